@@ -1,0 +1,13 @@
+#include "ads/ZorInit.h"
+
+#include <memory>
+
+#include "ads/ZorMoxaAdManager.h"
+#include "platform/Engine.h"
+
+void ZorInit::AdManageInit(platform::Engine& engine) {
+    if (ZorMoxaAdManager::instance != nullptr) return;
+    auto node = std::make_unique<platform::Node>("ZorMoxaAdMananger");
+    node->AddComponent<ZorMoxaAdManager>();
+    engine.DontDestroyOnLoad(engine.PersistentRoot().AddChild(std::move(node)));
+}

@@ -1,0 +1,26 @@
+#include "ads/ZorMoxaAdManager.h"
+
+ZorMoxaAdManager* ZorMoxaAdManager::instance = nullptr;
+
+void ZorMoxaAdManager::Awake() {
+    if (instance != nullptr && instance != this) return;
+    instance = this;
+}
+
+void ZorMoxaAdManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ZorMoxaAdManager::ShowAD(const std::string& key, const std::function<void()>& callBack) {
+    requests_.push_back(key);
+    // No channel: every request succeeds at once.
+    if (callBack) callBack();
+}
+
+void ZorMoxaAdManager::SetShowBannerAble(const std::string& key, bool isShow) { banner_ = {key, isShow}; }
+
+std::vector<std::string> ZorMoxaAdManager::TakeRequests() {
+    std::vector<std::string> out;
+    out.swap(requests_);
+    return out;
+}

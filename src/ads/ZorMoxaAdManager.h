@@ -1,0 +1,32 @@
+#pragma once
+
+// The ad scheduler, a persistent object created before the first scene.
+// For now it only keeps the order of requested keys and, with no channel
+// configured, grants every request at once.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+
+class ZorMoxaAdManager : public platform::ComponentT<ZorMoxaAdManager> {
+public:
+    static ZorMoxaAdManager* instance;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void ShowAD(const std::string& key, const std::function<void()>& callBack);
+    void SetShowBannerAble(const std::string& key, bool isShow);
+
+    // Keys requested since the last call, in order.
+    std::vector<std::string> TakeRequests();
+    const std::vector<std::string>& Requests() const { return requests_; }
+    const std::pair<std::string, bool>& ShowBannerAble() const { return banner_; }
+
+private:
+    std::vector<std::string> requests_;
+    std::pair<std::string, bool> banner_;
+};

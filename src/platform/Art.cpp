@@ -1,0 +1,334 @@
+#include "platform/Art.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace platform::art {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Smooth(float e0, float e1, float x) {
+    const float t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
+// Pixel coverage of a shape from its signed distance (negative inside), one pixel wide ramp.
+float Coverage(float d) { return Clamp01(0.5f - d); }
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Color Lighten(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
+Color Darken(Color c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
+
+// Signed distance to a rounded rectangle given by its centre, half size and radius.
+float RoundRectDistance(float px, float py, float cx, float cy, float hw, float hh, float r) {
+    const float qx = std::fabs(px - cx) - (hw - r);
+    const float qy = std::fabs(py - cy) - (hh - r);
+    const float ox = std::fmax(qx, 0.0f), oy = std::fmax(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
+}
+
+// A float RGBA canvas composited with the straight-alpha "over" rule.
+class Canvas {
+public:
+    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h)) {}
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+
+    void Blend(int x, int y, Color c, float coverage) {
+        const float sa = c.a * Clamp01(coverage);
+        if (sa <= 0.0f) return;
+        Color& d = px_[static_cast<std::size_t>(y * w_ + x)];
+        const float da = d.a * (1.0f - sa);
+        const float oa = sa + da;
+        d = {(c.r * sa + d.r * da) / oa, (c.g * sa + d.g * da) / oa, (c.b * sa + d.b * da) / oa, oa};
+    }
+    // Calls f(x, y, centreX, centreY) for every pixel.
+    template <class F>
+    void ForEach(F&& f) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) f(x, y, x + 0.5f, y + 0.5f);
+    }
+
+    Picture Finish(int slice = 0) const {
+        auto img = std::make_shared<PixelImage>();
+        img->width = w_;
+        img->height = h_;
+        img->slice = slice;
+        img->pixels.resize(px_.size());
+        auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+        for (int y = 0; y < h_; ++y) {
+            for (int x = 0; x < w_; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * w_ + x);
+                // Transparent pixels borrow their neighbours' colour, so a stretched
+                // (filtered) picture gets no dark fringe at its edges.
+                const Color c = px_[i].a > 0.0f ? px_[i] : NeighbourColour(x, y);
+                img->pixels[i] = (ch(px_[i].a) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+            }
+        }
+        return img;
+    }
+
+private:
+    Color NeighbourColour(int x, int y) const {
+        Color sum{0, 0, 0, 0};
+        float n = 0.0f;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
+                const Color& c = px_[static_cast<std::size_t>(ny * w_ + nx)];
+                if (c.a <= 0.0f) continue;
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 0};
+                n += 1.0f;
+            }
+        }
+        return n > 0 ? Color{sum.r / n, sum.g / n, sum.b / n, 0} : sum;
+    }
+
+    int w_, h_;
+    std::vector<Color> px_;
+};
+
+// Shading of a rounded block: gradient body, bevel lit from the upper left,
+// a dark rim and a glossy spot on the upper half.
+struct BlockLook {
+    Color base;
+    float radius = 6.0f;
+    float inset = 1.0f;
+    float bevel = 3.5f;
+    float bodyAlpha = 1.0f;  // translucent body, opaque rim (shadow cell)
+    bool engraved = false;   // an inner square line (pre-placed cell)
+};
+
+Picture DrawBlock(const BlockLook& look) {
+    constexpr int n = kCellSize;
+    Canvas cv(n, n);
+    const float c = n / 2.0f, half = c - look.inset;
+    auto dist = [&](float x, float y) { return RoundRectDistance(x, y, c, c, half, half, look.radius); };
+    const float lx = -0.6f, ly = -0.8f;  // light from the upper left (image y grows down)
+    cv.ForEach([&](int x, int y, float fx, float fy) {
+        const float d = dist(fx, fy);
+        const float cover = Coverage(d);
+        if (cover <= 0.0f) return;
+        const float t = fy / n;
+        Color col = Mix(Lighten(look.base, 0.22f), Darken(look.base, 0.18f), t);
+
+        // Bevel: shade by how the nearest edge faces the light.
+        const float inside = -d;
+        if (inside < look.bevel) {
+            const float gx = dist(fx + 0.5f, fy) - dist(fx - 0.5f, fy);
+            const float gy = dist(fx, fy + 0.5f) - dist(fx, fy - 0.5f);
+            const float len = std::sqrt(gx * gx + gy * gy);
+            if (len > 1e-4f) {
+                const float facing = (gx * lx + gy * ly) / len;
+                const float k = (1.0f - Smooth(0.0f, look.bevel, inside)) * facing;
+                col = k > 0 ? Lighten(col, k * 0.5f) : Darken(col, -k * 0.35f);
+            }
+        }
+        // Gloss: a soft oval on the upper half.
+        const float ex = (fx - c) / (n * 0.34f), ey = (fy - n * 0.3f) / (n * 0.16f);
+        const float gloss = 1.0f - Smooth(0.55f, 1.0f, std::sqrt(ex * ex + ey * ey));
+        col = Lighten(col, gloss * 0.28f);
+        if (look.engraved) {
+            const float e = std::fabs(RoundRectDistance(fx, fy, c, c, half - 8.0f, half - 8.0f, 3.0f));
+            const float line = Clamp01(1.2f - e);
+            col = Mix(col, Darken(look.base, 0.28f), line * 0.6f);
+        }
+        // Dark rim one pixel inside the edge gives the cell a crisp border.
+        const float rim = 1.0f - Smooth(0.6f, 1.8f, inside);
+        col = Darken(col, rim * 0.35f);
+        col.a = look.bodyAlpha + (1.0f - look.bodyAlpha) * (1.0f - Smooth(1.0f, 2.5f, inside));
+        cv.Blend(x, y, col, cover);
+    });
+    return cv.Finish();
+}
+
+// Signed distance to a polygon (negative inside), by edge distance and crossings.
+template <std::size_t N>
+float PolygonDistance(const std::array<std::array<float, 2>, N>& v, float px, float py) {
+    float best = 1e30f;
+    bool inside = false;
+    for (std::size_t i = 0, j = N - 1; i < N; j = i++) {
+        const float ax = v[j][0], ay = v[j][1], bx = v[i][0], by = v[i][1];
+        const float ex = bx - ax, ey = by - ay;
+        const float wx = px - ax, wy = py - ay;
+        const float t = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+        const float dx = wx - ex * t, dy = wy - ey * t;
+        best = std::fmin(best, dx * dx + dy * dy);
+        if ((ay > py) != (by > py) && px < ax + (py - ay) * ex / ey) inside = !inside;
+    }
+    const float d = std::sqrt(best);
+    return inside ? -d : d;
+}
+
+// The library's memory: one picture per set of parameters for the whole run.
+Picture Cached(const std::string& key, const std::function<Picture()>& make) {
+    static std::map<std::string, Picture> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, make()).first;
+    return it->second;
+}
+
+std::string Hex(Color c) {
+    auto q = [](float v) { return static_cast<unsigned>(std::lround(Clamp01(v) * 255.0f)); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", q(c.r), q(c.g), q(c.b), q(c.a));
+    return buf;
+}
+
+}  // namespace
+
+Color PieceColor(int type) {
+    static constexpr std::array<Color, 7> kColors = {
+        Color::Rgb(255, 150, 40),   // L: orange
+        Color::Rgb(60, 120, 240),   // J: blue
+        Color::Rgb(240, 70, 90),    // Z: red
+        Color::Rgb(70, 205, 100),   // S: green
+        Color::Rgb(170, 90, 230),   // T: purple
+        Color::Rgb(40, 200, 230),   // I: cyan
+        Color::Rgb(250, 205, 50),   // O: yellow
+    };
+    if (type < 0 || type >= static_cast<int>(kColors.size())) return Color::Grey();
+    return kColors[static_cast<std::size_t>(type)];
+}
+
+Picture Cell(Color base) {
+    base.a = 1.0f;
+    return Cached("cell:" + Hex(base), [base] { return DrawBlock({.base = base}); });
+}
+
+Picture PieceCell(int index) {
+    if (index == kShadowCell)
+        return Cached("cell:shadow", [] {
+            return DrawBlock({.base = Color::White(), .bevel = 2.5f, .bodyAlpha = 0.7f});
+        });
+    if (index == kPreplacedCell)
+        return Cached("cell:preplaced", [] {
+            return DrawBlock({.base = Color::Rgb(232, 232, 240), .engraved = true});
+        });
+    return Cell(PieceColor(index));
+}
+
+Picture Panel(Color top, Color bottom, int radius) {
+    radius = std::clamp(radius, 2, 128);
+    const std::string key = "panel:" + Hex(top) + Hex(bottom) + ":" + std::to_string(radius);
+    return Cached(key, [=] {
+        const int slice = radius + 2;
+        const int w = 2 * slice + 8, h = 2 * slice + 32;
+        Canvas cv(w, h);
+        const float cx = w / 2.0f, cy = h / 2.0f, hw = w / 2.0f - 0.5f, hh = h / 2.0f - 0.5f;
+        const Color rim = Darken(Mix(top, bottom, 0.5f), 0.3f);
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            const float d = RoundRectDistance(fx, fy, cx, cy, hw, hh, static_cast<float>(radius));
+            const float cover = Coverage(d);
+            if (cover <= 0.0f) return;
+            const float inside = -d;
+            Color col = Mix(top, bottom, Smooth(0.0f, 1.0f, fy / h));
+            // A thin light line just inside the top edge, like light on a raised face.
+            const float lift = (1.0f - Smooth(1.5f, 3.5f, inside)) * Clamp01(1.0f - fy / (slice * 1.5f));
+            col = Lighten(col, lift * 0.35f);
+            const float edge = 1.0f - Smooth(1.0f, 2.2f, inside);
+            col = Mix(col, {rim.r, rim.g, rim.b, col.a}, edge);
+            cv.Blend(x, y, col, cover);
+        });
+        return cv.Finish(slice);
+    });
+}
+
+Picture Outline(int radius, int thickness) {
+    radius = std::clamp(radius, 1, 128);
+    thickness = std::clamp(thickness, 1, radius + 1);
+    return Cached("outline:" + std::to_string(radius) + ":" + std::to_string(thickness), [=] {
+        const int slice = radius + 2;
+        const int n = 2 * slice + 4;
+        Canvas cv(n, n);
+        const float c = n / 2.0f, half = c - 0.5f;
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            const float d = RoundRectDistance(fx, fy, c, c, half, half, static_cast<float>(radius));
+            cv.Blend(x, y, Color::White(), Coverage(d) - Coverage(d + thickness));
+        });
+        return cv.Finish(slice);
+    });
+}
+
+Picture Strip() {
+    return Cached("strip", [] {
+        Canvas cv(4, 4);
+        cv.ForEach([&](int x, int y, float, float) { cv.Blend(x, y, Color::White(), 1.0f); });
+        return cv.Finish();
+    });
+}
+
+Picture Circle(int diameter) {
+    diameter = std::clamp(diameter, 2, 1024);
+    return Cached("circle:" + std::to_string(diameter), [=] {
+        Canvas cv(diameter, diameter);
+        const float c = diameter / 2.0f;
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            const float d = std::hypot(fx - c, fy - c) - (c - 0.5f);
+            cv.Blend(x, y, Color::White(), Coverage(d));
+        });
+        return cv.Finish();
+    });
+}
+
+Picture Star(int size, Color fill) {
+    size = std::clamp(size, 8, 512);
+    fill.a = 1.0f;
+    return Cached("star:" + std::to_string(size) + ":" + Hex(fill), [=] {
+        Canvas cv(size, size);
+        const float s = static_cast<float>(size);
+        const float round = s * 0.045f;                 // softens the points
+        const float outer = s * 0.49f - round, inner = outer * 0.5f;
+        const float cx = s / 2.0f, cy = s * 0.53f;      // optical centre sits a little low
+        std::array<std::array<float, 2>, 10> v{};
+        for (int i = 0; i < 10; ++i) {
+            const float a = -kPi / 2.0f + i * kPi / 5.0f;
+            const float r = (i % 2 == 0) ? outer : inner;
+            v[static_cast<std::size_t>(i)] = {cx + r * std::cos(a), cy + r * std::sin(a)};
+        }
+        const Color rim = Darken(fill, 0.4f);
+        const float rimWidth = std::fmax(1.2f, s * 0.05f);
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            const float d = PolygonDistance(v, fx, fy) - round;
+            const float cover = Coverage(d);
+            if (cover <= 0.0f) return;
+            const float inside = -d;
+            Color col = Mix(Lighten(fill, 0.3f), Darken(fill, 0.12f), fy / s);
+            const float ex = (fx - cx) / (s * 0.22f), ey = (fy - s * 0.36f) / (s * 0.12f);
+            col = Lighten(col, (1.0f - Smooth(0.5f, 1.0f, std::sqrt(ex * ex + ey * ey))) * 0.35f);
+            col = Mix(col, rim, 1.0f - Smooth(rimWidth * 0.6f, rimWidth * 1.3f, inside));
+            cv.Blend(x, y, col, cover);
+        });
+        return cv.Finish();
+    });
+}
+
+Picture Background(Color top, Color bottom) {
+    top.a = bottom.a = 1.0f;
+    return Cached("background:" + Hex(top) + Hex(bottom), [=] {
+        constexpr int w = 145, h = 217;  // a quarter of the design area, stretched smoothly
+        Canvas cv(w, h);
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            Color col = Mix(top, bottom, Smooth(0.0f, 1.0f, fy / h));
+            const float gx = (fx - w * 0.5f) / (w * 0.75f), gy = (fy - h * 0.18f) / (h * 0.4f);
+            const float glow = 1.0f - Smooth(0.0f, 1.0f, std::sqrt(gx * gx + gy * gy));
+            col = Lighten(col, glow * 0.14f);
+            // Darker towards the sides keeps the eye on the middle.
+            const float vx = std::fabs(fx / w - 0.5f) * 2.0f;
+            col = Darken(col, Smooth(0.5f, 1.0f, vx) * 0.12f);
+            cv.Blend(x, y, col, 1.0f);
+        });
+        return cv.Finish();
+    });
+}
+
+}  // namespace platform::art

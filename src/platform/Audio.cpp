@@ -1,0 +1,26 @@
+#include "platform/Audio.h"
+
+#include <algorithm>
+
+namespace platform {
+
+int SilentAudioDevice::Play(const Clip& clip, float volume, bool loop) {
+    if (!clip) return -1;
+    history_.push_back({clip->name, volume, loop});
+    const int voice = next_++;
+    // A one-shot is over as soon as it starts; only loops stay on a voice.
+    if (loop) loops_.push_back(voice);
+    return voice;
+}
+
+void SilentAudioDevice::Stop(int voice) {
+    loops_.erase(std::remove(loops_.begin(), loops_.end(), voice), loops_.end());
+}
+
+void SilentAudioDevice::SetVolume(int /*voice*/, float /*volume*/) {}
+
+bool SilentAudioDevice::IsPlaying(int voice) const {
+    return std::find(loops_.begin(), loops_.end(), voice) != loops_.end();
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+// Sound output: PCM clips made in code, played on voices. The SDL_mixer
+// device plays them; the silent device (no sound card, headless) only keeps
+// track of what was asked, so tests can see it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct SoundClip {
+    static constexpr int kRate = 44100;  // mono, 16-bit
+    std::string name;
+    std::vector<short> samples;
+    float Length() const { return static_cast<float>(samples.size()) / kRate; }
+};
+
+using Clip = std::shared_ptr<const SoundClip>;
+
+struct AudioRecord {
+    std::string clip;
+    float volume = 1.0f;
+    bool loop = false;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts a clip on a free voice; returns its voice id, or -1.
+    virtual int Play(const Clip& clip, float volume, bool loop) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    // Everything started so far, in order (kept by every device for inspection).
+    const std::vector<AudioRecord>& History() const { return history_; }
+
+protected:
+    std::vector<AudioRecord> history_;
+};
+
+// No sound card, or headless: nothing is heard. Loops play until stopped,
+// one-shots end at once.
+class SilentAudioDevice final : public AudioDevice {
+public:
+    int Play(const Clip& clip, float volume, bool loop) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    bool IsPlaying(int voice) const override;
+
+private:
+    std::vector<int> loops_;  // voices of loops still playing
+    int next_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+
+// Base of every behaviour attached to a node: the engine calls its hooks
+// (creation, start, every frame, every fixed step, application pause, destroy).
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace platform {
+
+class Engine;
+class Node;
+
+// Maps objects of a template to their copies while a subtree is copied, so that
+// references inside the copied subtree point at the copy (outside ones stay).
+class CloneMap {
+public:
+    void Add(const void* from, void* to) { map_[from] = to; }
+    template <class T>
+    T* Map(T* p) const {
+        if (p == nullptr) return nullptr;
+        const auto it = map_.find(static_cast<const void*>(p));
+        return it == map_.end() ? p : static_cast<T*>(it->second);
+    }
+
+private:
+    std::unordered_map<const void*, void*> map_;
+};
+
+class Component {
+public:
+    Component() = default;
+    // A copy belongs to no node until it is attached; engine bookkeeping is not copied.
+    Component(const Component& other) : enabled(other.enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Node& GetNode() const { return *node_; }
+    Engine& GetEngine() const;
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}
+    // A message delivered by name from the native side (one text argument).
+    virtual void OnMessage(const std::string& /*method*/, const std::string& /*arg*/) {}
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // After a subtree copy: redirect references that pointed into the template.
+    virtual void Remap(const CloneMap& /*map*/) {}
+
+    bool enabled = true;
+
+private:
+    friend class Node;
+    friend class Engine;
+    Node* node_ = nullptr;
+    unsigned long long seq_ = 0;  // creation order, 0 while not registered
+    std::size_t slot_ = 0;        // index in the engine's live list
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+// Gives a component its Clone() through its copy constructor.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace platform

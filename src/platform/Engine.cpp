@@ -1,0 +1,364 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+
+namespace platform {
+
+Engine* Engine::instance = nullptr;
+
+Engine& TheEngine() { return *Engine::instance; }
+
+Engine::Engine(Services services) : s_(std::move(services)), random_(s_.seed) {
+    instance = this;
+    sceneRoot_ = std::make_unique<Node>();
+    persistentRoot_ = std::make_unique<Node>();
+    for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+        root->Stretch();
+        root->AttachEngine(this);
+    }
+}
+
+Engine::~Engine() {
+    for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+        for (auto& child : root->children_) DestroySubtreeNow(*child);
+        root->children_.clear();
+    }
+    if (instance == this) instance = nullptr;
+}
+
+double Engine::LocalWallSeconds() const {
+    const double wall = s_.clock->WallSeconds();
+    return wall + LocalOffsetSeconds(wall);
+}
+
+// ---- scenes ----
+
+void Engine::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void Engine::LoadScene(int index) { pendingScene_ = index; }
+
+void Engine::DontDestroyOnLoad(Node& node) {
+    if (node.Parent() != persistentRoot_.get()) node.SetParent(*persistentRoot_);
+}
+
+int Engine::AddSceneLoadedListener(std::function<void(int)> listener) {
+    sceneLoaded_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
+void Engine::RemoveSceneLoadedListener(int id) { sceneLoaded_.erase(id); }
+
+void Engine::ApplySceneLoad() {
+    if (pendingScene_ < 0) return;
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    const auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        log().Write("scene " + std::to_string(index) + " is not registered");
+        return;
+    }
+    for (auto& child : sceneRoot_->children_) DestroySubtreeNow(*child);
+    sceneRoot_->children_.clear();
+
+    // The builder wires every field before any component wakes.
+    building_ = true;
+    it->second(*this, *sceneRoot_);
+    building_ = false;
+    currentScene_ = index;
+    WakeSubtree(*sceneRoot_);
+
+    auto listeners = sceneLoaded_;
+    for (auto& [id, fn] : listeners)
+        if (sceneLoaded_.count(id)) fn(index);
+}
+
+// ---- objects ----
+
+Node& Engine::Instantiate(const Node& original, Node* parent) {
+    auto copy = original.Clone();
+    Node& target = parent != nullptr ? *parent : *sceneRoot_;
+    return target.AddChild(std::move(copy));
+}
+
+void Engine::Destroy(Node& node) {
+    if (node.markedForDestroy_ || &node == sceneRoot_.get() || &node == persistentRoot_.get()) return;
+    node.markedForDestroy_ = true;
+    toDestroy_.push_back(&node);
+}
+
+Node* Engine::FindNode(const std::string& name) {
+    for (Node* root : {sceneRoot_.get(), persistentRoot_.get()})
+        for (auto& child : root->children_)
+            if (Node* n = child->Find(name)) return n;
+    return nullptr;
+}
+
+void Engine::Register(Component& c) {
+    c.seq_ = nextSeq_++;
+    c.slot_ = live_.size();
+    live_.push_back(&c);
+}
+
+void Engine::WakeSubtree(Node& node) {
+    if (building_ || !node.active_) return;
+    for (std::size_t i = 0; i < node.components_.size(); ++i) {
+        Component& c = *node.components_[i];
+        if (c.seq_ != 0 && !c.awoken_ && !c.destroyed_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+    }
+    for (std::size_t i = 0; i < node.children_.size(); ++i) WakeSubtree(*node.children_[i]);
+}
+
+void Engine::DestroySubtreeNow(Node& node) {
+    for (auto& cp : node.components_) {
+        Component& c = *cp;
+        if (c.destroyed_) continue;
+        c.destroyed_ = true;
+        if (c.awoken_) c.OnDestroy();
+        CancelAll(c);
+        if (c.seq_ != 0 && c.slot_ < live_.size() && live_[c.slot_] == &c) live_[c.slot_] = nullptr;
+    }
+    for (auto& child : node.children_) DestroySubtreeNow(*child);
+    if (node.markedForDestroy_) toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &node), toDestroy_.end());
+    if (pressedNode_ == &node) {
+        pressedNode_ = nullptr;
+        pressedButton_ = nullptr;
+    }
+}
+
+void Engine::DestroyMarked() {
+    while (!toDestroy_.empty()) {
+        auto batch = toDestroy_;
+        for (Node* n : batch) {
+            // Already gone with a marked ancestor (checked before touching n).
+            if (std::find(toDestroy_.begin(), toDestroy_.end(), n) == toDestroy_.end()) continue;
+            // A marked ancestor takes its marked descendants with it.
+            bool ancestorMarked = false;
+            for (Node* p = n->parent_; p != nullptr; p = p->parent_)
+                if (p->markedForDestroy_) ancestorMarked = true;
+            if (ancestorMarked) continue;
+            DestroySubtreeNow(*n);
+            toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), n), toDestroy_.end());
+            n->DetachFromParent();  // deletes it
+        }
+        // Marked nodes whose marked ancestor was already removed are gone with it.
+        toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(),
+                                        [&](Node* n) { return std::find(batch.begin(), batch.end(), n) != batch.end(); }),
+                         toDestroy_.end());
+    }
+    // Compact the live list.
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < live_.size(); ++r) {
+        if (live_[r] == nullptr) continue;
+        live_[r]->slot_ = w;
+        live_[w++] = live_[r];
+    }
+    live_.resize(w);
+}
+
+// ---- the frame ----
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c == nullptr || c->destroyed_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        f(*c);
+    }
+}
+
+void Engine::Step(double dt) {
+    s_.clock->Advance(dt);
+    time_.unscaledDeltaTime = static_cast<float>(dt);
+    time_.deltaTime = static_cast<float>(dt * time_.timeScale);
+    time_.unscaledTime += dt;
+    time_.time += dt * time_.timeScale;
+    ++time_.frameCount;
+
+    input_.BeginFrame();
+    s_.web->Poll();
+    RouteFramePointer();
+    ApplySceneLoad();
+    StartPending();
+    RunFixedSteps();
+    RunUpdates();
+    RunDueTasks();
+    DestroyMarked();
+}
+
+void Engine::StartPending() {
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Engine::RunFixedSteps() {
+    fixedAccumulator_ += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+    }
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::RunUpdates() {
+    ForEachLive([](Component& c) { c.Update(); });
+}
+
+void Engine::SetPaused(bool paused) {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c != nullptr && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+    }
+}
+
+void Engine::SendMessage(const std::string& objectName, const std::string& method, const std::string& arg) {
+    Node* node = FindNode(objectName);
+    if (node == nullptr) {
+        log().Write("message for unknown object " + objectName);
+        return;
+    }
+    for (std::size_t i = 0; i < node->components_.size(); ++i) node->components_[i]->OnMessage(method, arg);
+}
+
+// ---- delayed tasks ----
+
+TaskId Engine::Schedule(Component& owner, double delay, std::function<void()> task, bool unscaled) {
+    const double now = unscaled ? time_.unscaledTime : time_.time;
+    const TaskId id = nextTask_++;
+    tasks_.push_back(Task{id, &owner, now + std::max(0.0, delay), unscaled, time_.frameCount, std::move(task)});
+    return id;
+}
+
+void Engine::Cancel(TaskId id) {
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; }), tasks_.end());
+}
+
+void Engine::CancelAll(const Component& owner) {
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [&owner](const Task& t) { return t.owner == &owner; }),
+                 tasks_.end());
+}
+
+bool Engine::IsScheduled(TaskId id) const {
+    return std::any_of(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
+}
+
+void Engine::RunDueTasks() {
+    constexpr double kEpsilon = 1e-6;
+    std::vector<TaskId> due;
+    for (const Task& t : tasks_) {
+        const double now = t.unscaled ? time_.unscaledTime : time_.time;
+        if (t.startFrame < time_.frameCount && now + kEpsilon >= t.due) due.push_back(t.id);
+    }
+    for (TaskId id : due) {
+        const auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
+        if (it == tasks_.end()) continue;  // cancelled by an earlier task
+        auto fn = std::move(it->fn);
+        tasks_.erase(it);
+        fn();
+    }
+}
+
+// ---- pointer and hit test ----
+
+namespace {
+
+bool TakesHits(const Node& n) {
+    if (const auto* img = n.GetComponent<Image>(); img != nullptr && img->raycastTarget) return true;
+    return n.GetComponent<Button>() != nullptr || n.GetComponent<Toggle>() != nullptr;
+}
+
+Node* HitIn(Node& node, Vec2 p, Rect clip) {
+    if (!node.ActiveSelf() || node.IsMarkedForDestroy()) return nullptr;
+    if (const auto* g = node.GetComponent<Group>(); g != nullptr && !g->blocksRaycasts) return nullptr;
+    const Rect r = node.WorldRect();
+    if (node.GetComponent<ClipRegion>() != nullptr) clip = clip.Intersect(r);
+    const auto& kids = node.Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Node* hit = HitIn(**it, p, clip)) return hit;
+    if (TakesHits(node) && r.Contains(p) && clip.Contains(p)) return &node;
+    return nullptr;
+}
+
+bool Interactable(const Node& n) {
+    for (const Node* p = &n; p != nullptr; p = p->Parent())
+        if (const auto* g = p->GetComponent<Group>(); g != nullptr && !g->interactable) return false;
+    return true;
+}
+
+}  // namespace
+
+Node* Engine::RayCast(Vec2 designPoint) {
+    const Rect everything{-1e6f, -1e6f, 2e6f, 2e6f};
+    for (Node* root : {persistentRoot_.get(), sceneRoot_.get()}) {
+        const auto& kids = root->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (Node* hit = HitIn(**it, designPoint, everything)) return hit;
+    }
+    return nullptr;
+}
+
+void Engine::RouteFramePointer() {
+    for (const PointerEvent& ev : input_.PointerEvents()) {
+        Node* hit = RayCast(ev.position);
+        if (ev.down) {
+            pressedNode_ = nullptr;
+            pressedButton_ = nullptr;
+            for (Node* n = hit; n != nullptr; n = n->Parent()) {
+                auto* b = n->GetComponent<Button>();
+                auto* t = n->GetComponent<Toggle>();
+                if (b == nullptr && t == nullptr) continue;
+                if (!Interactable(*n) || (b != nullptr && !b->interactable) || (t != nullptr && !t->interactable)) break;
+                pressedNode_ = n;
+                pressedButton_ = b;
+                if (b != nullptr) b->Press();
+                break;
+            }
+        } else if (pressedNode_ != nullptr) {
+            Node* target = pressedNode_;
+            Button* button = pressedButton_;
+            pressedNode_ = nullptr;
+            pressedButton_ = nullptr;
+            bool over = false;
+            for (Node* n = hit; n != nullptr; n = n->Parent())
+                if (n == target) over = true;
+            if (button != nullptr) {
+                button->Release(over);
+            } else if (auto* t = target->GetComponent<Toggle>(); t != nullptr && over) {
+                t->SetIsOn(!t->isOn);
+            }
+        }
+    }
+}
+
+// ---- inspection ----
+
+int Engine::AddInspector(const std::string& section, std::function<nlohmann::json()> view) {
+    inspectors_[nextInspector_] = {section, std::move(view)};
+    return nextInspector_++;
+}
+
+void Engine::RemoveInspector(int id) { inspectors_.erase(id); }
+
+nlohmann::json Engine::Inspect() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [id, entry] : inspectors_) out[entry.first] = entry.second();
+    return out;
+}
+
+}  // namespace platform

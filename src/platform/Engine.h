@@ -1,0 +1,187 @@
+#pragma once
+
+// The engine: services, the scene and persistent trees, and the frame loop.
+//
+// One frame (Step): poll input edges and web answers; load a requested scene;
+// start new components; run fixed steps (0.02 s of scaled time each); run
+// Update in creation order; run delayed tasks that fell due, in start order;
+// destroy marked nodes.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/JavaBridge.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Prefs.h"
+#include "platform/ProtectedPrefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+#include "platform/Web.h"
+
+namespace platform {
+
+class Painter;
+
+// Everything the engine needs from the outside world; owned by the engine.
+struct Services {
+    std::unique_ptr<Log> log;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<ProtectedPrefs> protectedPrefs;
+    std::unique_ptr<Resources> resources;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<WebClient> web;
+    std::unique_ptr<JavaBridge> java;
+    std::unique_ptr<Device> device;
+    std::uint64_t seed = 0;
+};
+
+using TaskId = std::uint64_t;
+using SceneBuilder = std::function<void(Engine&, Node& sceneRoot)>;
+
+class Engine {
+public:
+    // The running engine; set by the constructor, cleared by the destructor.
+    static Engine* instance;
+    static constexpr float kDesignWidth = 580.0f;
+    static constexpr float kDesignHeight = 866.0f;
+
+    explicit Engine(Services services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Services.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Log& log() { return *s_.log; }
+    Clock& clock() { return *s_.clock; }
+    Prefs& prefs() { return *s_.prefs; }
+    ProtectedPrefs& protectedPrefs() { return *s_.protectedPrefs; }
+    Resources& resources() { return *s_.resources; }
+    AudioDevice& audio() { return *s_.audio; }
+    WebClient& web() { return *s_.web; }
+    JavaBridge& java() { return *s_.java; }
+    Device& device() { return *s_.device; }
+    // Wall clock as local time, seconds since 1970.
+    double LocalWallSeconds() const;
+
+    // Scenes. LoadScene is a request applied at the start of the next frame,
+    // so no handler of the old scene is running when it is torn down.
+    void RegisterScene(int index, SceneBuilder builder);
+    void LoadScene(int index);
+    int CurrentScene() const { return currentScene_; }
+    int PendingScene() const { return pendingScene_; }
+    Node& SceneRoot() { return *sceneRoot_; }
+    const Node& SceneRoot() const { return *sceneRoot_; }
+    Node& PersistentRoot() { return *persistentRoot_; }
+    const Node& PersistentRoot() const { return *persistentRoot_; }
+    // Moves a node of the scene under the persistent root so it survives loads.
+    void DontDestroyOnLoad(Node& node);
+    // Called after every scene load with the new scene's index.
+    int AddSceneLoadedListener(std::function<void(int)> listener);
+    void RemoveSceneLoadedListener(int id);
+
+    // Objects.
+    Node& Instantiate(const Node& original, Node* parent = nullptr);
+    void Destroy(Node& node);  // at the end of the frame
+    // Search by name: the scene first, then the persistent objects.
+    Node* FindNode(const std::string& name);
+
+    // The frame.
+    void Step(double dt);
+    void SetPaused(bool paused);  // application pause (focus lost / minimised) and return
+    void SendMessage(const std::string& objectName, const std::string& method, const std::string& arg);
+
+    // Delayed tasks: run `task` once after `delay` seconds of scaled game time
+    // (real time when `unscaled`). They stand still at time scale 0, never run
+    // in the frame they were started, run in start order when due together,
+    // and die with their owner.
+    TaskId Schedule(Component& owner, double delay, std::function<void()> task, bool unscaled = false);
+    void Cancel(TaskId id);
+    void CancelAll(const Component& owner);
+    bool IsScheduled(TaskId id) const;
+
+    // Topmost active node under a design point that takes part in the hit test.
+    Node* RayCast(Vec2 designPoint);
+
+    // Read-only views that subsystems offer to the automation driver.
+    int AddInspector(const std::string& section, std::function<nlohmann::json()> view);
+    void RemoveInspector(int id);
+    nlohmann::json Inspect() const;
+
+    // Set by the backend that paints; null headless until a picture is asked for.
+    void SetPainter(Painter* painter) { painter_ = painter; }
+    Painter* GetPainter() const { return painter_; }
+
+private:
+    friend class Node;
+    struct Task {
+        TaskId id;
+        const Component* owner;
+        double due;
+        bool unscaled;
+        long long startFrame;
+        std::function<void()> fn;
+    };
+
+    void Register(Component& c);
+    void WakeSubtree(Node& node);
+    void StartPending();
+    void RunFixedSteps();
+    void RunUpdates();
+    void RunDueTasks();
+    void DestroyMarked();
+    void ApplySceneLoad();
+    void DestroySubtreeNow(Node& node);
+    void RouteFramePointer();
+    template <class F>
+    void ForEachLive(F&& f);
+
+    Services s_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Painter* painter_ = nullptr;
+
+    std::unique_ptr<Node> sceneRoot_;
+    std::unique_ptr<Node> persistentRoot_;
+    std::map<int, SceneBuilder> scenes_;
+    int currentScene_ = -1;
+    int pendingScene_ = -1;
+    bool building_ = false;
+    std::map<int, std::function<void(int)>> sceneLoaded_;
+    int nextListener_ = 1;
+
+    std::vector<Component*> live_;  // creation order; null where destroyed
+    unsigned long long nextSeq_ = 1;
+    std::vector<Task> tasks_;       // start order
+    TaskId nextTask_ = 1;
+    double fixedAccumulator_ = 0.0;
+    std::vector<Node*> toDestroy_;
+
+    class Button* pressedButton_ = nullptr;
+    Node* pressedNode_ = nullptr;
+
+    std::map<int, std::pair<std::string, std::function<nlohmann::json()>>> inspectors_;
+    int nextInspector_ = 1;
+};
+
+// Helpers for game code, reaching the running engine.
+Engine& TheEngine();
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#pragma once
+
+// A display object: a named node of the 2D UI tree with an anchored rectangle,
+// an active flag, children and components. Owns its children and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class Engine;
+
+// Anchored placement inside the parent's rectangle (y grows upward).
+struct RectLayout {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.0f, 0.0f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+    Vec2 scale{1.0f, 1.0f};
+};
+
+// Maps a node's local space (origin at its pivot) to design space.
+struct Transform2D {
+    Vec2 offset{0, 0};
+    Vec2 scale{1, 1};
+    Vec2 Apply(Vec2 p) const { return offset + p * scale; }
+};
+
+class Node {
+public:
+    explicit Node(std::string name = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Hierarchy. Adding a child hands it to this node; attaching to a tree the
+    // engine runs registers its components (and wakes the active ones).
+    Node* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    Node& AddChild(std::unique_ptr<Node> child);
+    Node& CreateChild(std::string name);
+    std::unique_ptr<Node> DetachFromParent();
+    void SetParent(Node& newParent);
+    int SiblingIndex() const;
+    void SetAsLastSibling();
+    // Depth-first search of this subtree (this node included) by name.
+    Node* Find(std::string_view name);
+    const Node* Find(std::string_view name) const;
+
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        AdoptComponent(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& ch : children_) {
+            if (!includeInactive && !ch->active_) continue;
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& ch : children_) ch->GetComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    Component& AdoptComponent(std::unique_ptr<Component> c);
+
+    // Layout.
+    RectLayout layout;
+    // Fills the parent's rectangle.
+    void Stretch();
+    // Anchors and pivot at one point of the parent (0..1 each axis), at a given position and size.
+    void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+    Vec2 Size() const;  // own rectangle's size, in local units
+    Rect LocalRect() const;  // own rectangle in its local space (origin at the pivot)
+    Transform2D WorldTransform() const;
+    Rect WorldRect() const;  // design coordinates
+
+    // A deep copy of this subtree, detached, with components copied and remapped.
+    std::unique_ptr<Node> Clone() const;
+
+    Engine* GetEngine() const { return engine_; }
+    bool IsMarkedForDestroy() const { return markedForDestroy_; }
+
+private:
+    friend class Engine;
+    void AttachEngine(Engine* engine);
+    std::unique_ptr<Node> CloneInto(CloneMap& map) const;
+    void RemapAll(const CloneMap& map);
+    Rect ParentRect() const;
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    Engine* engine_ = nullptr;
+    bool active_ = true;
+    bool markedForDestroy_ = false;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+// Web GET on a worker thread; the answer reaches the main thread in a later
+// frame through Poll(). Connect timeout 5 s, total 10 s, body capped at 64 KiB,
+// TLS verification on.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct WebResponse {
+    bool ok = false;         // transfer finished with a 2xx status
+    long status = 0;         // HTTP status, 0 when no answer arrived
+    int errorCode = 0;       // libcurl's code, 0 on a finished transfer
+    std::string error;       // why it failed, empty when ok
+    std::string body;
+};
+
+class WebClient {
+public:
+    using Callback = std::function<void(const WebResponse&)>;
+    virtual ~WebClient() = default;
+    virtual void Get(const std::string& url, Callback done) = 0;
+    // Main thread: runs the callbacks of finished requests.
+    virtual void Poll() = 0;
+    virtual int Pending() const = 0;
+};
+
+struct WebLimits {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 10000;
+    std::size_t maxBody = 64 * 1024;
+};
+
+std::unique_ptr<WebClient> MakeCurlWebClient(WebLimits limits = {});
+
+}  // namespace platform

@@ -1,0 +1,371 @@
+#include "platform/automation/Driver.h"
+
+#include <array>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "ads/ZorMoxaAdManager.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Render.h"
+#include "platform/Text.h"
+
+namespace platform::automation {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A command that cannot be carried out; turned into an error answer.
+struct CommandError {
+    std::string message;
+};
+
+constexpr long long kMaxFramesPerCommand = 10'000'000;
+
+constexpr std::array<std::pair<std::string_view, Key>, 13> kKeyNames{{
+    {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down},
+    {"A", Key::A}, {"D", Key::D}, {"W", Key::W}, {"S", Key::S},
+    {"Space", Key::Space}, {"F", Key::F}, {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace}, {"Return", Key::Return},
+}};
+static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::Count));
+
+Json Ok() { return Json{{"ok", true}}; }
+
+Json Error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
+
+const Json& Member(const Json& cmd, const char* name) {
+    const auto it = cmd.find(name);
+    if (it == cmd.end()) throw CommandError{std::string("missing member \"") + name + "\""};
+    return *it;
+}
+
+std::string StringMember(const Json& cmd, const char* name) {
+    const Json& v = Member(cmd, name);
+    if (!v.is_string()) throw CommandError{std::string("\"") + name + "\" must be a string"};
+    return v.get<std::string>();
+}
+
+long long IntMember(const Json& cmd, const char* name) {
+    const Json& v = Member(cmd, name);
+    if (!v.is_number_integer()) throw CommandError{std::string("\"") + name + "\" must be an integer"};
+    return v.get<long long>();
+}
+
+double NumberMember(const Json& cmd, const char* name) {
+    const Json& v = Member(cmd, name);
+    if (!v.is_number()) throw CommandError{std::string("\"") + name + "\" must be a number"};
+    return v.get<double>();
+}
+
+bool OptionalBool(const Json& cmd, const char* name, bool def) {
+    const auto it = cmd.find(name);
+    if (it == cmd.end()) return def;
+    if (!it->is_boolean()) throw CommandError{std::string("\"") + name + "\" must be true or false"};
+    return it->get<bool>();
+}
+
+Json PrefToJson(const PrefValue& v) {
+    return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+// Visits every node of a subtree, parents before children, in child order.
+template <class F>
+void Walk(Node& node, F&& visit) {
+    visit(node);
+    for (const auto& child : node.Children()) Walk(*child, visit);
+}
+
+}  // namespace
+
+Driver::Driver(Engine& engine, DriverOptions options) : engine_(engine), options_(std::move(options)) {}
+
+std::string Driver::Handle(const std::string& line) {
+    Json answer;
+    const Json cmd = Json::parse(line, nullptr, false);
+    if (cmd.is_discarded()) {
+        answer = Error("bad JSON");
+    } else if (!cmd.is_object()) {
+        answer = Error("a command is a JSON object");
+    } else {
+        try {
+            answer = Dispatch(cmd);
+        } catch (const CommandError& e) {
+            answer = Error(e.message);
+        } catch (const std::exception& e) {
+            // A failing game handler must not end the session; report it and go on.
+            answer = Error(std::string("command failed: ") + e.what());
+        }
+    }
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json Driver::Dispatch(const Json& cmd) {
+    const std::string name = StringMember(cmd, "cmd");
+    if (name == "frames") return Frames(cmd);
+    if (name == "key") return KeyCmd(cmd);
+    if (name == "click") return Click(cmd);
+    if (name == "press") return PressOrRelease(cmd, true);
+    if (name == "release") return PressOrRelease(cmd, false);
+    if (name == "tap") return Tap(cmd);
+    if (name == "state") return State();
+    if (name == "screenshot") return Screenshot(cmd);
+    if (name == "prefs") return PrefsCmd();
+    if (name == "setpref") return SetPref(cmd);
+    if (name == "load") return Load(cmd);
+    if (name == "log") return LogCmd();
+    if (name == "ad_requests") return AdRequests();
+    if (name == "quit") {
+        quit_ = true;
+        return Ok();
+    }
+    throw CommandError{"unknown command \"" + name + "\""};
+}
+
+void Driver::StepOnce(double dt) {
+    if (!pointerQueue_.empty()) {
+        const PointerEvent e = pointerQueue_.front();
+        pointerQueue_.pop_front();
+        engine_.input().QueuePointer(e.position, e.down);
+    }
+    engine_.Step(dt);
+}
+
+Json Driver::Frames(const Json& cmd) {
+    const long long n = IntMember(cmd, "n");
+    if (n < 0 || n > kMaxFramesPerCommand) throw CommandError{"\"n\" must be between 0 and 10000000"};
+    double dt = options_.dt;
+    if (cmd.contains("dt")) {
+        dt = NumberMember(cmd, "dt");
+        if (!std::isfinite(dt) || dt <= 0.0 || dt > 10.0) throw CommandError{"\"dt\" must be in (0, 10] seconds"};
+    }
+    for (long long i = 0; i < n; ++i) StepOnce(dt);
+    Json answer = Ok();
+    answer["frame"] = engine_.time().frameCount;
+    return answer;
+}
+
+Json Driver::KeyCmd(const Json& cmd) {
+    const std::string keyName = StringMember(cmd, "key");
+    const std::string event = StringMember(cmd, "event");
+    std::optional<Key> key;
+    for (const auto& [n, k] : kKeyNames)
+        if (n == keyName) key = k;
+    if (!key) throw CommandError{"unknown key \"" + keyName + "\""};
+    if (event != "down" && event != "up") throw CommandError{"\"event\" must be \"down\" or \"up\""};
+    engine_.input().QueueKey(*key, event == "down");
+    return Ok();
+}
+
+Node* Driver::FindActive(const std::string& name) {
+    for (Node* root : {&engine_.SceneRoot(), &engine_.PersistentRoot()}) {
+        Node* found = nullptr;
+        Walk(*root, [&](Node& n) {
+            if (found == nullptr && n.Name() == name && n.ActiveInHierarchy()) found = &n;
+        });
+        if (found != nullptr) return found;
+    }
+    return nullptr;
+}
+
+void Driver::QueuePointer(Vec2 position, bool down) { pointerQueue_.push_back({position, down}); }
+
+Json Driver::Click(const Json& cmd) {
+    const std::string name = StringMember(cmd, "node");
+    Node* node = FindActive(name);
+    if (node == nullptr) throw CommandError{"no active node \"" + name + "\""};
+    const Vec2 centre = node->WorldRect().Center();
+    QueuePointer(centre, true);
+    QueuePointer(centre, false);
+    Json answer = Ok();
+    answer["x"] = centre.x;
+    answer["y"] = centre.y;
+    return answer;
+}
+
+Json Driver::PressOrRelease(const Json& cmd, bool down) {
+    const std::string name = StringMember(cmd, "node");
+    Node* node = FindActive(name);
+    if (node == nullptr) throw CommandError{"no active node \"" + name + "\""};
+    const Vec2 centre = node->WorldRect().Center();
+    QueuePointer(centre, down);
+    Json answer = Ok();
+    answer["x"] = centre.x;
+    answer["y"] = centre.y;
+    return answer;
+}
+
+Json Driver::Tap(const Json& cmd) {
+    const double x = NumberMember(cmd, "x");
+    const double y = NumberMember(cmd, "y");
+    if (!std::isfinite(x) || !std::isfinite(y)) throw CommandError{"\"x\" and \"y\" must be finite"};
+    const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    QueuePointer(p, true);
+    QueuePointer(p, false);
+    return Ok();
+}
+
+Json Driver::State() {
+    Json nodes = Json::object();
+    for (Node* root : {&engine_.SceneRoot(), &engine_.PersistentRoot()}) {
+        Walk(*root, [&](Node& n) {
+            // The first of a name wins, as in the engine's own search by name.
+            if (n.Name().empty() || nodes.contains(n.Name())) return;
+            Json entry{{"active", n.ActiveInHierarchy()}};
+            if (const auto* text = n.GetComponent<Text>()) entry["text"] = text->text;
+            nodes[n.Name()] = std::move(entry);
+        });
+    }
+    Json answer = Ok();
+    answer["scene"] = engine_.CurrentScene();
+    answer["frame"] = engine_.time().frameCount;
+    answer["timeScale"] = engine_.time().timeScale;
+    answer["nodes"] = std::move(nodes);
+    const Json views = engine_.Inspect();
+    if (views.is_object())
+        for (const auto& [section, view] : views.items())
+            if (!answer.contains(section)) answer[section] = view;
+    return answer;
+}
+
+Json Driver::Screenshot(const Json& cmd) {
+    const std::string path = StringMember(cmd, "path");
+    if (path.empty()) throw CommandError{"\"path\" must not be empty"};
+    Painter* painter = engine_.GetPainter();
+    if (painter == nullptr && options_.makePainter) {
+        painter = options_.makePainter();
+        if (painter != nullptr) engine_.SetPainter(painter);
+    }
+    if (painter == nullptr) throw CommandError{"no painter: screenshots need a renderer"};
+    painter->Paint(BuildDisplayList(engine_));
+    if (!painter->SavePng(path)) throw CommandError{"could not write \"" + path + "\""};
+    Json answer = Ok();
+    answer["path"] = path;
+    return answer;
+}
+
+Json Driver::PrefsCmd() {
+    ProtectedPrefs& guarded = engine_.protectedPrefs();
+    Json values = Json::object();
+    Json enciphered = Json::array();
+    for (const auto& [key, value] : engine_.prefs().All()) {
+        // An enciphered value is text that reveals to something else; anything
+        // else was written through the plain path (or with enciphering off).
+        if (const auto* raw = std::get_if<std::string>(&value)) {
+            const std::optional<std::string> shown = guarded.Reveal(key);
+            if (shown && *shown != *raw) {
+                values[key] = *shown;
+                enciphered.push_back(key);
+                continue;
+            }
+        }
+        values[key] = PrefToJson(value);
+    }
+    Json answer = Ok();
+    answer["prefs"] = std::move(values);
+    answer["protected"] = std::move(enciphered);
+    return answer;
+}
+
+Json Driver::SetPref(const Json& cmd) {
+    const std::string key = StringMember(cmd, "key");
+    const std::string type = StringMember(cmd, "type");
+    const Json& value = Member(cmd, "value");
+    const bool guarded = OptionalBool(cmd, "protected", false);
+    if (key.empty()) throw CommandError{"\"key\" must not be empty"};
+
+    PrefValue v;
+    if (type == "int") {
+        if (!value.is_number_integer()) throw CommandError{"\"value\" must be an integer"};
+        const long long i = value.get<long long>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            throw CommandError{"\"value\" does not fit a 32-bit integer"};
+        v = static_cast<int>(i);
+    } else if (type == "float") {
+        if (!value.is_number()) throw CommandError{"\"value\" must be a number"};
+        v = value.get<float>();
+    } else if (type == "bool") {
+        if (!value.is_boolean()) throw CommandError{"\"value\" must be true or false"};
+        v = value.get<bool>();
+    } else if (type == "string") {
+        if (!value.is_string()) throw CommandError{"\"value\" must be a string"};
+        v = value.get<std::string>();
+    } else {
+        throw CommandError{"\"type\" must be int, float, bool or string"};
+    }
+
+    bool saved = false;
+    if (guarded) {
+        // The game keeps enciphering on from its first screen, so a saved game is
+        // always enciphered: write it that way even before that screen has run.
+        ProtectedPrefs& p = engine_.protectedPrefs();
+        const bool was = p.Encryption();
+        p.SetEncryption(true);
+        std::visit(
+            [&](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, int>) p.SetInt(key, x);
+                else if constexpr (std::is_same_v<T, float>) p.SetFloat(key, x);
+                else if constexpr (std::is_same_v<T, bool>) p.SetBool(key, x);
+                else p.SetString(key, x);
+            },
+            v);
+        p.SetEncryption(was);
+        saved = p.Save();
+    } else {
+        Prefs& p = engine_.prefs();
+        std::visit(
+            [&](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, int>) p.SetInt(key, x);
+                else if constexpr (std::is_same_v<T, float>) p.SetFloat(key, x);
+                else if constexpr (std::is_same_v<T, bool>) p.SetBool(key, x);
+                else p.SetString(key, x);
+            },
+            v);
+        saved = p.Save();
+    }
+    if (!saved) throw CommandError{"the preference store could not be written"};
+    return Ok();
+}
+
+Json Driver::Load(const Json& cmd) {
+    const long long scene = IntMember(cmd, "scene");
+    if (scene < 0 || scene > std::numeric_limits<int>::max()) throw CommandError{"\"scene\" must be a scene index"};
+    engine_.LoadScene(static_cast<int>(scene));
+    return Ok();
+}
+
+Json Driver::LogCmd() {
+    Json answer = Ok();
+    answer["lines"] = engine_.log().Drain();
+    return answer;
+}
+
+Json Driver::AdRequests() {
+    if (ZorMoxaAdManager::instance == nullptr) throw CommandError{"no ad manager is running"};
+    Json answer = Ok();
+    answer["keys"] = ZorMoxaAdManager::instance->TakeRequests();
+    return answer;
+}
+
+int RunDriver(Engine& engine, std::istream& in, std::ostream& out, const DriverOptions& options) {
+    Driver driver(engine, options);
+    std::string line;
+    while (!driver.QuitRequested() && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out << driver.Handle(line) << '\n';
+        out.flush();
+    }
+    return 0;
+}
+
+}  // namespace platform::automation

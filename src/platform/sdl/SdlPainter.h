@@ -1,0 +1,64 @@
+#pragma once
+
+// Paints display lists with SDL's renderer: into a window (accelerated with
+// vsync, software when that fails) or headless into an offscreen surface.
+// Pictures are uploaded once and text is rendered once per (text, size, bold,
+// colour), so repainting an unchanged screen costs only the copies.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/Render.h"
+#include "platform/sdl/ScreenMapping.h"
+
+struct SDL_Window;
+
+namespace platform {
+class Log;
+}
+
+namespace platform::sdl {
+
+// What the painter has done so far, for tests and benchmarks.
+struct PainterStats {
+    long long paints = 0;
+    long long textRenders = 0;     // text textures made with SDL_ttf
+    long long pictureUploads = 0;  // pictures turned into textures
+    std::size_t cachedPictures = 0;
+    std::size_t cachedTexts = 0;
+};
+
+class SdlPainter final : public Painter {
+public:
+    // Paints into `window` (not owned). Throws std::runtime_error when no renderer can be made.
+    static std::unique_ptr<SdlPainter> ForWindow(SDL_Window* window, Log* log = nullptr);
+    // Paints into an offscreen surface of width x height pixels with the software renderer.
+    static std::unique_ptr<SdlPainter> Offscreen(int width, int height, Log* log = nullptr);
+    ~SdlPainter() override;
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    void Paint(const DisplayList& list) override;
+    bool SavePng(const std::string& path) override;
+    float MeasureText(const std::string& text, float fontSize, bool bold) override;
+
+    // The list painted last (empty before the first paint).
+    const DisplayList& LastPainted() const;
+    // The design area's mapping into the output as it is now (follows resizes).
+    Letterbox CurrentMapping() const;
+    PainterStats Stats() const;
+    // The renderer's name ("opengl", "software", ...) and whether it is accelerated.
+    std::string RendererName() const;
+    bool Accelerated() const;
+    // The font file in use; empty when none was found (text is then not drawn).
+    const std::string& FontPath() const;
+
+    struct Impl;
+
+private:
+    explicit SdlPainter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,124 @@
+#include "platform/sdl/SdlWindowLoop.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include <SDL.h>
+
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlPainter.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr double kMaxFrameTime = 0.1;  // a stall (dragging the window) must not leap the game ahead
+
+// The video subsystem for as long as the window is open.
+class VideoSubsystem {
+public:
+    VideoSubsystem() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("SDL video failed to start: ") + SDL_GetError());
+    }
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+// Shrinks the requested size to fit the screen, keeping its shape.
+void FitToDisplay(int& w, int& h) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double k = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.95 / h});
+    w = std::max(1, static_cast<int>(w * k));
+    h = std::max(1, static_cast<int>(h * k));
+}
+
+// Clears the engine's painter pointer however the loop ends.
+class PainterScope {
+public:
+    PainterScope(Engine& engine, Painter* painter) : engine_(engine) { engine_.SetPainter(painter); }
+    ~PainterScope() { engine_.SetPainter(nullptr); }
+    PainterScope(const PainterScope&) = delete;
+    PainterScope& operator=(const PainterScope&) = delete;
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace
+
+int RunWindow(Engine& engine, const WindowOptions& options) {
+    VideoSubsystem video;
+    int w = options.width, h = options.height;
+    FitToDisplay(w, h);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    auto painter = SdlPainter::ForWindow(window.get(), &engine.log());
+    PainterScope scope(engine, painter.get());
+    engine.log().Write("sdl: window " + std::to_string(w) + "x" + std::to_string(h) + " on " +
+                       SDL_GetCurrentVideoDriver() + ", renderer " + painter->RendererName());
+
+    auto* desktop = dynamic_cast<DesktopDevice*>(&engine.device());
+    EventRouter router(engine.input());
+    bool paused = false;
+    Clock& clock = engine.clock();
+    const double start = clock.RealSeconds();
+    double last = start;
+    double nextFrame = start;
+
+    while (!router.QuitRequested()) {
+        int outW = 0, outH = 0, winW = 0, winH = 0;
+        SDL_GetRendererOutputSize(SDL_GetRenderer(window.get()), &outW, &outH);
+        SDL_GetWindowSize(window.get(), &winW, &winH);
+        const Letterbox map(outW, outH, Engine::kDesignWidth, Engine::kDesignHeight);
+        const Vec2 outputPixels(static_cast<float>(outW), static_cast<float>(outH));
+        const Vec2 perPoint(winW > 0 ? static_cast<float>(outW) / winW : 1.0f,
+                            winH > 0 ? static_cast<float>(outH) / winH : 1.0f);
+        if (desktop != nullptr) desktop->SetScreenSize(outputPixels);
+
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) router.Handle(e, map, outputPixels, perPoint);
+        if (router.Paused() != paused) {
+            paused = router.Paused();
+            engine.SetPaused(paused);
+        }
+        if (router.QuitRequested()) break;
+        if (router.Minimised()) {
+            // Nothing to show: sleep until the window comes back, without stepping.
+            SDL_WaitEventTimeout(nullptr, 250);
+            last = nextFrame = clock.RealSeconds();
+            continue;
+        }
+
+        const double now = clock.RealSeconds();
+        engine.Step(std::min(now - last, kMaxFrameTime));
+        last = now;
+
+        DisplayList list = BuildDisplayList(engine);
+        if (router.TakeRepaint() || list != painter->LastPainted()) painter->Paint(list);
+
+        if (options.runSeconds > 0.0 && now - start >= options.runSeconds) break;
+
+        // Keep to the target rate by sleeping: an unchanged screen then costs almost nothing.
+        const int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+        nextFrame += 1.0 / fps;
+        const double after = clock.RealSeconds();
+        if (nextFrame < after - kMaxFrameTime) nextFrame = after;  // fell far behind: do not race to catch up
+        const double wait = nextFrame - after;
+        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace platform::sdl

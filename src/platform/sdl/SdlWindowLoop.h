@@ -1,0 +1,24 @@
+#pragma once
+
+// The desktop window: opens it, feeds its events to the engine, steps the
+// engine on real time and repaints only when the picture changed.
+
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::sdl {
+
+struct WindowOptions {
+    int width = 405;   // the design area (580 x 866) at 70%, portrait
+    int height = 604;
+    std::string title = "Brickfall";
+    double runSeconds = 0.0;  // close by itself after this much real time; 0 runs until closed
+};
+
+// Runs until the window is closed. Throws std::runtime_error when no window can be opened.
+int RunWindow(Engine& engine, const WindowOptions& options);
+
+}  // namespace platform::sdl

@@ -1,0 +1,50 @@
+#pragma once
+
+// The music player: one looping track per screen, changed with a short fade
+// out, switched by "music_enabled".
+
+#include <array>
+
+#include "platform/Audio.h"
+#include "platform/Component.h"
+
+class Music : public platform::ComponentT<Music> {
+public:
+    enum class Type { None = 0, MainMusic = 1 };
+
+    static Music* instance;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    bool IsEnabled() const;
+    bool IsMuted() const { return !IsEnabled(); }
+    void Play(Type type);
+    void Play() { Play(currentType); }
+    void Stop();
+    void SetEnabled(bool enabled, bool updateMusic);
+    void UpdateSetting();
+    bool IsPlaying() const;
+
+    Type currentType = Type::None;
+    // Indexed by Type; None has no clip. Filled when the player wakes, unless set before.
+    std::array<platform::Clip, 2> musicClips{};
+
+    // The output's state, for tests and the driver.
+    float Volume() const { return volume_; }
+    bool Changing() const { return changing_; }
+
+    Music() = default;
+    // A copy owns no voice and runs no track change.
+    Music(const Music& other);
+
+private:
+    void FadeStep();
+    void FinishChange();
+
+    int voice_ = -1;
+    float volume_ = 1.0f;
+    bool changing_ = false;
+    Type pendingType_ = Type::None;
+};

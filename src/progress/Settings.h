@@ -1,0 +1,12 @@
+#pragma once
+
+// The sound and music switches as stored (protected store, default on).
+// Sound and Music apply them; the toggles read them even before a player exists.
+
+class Settings {
+public:
+    static bool SoundEnabled();
+    static void SetSoundEnabled(bool enabled);
+    static bool MusicEnabled();
+    static void SetMusicEnabled(bool enabled);
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+// The sound-effect player: every effect and the button sound as one-shots on
+// one output, muted by the "sound_enabled" switch.
+
+#include <array>
+
+#include "platform/Audio.h"
+#include "platform/Component.h"
+
+class Sound : public platform::ComponentT<Sound> {
+public:
+    enum class Button { Default = 0 };
+    enum class Others {
+        Move = 0,
+        Rotate = 1,
+        ClearRow = 2,
+        FastMove = 3,
+        BrickStop = 4,
+        Hold = 5,
+        CantHold = 6,
+        EndGame = 7,
+        WarningTime = 8,
+        Star1 = 9,
+        Star2 = 10,
+        Star3 = 11,
+    };
+    static constexpr int NUM_OTHERS = 12;
+    static constexpr int NUM_BUTTONS = 1;
+
+    static Sound* instance;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    bool IsEnabled() const;
+    bool IsMuted() const { return !IsEnabled(); }
+    void SetEnabled(bool enabled);
+    void UpdateSetting();
+    void PlayButton(Button type);
+    void Play(Others type, float volume = 1.0f);
+    void Play(const platform::Clip& clip);
+
+    // The output's state, for tests and the driver.
+    float Volume() const { return volume_; }
+    bool OutputMuted() const { return muted_; }
+
+    // Filled from the synthesiser when the player wakes, unless set before.
+    std::array<platform::Clip, NUM_BUTTONS> buttonClips{};
+    std::array<platform::Clip, NUM_OTHERS> otherClips{};
+
+private:
+    float volume_ = 1.0f;
+    bool muted_ = false;
+};

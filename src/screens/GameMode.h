@@ -1,0 +1,9 @@
+#pragma once
+
+// The two ways to play, as stored under "game_mode".
+
+class GameMode {
+public:
+    static constexpr int CLASSIC_MODE = 0;
+    static constexpr int CHALLENGE_MODE = 1;
+};

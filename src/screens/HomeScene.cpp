@@ -1,0 +1,63 @@
+#include "screens/HomeScene.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/Art.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+
+namespace {
+
+using platform::Color;
+using platform::Engine;
+using platform::Node;
+
+constexpr int kClassicMode = 0;
+constexpr int kChallengeMode = 1;
+constexpr int kPlayScene = 2;
+constexpr int kLevelSelectionScene = 1;
+
+// Stores the chosen mode and opens the screen that mode starts on.
+void ChooseMode(Engine& engine, int mode, int scene) {
+    engine.protectedPrefs().SetInt("game_mode", mode);
+    engine.LoadScene(scene);
+}
+
+std::unique_ptr<Node> MakeModeButton(Engine& engine, const std::string& name, const std::string& label, float y, Color top,
+                                     Color bottom, int mode, int scene) {
+    auto node = std::make_unique<Node>(name);
+    node->Place({0.5f, 0.5f}, {0, y}, {260, 96});
+    node->AddComponent<platform::Image>(Color::White(), platform::art::Panel(top, bottom, 24));
+    node->AddComponent<platform::Text>(label, 40.0f, Color::White()).bold = true;
+    node->AddComponent<platform::Button>().AddListener([&engine, mode, scene] { ChooseMode(engine, mode, scene); });
+    return node;
+}
+
+}  // namespace
+
+void BuildHomeScene(Engine& engine, Node& root) {
+    // Stands in for the first screen's start-up until the real one lands: the
+    // game keeps its protected values enciphered from here on.
+    engine.protectedPrefs().SetEncryption(true);
+
+    auto background = std::make_unique<Node>("background");
+    background->Stretch();
+    background->AddComponent<platform::Image>(
+        Color::White(), platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
+    background->GetComponent<platform::Image>()->raycastTarget = false;
+    root.AddChild(std::move(background));
+
+    auto title = std::make_unique<Node>("titleText");
+    title->Place({0.5f, 1.0f}, {0, -200}, {520, 110});
+    title->AddComponent<platform::Text>("方块消除", 72.0f, Color::Rgb(255, 226, 120)).bold = true;
+    root.AddChild(std::move(title));
+
+    root.AddChild(MakeModeButton(engine, "classicBtn", "经典", -20, Color::Rgb(110, 200, 120), Color::Rgb(50, 150, 70),
+                                 kClassicMode, kPlayScene));
+    root.AddChild(MakeModeButton(engine, "challengeBtn", "挑战", -150, Color::Rgb(255, 170, 90), Color::Rgb(220, 110, 40),
+                                 kChallengeMode, kLevelSelectionScene));
+}

@@ -1,0 +1,44 @@
+#include "screens/SceneRegistry.h"
+
+#include <memory>
+
+#include "ads/ZorInit.h"
+#include "platform/Art.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "screens/HomeScene.h"
+
+namespace {
+
+using platform::Color;
+using platform::Engine;
+using platform::Node;
+
+// A titled backdrop for screens that are not built yet.
+void BuildPlaceholder(Node& root, const char* titleName, const char* title) {
+    auto background = std::make_unique<Node>("background");
+    background->Stretch();
+    auto& image = background->AddComponent<platform::Image>(
+        Color::White(), platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
+    image.raycastTarget = false;
+    root.AddChild(std::move(background));
+
+    auto heading = std::make_unique<Node>(titleName);
+    heading->Place({0.5f, 1.0f}, {0, -200}, {520, 90});
+    heading->AddComponent<platform::Text>(title, 56.0f, Color::Rgb(255, 226, 120));
+    root.AddChild(std::move(heading));
+}
+
+}  // namespace
+
+void RegisterGameScenes(Engine& engine) {
+    // The ad scheduler must exist before the first scene asks it for anything.
+    ZorInit::AdManageInit(engine);
+
+    engine.RegisterScene(0, [](Engine& e, Node& root) { BuildHomeScene(e, root); });
+    engine.RegisterScene(1, [](Engine&, Node& root) { BuildPlaceholder(root, "titleText", "选择关卡"); });
+    // play scene lands here
+    engine.RegisterScene(2, [](Engine&, Node& root) { BuildPlaceholder(root, "titleText", "游戏"); });
+}

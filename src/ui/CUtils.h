@@ -1,0 +1,12 @@
+#pragma once
+
+// Small engine-wide helpers: scene loading and the wall clock.
+
+class CUtils {
+public:
+    // Loads the scene with that build index (through the fader when asked and present).
+    static void LoadScene(int sceneIndex, bool useScreenFader);
+    static void ReloadScene(bool useScreenFader);
+    // The wall clock as local time, seconds since 1970.
+    static double GetCurrentTime();
+};

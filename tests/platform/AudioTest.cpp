@@ -1,0 +1,151 @@
+#include "platform/Audio.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace {
+
+using platform::AudioDevice;
+using platform::Clip;
+using platform::SilentAudioDevice;
+using platform::SoundClip;
+
+Clip Beep(const std::string& name, double seconds) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = name;
+    const auto count = static_cast<std::size_t>(seconds * SoundClip::kRate);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / SoundClip::kRate;
+        const double fade = std::sin(3.14159265 * static_cast<double>(i) / static_cast<double>(count));
+        clip->samples.push_back(static_cast<short>(8000.0 * fade * std::sin(2 * 3.14159265 * 440 * t)));
+    }
+    return clip;
+}
+
+// Polls until `done` holds or `limit` passes; the dummy driver plays in real time.
+template <typename F>
+bool WaitFor(F done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(SilentAudioDevice, KeepsEveryPlayInOrder) {
+    SilentAudioDevice audio;
+    audio.Play(Beep("a", 0.05), 1.0f, false);
+    audio.Play(Beep("b", 0.05), 0.25f, true);
+    audio.Play(Beep("a", 0.05), 0.5f, false);
+    ASSERT_EQ(audio.History().size(), 3u);
+    EXPECT_EQ(audio.History()[0].clip, "a");
+    EXPECT_EQ(audio.History()[1].clip, "b");
+    EXPECT_FLOAT_EQ(audio.History()[1].volume, 0.25f);
+    EXPECT_TRUE(audio.History()[1].loop);
+    EXPECT_FLOAT_EQ(audio.History()[2].volume, 0.5f);
+    EXPECT_FALSE(audio.History()[2].loop);
+}
+
+TEST(SilentAudioDevice, OneShotsEndAtOnceLoopsUntilStopped) {
+    SilentAudioDevice audio;
+    const Clip clip = Beep("x", 0.05);
+    const int shot = audio.Play(clip, 1.0f, false);
+    const int loopA = audio.Play(clip, 1.0f, true);
+    const int loopB = audio.Play(clip, 1.0f, true);
+    EXPECT_EQ((std::set<int>{shot, loopA, loopB}).size(), 3u) << "every play gets its own voice";
+    EXPECT_FALSE(audio.IsPlaying(shot));
+    EXPECT_TRUE(audio.IsPlaying(loopA));
+    audio.SetVolume(loopA, 0.0f);
+    EXPECT_TRUE(audio.IsPlaying(loopA)) << "a muted loop still plays";
+    audio.Stop(loopA);
+    EXPECT_FALSE(audio.IsPlaying(loopA));
+    EXPECT_TRUE(audio.IsPlaying(loopB));
+    audio.Stop(12345);  // unknown voices are ignored
+    audio.Stop(loopA);
+    EXPECT_TRUE(audio.IsPlaying(loopB));
+}
+
+TEST(SilentAudioDevice, RefusesNoClip) {
+    SilentAudioDevice audio;
+    EXPECT_EQ(audio.Play(nullptr, 1.0f, true), -1);
+    EXPECT_TRUE(audio.History().empty());
+}
+
+TEST(SdlAudio, SilentWhenAskedWithOneLogLine) {
+    platform::Log log(false);
+    auto audio = platform::sdl::OpenSdlAudio(true, log);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_NE(dynamic_cast<SilentAudioDevice*>(audio.get()), nullptr);
+    EXPECT_EQ(log.Recent().size(), 1u);
+}
+
+class SdlAudioOpen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        audio = platform::sdl::OpenSdlAudio(false, log);
+        ASSERT_NE(audio, nullptr);
+        ASSERT_EQ(log.Recent().size(), 1u);
+        if (dynamic_cast<SilentAudioDevice*>(audio.get())) GTEST_SKIP() << log.Recent().front();
+    }
+    platform::Log log{false};
+    std::unique_ptr<AudioDevice> audio;
+};
+
+TEST_F(SdlAudioOpen, OneShotPlaysThenEnds) {
+    const int voice = audio->Play(Beep("shot", 0.05), 1.0f, false);
+    ASSERT_GT(voice, 0);
+    EXPECT_TRUE(audio->IsPlaying(voice));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(voice); }, std::chrono::seconds(3)));
+    ASSERT_EQ(audio->History().size(), 1u);
+    EXPECT_EQ(audio->History()[0].clip, "shot");
+}
+
+TEST_F(SdlAudioOpen, LoopRunsUntilStopped) {
+    const int voice = audio->Play(Beep("loop", 0.02), 0.5f, true);
+    ASSERT_GT(voice, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(audio->IsPlaying(voice)) << "a 20 ms loop outlives several of its lengths";
+    audio->SetVolume(voice, 0.0f);
+    EXPECT_TRUE(audio->IsPlaying(voice));
+    audio->Stop(voice);
+    EXPECT_FALSE(audio->IsPlaying(voice));
+}
+
+TEST_F(SdlAudioOpen, OverlappingPlaysGetTheirOwnVoices) {
+    const Clip clip = Beep("many", 0.5);
+    std::set<int> voices;
+    for (int i = 0; i < 20; ++i) voices.insert(audio->Play(clip, 1.0f, true));
+    voices.erase(-1);
+    EXPECT_EQ(voices.size(), 20u);
+    for (int v : voices) EXPECT_TRUE(audio->IsPlaying(v));
+    for (int v : voices) audio->Stop(v);
+    for (int v : voices) EXPECT_FALSE(audio->IsPlaying(v));
+}
+
+TEST_F(SdlAudioOpen, FinishedVoiceDoesNotReachTheNextSound) {
+    const int old = audio->Play(Beep("old", 0.02), 1.0f, false);
+    ASSERT_TRUE(WaitFor([&] { return !audio->IsPlaying(old); }, std::chrono::seconds(3)));
+    const int next = audio->Play(Beep("next", 0.02), 1.0f, true);  // likely the same channel
+    audio->Stop(old);
+    EXPECT_FALSE(audio->IsPlaying(old));
+    EXPECT_TRUE(audio->IsPlaying(next));
+    audio->Stop(next);
+}
+
+TEST_F(SdlAudioOpen, EmptyOrMissingClipsAreRefused) {
+    EXPECT_EQ(audio->Play(nullptr, 1.0f, false), -1);
+    EXPECT_EQ(audio->Play(std::make_shared<SoundClip>(), 1.0f, false), -1);
+}
+
+}  // namespace

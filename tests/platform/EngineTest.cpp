@@ -1,0 +1,308 @@
+#include "platform/Engine.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/Timer.h"
+#include "support/EngineFixture.h"
+
+using platform::Node;
+
+namespace {
+
+// Records the engine's calls into a shared journal.
+class Probe : public platform::ComponentT<Probe> {
+public:
+    explicit Probe(std::vector<std::string>* j = nullptr, std::string tag = "p") : journal(j), name(std::move(tag)) {}
+    void Awake() override { Note("awake"); sawTarget = target != nullptr; }
+    void Start() override { Note("start"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedSteps; }
+    void OnDestroy() override { Note("destroy"); }
+    void OnApplicationPause(bool p) override { Note(p ? "pause" : "resume"); }
+    void Remap(const platform::CloneMap& m) override { target = m.Map(target); }
+
+    void Note(const std::string& what) {
+        if (journal != nullptr) journal->push_back(name + ":" + what);
+    }
+
+    std::vector<std::string>* journal;
+    std::string name;
+    Node* target = nullptr;
+    bool sawTarget = false;
+    int updates = 0;
+    int fixedSteps = 0;
+};
+
+class EngineCore : public testsupport::EngineTest {
+protected:
+    Probe& AddProbe(const std::string& tag, Node* parent = nullptr) {
+        auto node = std::make_unique<Node>(tag);
+        auto& p = node->AddComponent<Probe>(&journal, tag);
+        (parent != nullptr ? *parent : engine->SceneRoot()).AddChild(std::move(node));
+        return p;
+    }
+    std::vector<std::string> journal;
+};
+
+TEST_F(EngineCore, TasksDueInTheSameFrameRunInStartOrder) {
+    Probe& owner = AddProbe("owner");
+    std::vector<int> order;
+    // Started in this order with waits that all fall due in one frame.
+    Timer::Schedule(owner, 0.10, [&] { order.push_back(1); });
+    Timer::Schedule(owner, 0.09, [&] { order.push_back(2); });
+    Timer::Schedule(owner, 0.05, [&] { order.push_back(3); });
+    Frames(1, 0.2);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(EngineCore, ZeroWaitRunsNoEarlierThanTheNextFrame) {
+    Probe& owner = AddProbe("owner");
+    int runs = 0;
+    long long ranAt = -1;
+    Timer::Schedule(owner, 0.0, [&] {
+        ++runs;
+        ranAt = engine->time().frameCount;
+        // A task started by a task waits for a later frame too.
+        Timer::Schedule(owner, 0.0, [&] { ++runs; });
+    });
+    const long long startFrame = engine->time().frameCount;
+    Frames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranAt, startFrame + 1);
+    Frames(1);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(EngineCore, TimeScaleZeroFreezesWaitsAndUnscaledOnesGoOn) {
+    Probe& owner = AddProbe("owner");
+    bool scaled = false, unscaled = false;
+    engine->Schedule(owner, 0.5, [&] { scaled = true; });
+    engine->Schedule(owner, 0.5, [&] { unscaled = true; }, true);
+    engine->time().timeScale = 0.0f;
+    Seconds(2.0);
+    EXPECT_FALSE(scaled);
+    EXPECT_TRUE(unscaled);
+    engine->time().timeScale = 1.0f;
+    Seconds(0.45);
+    EXPECT_FALSE(scaled);
+    Seconds(0.1);
+    EXPECT_TRUE(scaled);
+}
+
+TEST_F(EngineCore, TasksDieWithTheirOwnerAndCanBeCancelled) {
+    Probe& owner = AddProbe("owner");
+    Probe& other = AddProbe("other");
+    int ran = 0;
+    Timer::Schedule(owner, 0.1, [&] { ++ran; });
+    const auto id = Timer::Schedule(other, 0.1, [&] { ran += 10; });
+    engine->Cancel(id);
+    EXPECT_FALSE(engine->IsScheduled(id));
+    engine->Destroy(owner.GetNode());
+    Seconds(1.0);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(EngineCore, FixedStepsAccumulateScaledTime) {
+    struct Case { double dt; int frames; float scale; int steps; };
+    const Case cases[] = {
+        {1.0 / 60, 60, 1.0f, 50},   // 1 s of 60 fps frames
+        {0.05, 4, 1.0f, 10},        // 2.5 steps per frame
+        {0.01, 10, 1.0f, 5},        // a step every other frame
+        {1.0 / 60, 60, 0.5f, 25},   // half speed
+        {1.0 / 60, 60, 0.0f, 0},    // frozen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dt " << c.dt << " scale " << c.scale);
+        auto e = testsupport::MakeTestEngine({});
+        auto node = std::make_unique<Node>("n");
+        auto& p = node->AddComponent<Probe>();
+        e->SceneRoot().AddChild(std::move(node));
+        e->Step(0.0);  // start it
+        e->time().timeScale = c.scale;
+        for (int i = 0; i < c.frames; ++i) e->Step(c.dt);
+        EXPECT_EQ(p.fixedSteps, c.steps);
+    }
+}
+
+TEST_F(EngineCore, AwakeSeesWiredFieldsAndStartPrecedesFirstUpdate) {
+    auto node = std::make_unique<Node>("a");
+    Node& child = node->CreateChild("child");
+    auto& p = node->AddComponent<Probe>(&journal, "a");
+    p.target = &child;
+    engine->SceneRoot().AddChild(std::move(node));
+    EXPECT_TRUE(p.sawTarget);
+    EXPECT_EQ(p.updates, 0);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:start"}));
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(EngineCore, InactiveSubtreesSleepUntilActivated) {
+    auto node = std::make_unique<Node>("parent");
+    node->SetActive(false);
+    Node& raw = *node;
+    auto& p = node->CreateChild("child").AddComponent<Probe>(&journal, "c");
+    engine->SceneRoot().AddChild(std::move(node));
+    Frames(3);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(p.updates, 0);
+    raw.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:awake"}));
+    Frames(2);
+    EXPECT_EQ(p.updates, 2);
+    raw.SetActive(false);
+    Frames(2);
+    EXPECT_EQ(p.updates, 2);
+}
+
+TEST_F(EngineCore, CopiesOfATemplateAreIndependent) {
+    auto tmpl = std::make_unique<Node>("tmpl");
+    tmpl->SetActive(false);
+    Node& inner = tmpl->CreateChild("inner");
+    inner.layout.anchoredPosition = {3, 4};
+    auto& p = tmpl->AddComponent<Probe>(&journal, "t");
+    p.target = &inner;
+    Node outside("outside");
+    Node& holder = engine->SceneRoot().CreateChild("holder");
+    Node& tmplRef = holder.AddChild(std::move(tmpl));
+
+    Node& copy = engine->Instantiate(tmplRef, &holder);
+    copy.SetActive(true);
+    auto* cp = copy.GetComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    ASSERT_NE(cp, &p);
+    // The reference into the template now points into the copy.
+    EXPECT_EQ(cp->target, copy.Find("inner"));
+    EXPECT_NE(cp->target, &inner);
+    cp->target->layout.anchoredPosition = {9, 9};
+    copy.SetName("copy");
+    EXPECT_EQ(inner.layout.anchoredPosition, (platform::Vec2{3, 4}));
+    EXPECT_EQ(tmplRef.Name(), "tmpl");
+    EXPECT_FALSE(tmplRef.ActiveSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"t:awake"}));  // only the active copy woke
+
+    // A second copy is independent of the first.
+    Node& copy2 = engine->Instantiate(tmplRef, &holder);
+    EXPECT_EQ(copy2.Find("inner")->layout.anchoredPosition, (platform::Vec2{3, 4}));
+}
+
+TEST_F(EngineCore, SceneLoadIsAppliedAtTheNextFrameAndKeepsPersistentObjects) {
+    std::vector<int> loaded;
+    engine->AddSceneLoadedListener([&](int i) { loaded.push_back(i); });
+    engine->RegisterScene(0, [this](platform::Engine&, Node& root) {
+        root.CreateChild("zero").AddComponent<Probe>(&journal, "zero");
+    });
+    engine->RegisterScene(1, [this](platform::Engine&, Node& root) {
+        root.CreateChild("one").AddComponent<Probe>(&journal, "one");
+    });
+    Probe& keeper = AddProbe("keeper");
+    engine->DontDestroyOnLoad(keeper.GetNode());
+    engine->LoadScene(0);
+    EXPECT_EQ(engine->FindNode("zero"), nullptr);
+    Frames(1);
+    ASSERT_NE(engine->FindNode("zero"), nullptr);
+    engine->LoadScene(1);
+    Frames(1);
+    EXPECT_EQ(engine->FindNode("zero"), nullptr);
+    EXPECT_NE(engine->FindNode("one"), nullptr);
+    EXPECT_NE(engine->FindNode("keeper"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
+    EXPECT_EQ(engine->CurrentScene(), 1);
+    const std::vector<std::string> expected = {"keeper:awake", "zero:awake", "keeper:start", "zero:start",
+                                               "zero:destroy", "one:awake", "one:start"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(EngineCore, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Probe& parent = AddProbe("parent");
+    Probe& child = AddProbe("child", &parent.GetNode());
+    Frames(1);
+    journal.clear();
+    engine->Destroy(child.GetNode());
+    engine->Destroy(parent.GetNode());
+    EXPECT_NE(engine->FindNode("child"), nullptr);
+    Frames(1);
+    EXPECT_EQ(engine->FindNode("child"), nullptr);
+    EXPECT_EQ(engine->FindNode("parent"), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent:destroy", "child:destroy"}));
+}
+
+TEST_F(EngineCore, ApplicationPauseReachesEveryComponent) {
+    AddProbe("a");
+    Frames(1);
+    journal.clear();
+    engine->SetPaused(true);
+    engine->SetPaused(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:pause", "a:resume"}));
+}
+
+class PointerRouting : public testsupport::EngineTest {
+protected:
+    platform::Button& MakeButton(const std::string& name, platform::Vec2 pos) {
+        Node& n = engine->SceneRoot().CreateChild(name);
+        n.Place({0, 0}, pos, {100, 50}, {0, 0});
+        n.AddComponent<platform::Image>();
+        auto& b = n.AddComponent<platform::Button>();
+        b.onPress.push_back([this, name] { events.push_back(name + ":press"); });
+        b.onRelease.push_back([this, name] { events.push_back(name + ":release"); });
+        b.onClick.push_back([this, name] { events.push_back(name + ":click"); });
+        return b;
+    }
+    void Tap(platform::Vec2 down, platform::Vec2 up) {
+        engine->input().QueuePointer(down, true);
+        Frames(1);
+        engine->input().QueuePointer(up, false);
+        Frames(1);
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(PointerRouting, PressReleaseAndClickOnTheSameButton) {
+    MakeButton("b", {10, 10});
+    Tap({50, 30}, {60, 30});
+    EXPECT_EQ(events, (std::vector<std::string>{"b:press", "b:release", "b:click"}));
+}
+
+TEST_F(PointerRouting, ReleasingElsewhereIsNoClick) {
+    MakeButton("b", {10, 10});
+    Tap({50, 30}, {400, 400});
+    EXPECT_EQ(events, (std::vector<std::string>{"b:press", "b:release"}));
+}
+
+TEST_F(PointerRouting, TopmostNodeTakesTheHitAndGroupsCanBlock) {
+    MakeButton("under", {10, 10});
+    platform::Button& over = MakeButton("over", {10, 10});
+    EXPECT_EQ(engine->RayCast({20, 20}), &over.GetNode());
+    over.GetNode().AddComponent<platform::Group>().interactable = false;
+    Tap({20, 20}, {20, 20});
+    EXPECT_TRUE(events.empty());  // the top button swallows the hit but may not act
+    over.GetNode().SetActive(false);
+    Tap({20, 20}, {20, 20});
+    EXPECT_EQ(events, (std::vector<std::string>{"under:press", "under:release", "under:click"}));
+}
+
+TEST(NodeLayout, AnchorsPivotAndScaleCompose) {
+    Node root("root");
+    root.Stretch();
+    Node& panel = root.CreateChild("panel");
+    panel.Place({0, 0}, {100, 200}, {200, 100}, {0, 0});
+    panel.layout.scale = {0.5f, 0.5f};
+    Node& cell = panel.CreateChild("cell");
+    cell.Place({0, 0}, {40, 80}, {40, 40}, {0, 0});
+    const platform::Rect r = cell.WorldRect();
+    EXPECT_FLOAT_EQ(r.x, 120);
+    EXPECT_FLOAT_EQ(r.y, 240);
+    EXPECT_FLOAT_EQ(r.w, 20);
+    EXPECT_FLOAT_EQ(r.h, 20);
+    Node& fill = panel.CreateChild("fill");
+    fill.Stretch();
+    EXPECT_EQ(fill.WorldRect(), (platform::Rect{100, 200, 100, 50}));
+}
+
+}  // namespace

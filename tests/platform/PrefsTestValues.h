@@ -1,0 +1,79 @@
+#pragma once
+
+// Typed set and get through either preference store, so one table of values
+// drives the round-trip tests of both.
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Prefs.h"
+
+namespace prefstest {
+
+struct Entry {
+    std::string key;
+    platform::PrefValue value;
+};
+
+// One of each type, with the edges that a text or JSON form could lose.
+inline const std::vector<Entry>& EveryType() {
+    static const std::vector<Entry> entries = {
+        {"zero", 0},
+        {"int_min", std::numeric_limits<int>::min()},
+        {"int_max", std::numeric_limits<int>::max()},
+        {"float", 0.1f},
+        {"float_tiny", std::numeric_limits<float>::denorm_min()},
+        {"float_inf", -std::numeric_limits<float>::infinity()},
+        {"bool_true", true},
+        {"bool_false", false},
+        {"empty", std::string()},
+        {"text", std::string("line one\nline \"two\" \xE2\x9C\x93 i:5")},
+        {"with space key", std::string("x")},
+    };
+    return entries;
+}
+
+template <typename Store>
+void Set(Store& store, const std::string& key, const platform::PrefValue& value) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) store.SetInt(key, v);
+            else if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
+            else if constexpr (std::is_same_v<T, bool>) store.SetBool(key, v);
+            else store.SetString(key, v);
+        },
+        value);
+}
+
+// The value read with the getter of `like`'s type, or nullopt when the getter
+// gave its default (asking with two different defaults tells them apart).
+template <typename Store>
+std::optional<platform::PrefValue> Get(const Store& store, const std::string& key, const platform::PrefValue& like) {
+    return std::visit(
+        [&](const auto& v) -> std::optional<platform::PrefValue> {
+            using T = std::decay_t<decltype(v)>;
+            T a{}, b{};
+            if constexpr (std::is_same_v<T, int>) a = store.GetInt(key, 1), b = store.GetInt(key, 2);
+            else if constexpr (std::is_same_v<T, float>) a = store.GetFloat(key, 1.0f), b = store.GetFloat(key, 2.0f);
+            else if constexpr (std::is_same_v<T, bool>) a = store.GetBool(key, true), b = store.GetBool(key, false);
+            else a = store.GetString(key, "1"), b = store.GetString(key, "2");
+            if (a != b) return std::nullopt;
+            return platform::PrefValue{a};
+        },
+        like);
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace prefstest

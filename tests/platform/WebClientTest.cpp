@@ -1,0 +1,351 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <curl/curl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Web.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+using ::testing::HasSubstr;
+
+constexpr auto kAnswerDeadline = 5s;
+
+std::filesystem::path ServerScript() {
+    if (const char* source = std::getenv("BRICKFALL_SOURCE")) {
+        return std::filesystem::path(source) / "tests/support/http_test_server.py";
+    }
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "support/http_test_server.py";
+}
+
+// The loopback test server as a child process. It exits when its stdin
+// closes, so a crashed test leaves nothing behind.
+class TestServer {
+public:
+    TestServer() {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe2(toChild, O_CLOEXEC) != 0) return;
+        if (pipe2(fromChild, O_CLOEXEC) != 0) {
+            close(toChild[0]);
+            close(toChild[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        const std::string script = ServerScript().string();
+        char python[] = "python3";
+        std::vector<char*> argv = {python, const_cast<char*>(script.c_str()), nullptr};
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        stdin_ = toChild[1];
+        stdout_ = fromChild[0];
+        if (pid_ > 0) port_ = ReadPort();
+    }
+
+    ~TestServer() {
+        if (stdin_ >= 0) close(stdin_);
+        if (stdout_ >= 0) close(stdout_);
+        if (pid_ <= 0) return;
+        const auto deadline = SteadyClock::now() + 2s;
+        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (SteadyClock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                return;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    int Port() const { return port_; }
+
+private:
+    int ReadPort() {
+        std::string line;
+        const auto deadline = SteadyClock::now() + 5s;
+        while (line.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            pollfd ready{stdout_, POLLIN, 0};
+            if (left <= 0ms || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return 0;
+            char buffer[64];
+            const ssize_t got = read(stdout_, buffer, sizeof buffer);
+            if (got <= 0) return 0;
+            line.append(buffer, static_cast<std::size_t>(got));
+        }
+        return std::atoi(line.c_str());
+    }
+
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    int stdout_ = -1;
+    int port_ = 0;
+};
+
+// A loopback port bound but not listening: connecting there is refused, and
+// no other process can take the port while this holds it.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+// Starts a GET and polls until its answer arrives or the deadline passes.
+std::optional<WebResponse> Fetch(WebClient& web, const std::string& url) {
+    auto answer = std::make_shared<std::optional<WebResponse>>();
+    web.Get(url, [answer](const WebResponse& response) { *answer = response; });
+    const auto deadline = SteadyClock::now() + kAnswerDeadline;
+    while (!*answer && SteadyClock::now() < deadline) {
+        web.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    return *answer;
+}
+
+// Short limits keep a misbehaving request inside the tests' own deadlines.
+WebLimits TestLimits() {
+    WebLimits limits;
+    limits.connectTimeoutMs = 1000;
+    limits.totalTimeoutMs = 4000;
+    return limits;
+}
+
+class WebClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = std::make_unique<TestServer>(); }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override { ASSERT_GT(server_->Port(), 0) << "test server did not start: " << ServerScript(); }
+
+    static std::string Url(const std::string& path) {
+        return "http://127.0.0.1:" + std::to_string(server_->Port()) + path;
+    }
+
+    static inline std::unique_ptr<TestServer> server_;
+};
+
+TEST_F(WebClientTest, JsonAnswerParses) {
+    const auto web = MakeCurlWebClient(TestLimits());
+    const auto answer = Fetch(*web, Url("/json"));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->ok);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->errorCode, 0);
+    EXPECT_EQ(answer->error, "");
+    const auto json = nlohmann::json::parse(answer->body, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << answer->body;
+    EXPECT_EQ(json.value("reportId", ""), "r-42");
+}
+
+// All cases run at once, which also shows each callback gets its own answer.
+TEST_F(WebClientTest, ServerAnswersMapToResponses) {
+    struct Case {
+        const char* name;
+        const char* path;
+        bool ok;
+        long status;
+        int errorCode;
+        const char* error;  // a fragment of the error text; failures always have some
+        const char* bodyHas;
+        std::size_t bodySize;  // checked when not 0
+    };
+    const std::size_t cap = WebLimits{}.maxBody;
+    const std::vector<Case> cases = {
+        {"json", "/json", true, 200, CURLE_OK, "", "\"r-42\"", 0},
+        {"redirect followed", "/redirect", true, 200, CURLE_OK, "", "\"r-42\"", 0},
+        {"not found", "/missing", false, 404, CURLE_OK, "404", "", 0},
+        {"declared body at the cap", "/bytes/65536", true, 200, CURLE_OK, "", "", cap},
+        {"streamed body at the cap", "/stream/65536", true, 200, CURLE_OK, "", "", cap},
+        {"declared body too large", "/bytes/102400", false, 200, CURLE_FILESIZE_EXCEEDED, "body too large", "", 0},
+        {"streamed body too large", "/stream/102400", false, 200, CURLE_WRITE_ERROR, "body too large", "", 0},
+        {"redirect loop", "/loop", false, 302, CURLE_TOO_MANY_REDIRECTS, "", "", 0},
+        {"redirect to a file", "/to-file", false, 302, CURLE_UNSUPPORTED_PROTOCOL, "", "", 0},
+    };
+
+    const auto web = MakeCurlWebClient(TestLimits());
+    auto answers = std::make_shared<std::vector<std::optional<WebResponse>>>(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        web->Get(Url(cases[i].path), [answers, i](const WebResponse& response) { (*answers)[i] = response; });
+    }
+    const auto deadline = SteadyClock::now() + kAnswerDeadline;
+    while (web->Pending() > 0 && SteadyClock::now() < deadline) {
+        web->Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto& answer = (*answers)[i];
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->ok, c.ok);
+        EXPECT_EQ(answer->status, c.status);
+        EXPECT_EQ(answer->errorCode, c.errorCode);
+        EXPECT_THAT(answer->error, HasSubstr(c.error));
+        EXPECT_EQ(answer->error.empty(), c.ok);
+        EXPECT_THAT(answer->body, HasSubstr(c.bodyHas));
+        if (c.bodySize != 0) {
+            EXPECT_EQ(answer->body.size(), c.bodySize);
+        }
+        if (c.errorCode != CURLE_OK) {
+            EXPECT_EQ(answer->body, "");
+        }
+    }
+}
+
+TEST_F(WebClientTest, UnreachableOrForbiddenAddressesFail) {
+    const RefusingPort refusing;
+    ASSERT_GT(refusing.Port(), 0);
+    const struct {
+        const char* name;
+        std::string url;
+        int errorCode;
+    } cases[] = {
+        {"refused port", "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/json", CURLE_COULDNT_CONNECT},
+        {"ftp", "ftp://127.0.0.1:" + std::to_string(server_->Port()) + "/json", CURLE_UNSUPPORTED_PROTOCOL},
+        {"local file", "file:///etc/hostname", CURLE_UNSUPPORTED_PROTOCOL},
+    };
+    const auto web = MakeCurlWebClient(TestLimits());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = Fetch(*web, c.url);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->ok);
+        EXPECT_EQ(answer->status, 0);
+        EXPECT_EQ(answer->errorCode, c.errorCode);
+        EXPECT_NE(answer->error, "");
+        EXPECT_EQ(answer->body, "");
+    }
+}
+
+TEST_F(WebClientTest, SilentServerTimesOut) {
+    WebLimits limits;
+    limits.connectTimeoutMs = 500;
+    limits.totalTimeoutMs = 800;
+    const auto web = MakeCurlWebClient(limits);
+
+    const auto start = SteadyClock::now();
+    const auto answer = Fetch(*web, Url("/sleep"));
+    const auto took = SteadyClock::now() - start;
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->ok);
+    EXPECT_EQ(answer->status, 0);
+    EXPECT_EQ(answer->errorCode, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_GE(took, 700ms);
+    EXPECT_LT(took, 3s);
+}
+
+TEST_F(WebClientTest, CallbacksRunOnlyInPollOnTheCallingThread) {
+    const auto web = MakeCurlWebClient(TestLimits());
+    const auto mainThread = std::this_thread::get_id();
+    struct Seen {
+        std::optional<WebResponse> response;
+        std::thread::id thread;
+    };
+    auto found = std::make_shared<Seen>();
+    auto missing = std::make_shared<Seen>();
+    auto chained = std::make_shared<Seen>();
+    WebClient* client = web.get();
+
+    web->Get(Url("/json"), [found, chained, client, this](const WebResponse& response) {
+        found->response = response;
+        found->thread = std::this_thread::get_id();
+        // Starting a request from a callback must neither deadlock nor answer at once.
+        client->Get(Url("/json"), [chained](const WebResponse& again) {
+            chained->response = again;
+            chained->thread = std::this_thread::get_id();
+        });
+        EXPECT_FALSE(chained->response.has_value());
+    });
+    web->Get(Url("/missing"), [missing](const WebResponse& response) {
+        missing->response = response;
+        missing->thread = std::this_thread::get_id();
+    });
+    EXPECT_EQ(web->Pending(), 2);
+
+    // Loopback answers take milliseconds; without Poll() nothing may arrive.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(found->response.has_value());
+    EXPECT_FALSE(missing->response.has_value());
+    EXPECT_EQ(web->Pending(), 2);
+
+    const auto deadline = SteadyClock::now() + kAnswerDeadline;
+    while (web->Pending() > 0 && SteadyClock::now() < deadline) {
+        web->Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(web->Pending(), 0);
+    for (const auto* seen : {found.get(), missing.get(), chained.get()}) {
+        ASSERT_TRUE(seen->response.has_value());
+        EXPECT_EQ(seen->thread, mainThread);
+    }
+    EXPECT_EQ(found->response->status, 200);
+    EXPECT_EQ(missing->response->status, 404);
+    EXPECT_EQ(chained->response->status, 200);
+}
+
+TEST_F(WebClientTest, ClosingDoesNotWaitForTimeouts) {
+    auto web = MakeCurlWebClient();  // the full 10 s limit
+    auto called = std::make_shared<bool>(false);
+    web->Get(Url("/sleep"), [called](const WebResponse&) { *called = true; });
+    std::this_thread::sleep_for(100ms);
+    web->Poll();
+
+    const auto start = SteadyClock::now();
+    web.reset();
+    EXPECT_LT(SteadyClock::now() - start, 2500ms);
+    EXPECT_FALSE(*called);
+}
+
+}  // namespace
+}  // namespace platform
