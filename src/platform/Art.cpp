@@ -38,7 +38,7 @@ float RoundRectDistance(float px, float py, float cx, float cy, float hw, float 
 // A float RGBA canvas composited with the straight-alpha "over" rule.
 class Canvas {
 public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h)) {}
+    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), Color{0, 0, 0, 0}) {}
     int Width() const { return w_; }
     int Height() const { return h_; }
 

@@ -46,8 +46,8 @@ std::filesystem::path TempPathFor(const std::filesystem::path& file) {
     return temp;
 }
 
-AtomicWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
-                                      unsigned mode, const BeforeCommit& beforeCommit) {
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view data, unsigned mode,
+                                      const BeforeCommit& beforeCommit) {
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;

@@ -22,8 +22,8 @@ struct AtomicWriteResult {
 };
 
 // Creates the parent folder when missing. `mode` applies to the new file.
-AtomicWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
-                                      unsigned mode, const BeforeCommit& beforeCommit = {});
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view data, unsigned mode,
+                                      const BeforeCommit& beforeCommit = {});
 
 // The temporary file WriteFileAtomically uses for `file`.
 std::filesystem::path TempPathFor(const std::filesystem::path& file);

@@ -144,9 +144,7 @@ void Prefs::Load() {
 int Prefs::GetInt(const std::string& key, int def) const { return GetAs(values_, key, def); }
 float Prefs::GetFloat(const std::string& key, float def) const { return GetAs(values_, key, def); }
 bool Prefs::GetBool(const std::string& key, bool def) const { return GetAs(values_, key, def); }
-std::string Prefs::GetString(const std::string& key, const std::string& def) const {
-    return GetAs(values_, key, def);
-}
+std::string Prefs::GetString(const std::string& key, const std::string& def) const { return GetAs(values_, key, def); }
 
 void Prefs::SetInt(const std::string& key, int v) { values_[key] = v; }
 void Prefs::SetFloat(const std::string& key, float v) { values_[key] = v; }

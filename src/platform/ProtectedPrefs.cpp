@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -28,6 +29,7 @@ constexpr char kInt = 'i';
 constexpr char kFloat = 'f';
 constexpr char kBool = 'b';
 constexpr char kString = 's';
+constexpr std::string_view kTypes = "ifbs";
 
 std::string FloatText(float v) {
     char buf[64];
@@ -93,16 +95,15 @@ std::string ProtectedPrefs::Seal(const std::string& plain) const {
 }
 
 std::optional<std::string> ProtectedPrefs::Open(const std::string& sealed) const {
-    constexpr std::size_t kShortest =
-        sodium_base64_ENCODED_LEN(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES,
-                                  sodium_base64_VARIANT_ORIGINAL) - 1;
+    constexpr std::size_t kOverhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    constexpr std::size_t kShortest = sodium_base64_ENCODED_LEN(kOverhead, sodium_base64_VARIANT_ORIGINAL) - 1;
     if (sealed.size() < kShortest) return std::nullopt;
     std::vector<unsigned char> box(sealed.size());
     std::size_t len = 0;
     const char* end = nullptr;
     if (sodium_base642bin(box.data(), box.size(), sealed.c_str(), sealed.size(), nullptr, &len, &end,
                           sodium_base64_VARIANT_ORIGINAL) != 0 ||
-        end != sealed.c_str() + sealed.size() || len < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+        end != sealed.c_str() + sealed.size() || len < kOverhead) {
         return std::nullopt;
     }
     const unsigned char* nonce = box.data();
@@ -154,30 +155,41 @@ std::string ProtectedPrefs::GetString(const std::string& key, const std::string&
 }
 
 void ProtectedPrefs::SetInt(const std::string& key, int v) {
-    if (encrypt_) store_.SetString(key, Seal(std::string{kInt, ':'} + std::to_string(v)));
-    else store_.SetInt(key, v);
+    if (encrypt_) {
+        store_.SetString(key, Seal(std::string{kInt, ':'} + std::to_string(v)));
+    } else {
+        store_.SetInt(key, v);
+    }
 }
 
 void ProtectedPrefs::SetFloat(const std::string& key, float v) {
-    if (encrypt_) store_.SetString(key, Seal(std::string{kFloat, ':'} + FloatText(v)));
-    else store_.SetFloat(key, v);
+    if (encrypt_) {
+        store_.SetString(key, Seal(std::string{kFloat, ':'} + FloatText(v)));
+    } else {
+        store_.SetFloat(key, v);
+    }
 }
 
 void ProtectedPrefs::SetBool(const std::string& key, bool v) {
-    if (encrypt_) store_.SetString(key, Seal(std::string{kBool, ':'} + BoolText(v)));
-    else store_.SetBool(key, v);
+    if (encrypt_) {
+        store_.SetString(key, Seal(std::string{kBool, ':'} + BoolText(v)));
+    } else {
+        store_.SetBool(key, v);
+    }
 }
 
 void ProtectedPrefs::SetString(const std::string& key, const std::string& v) {
-    if (encrypt_) store_.SetString(key, Seal(std::string{kString, ':'} + v));
-    else store_.SetString(key, v);
+    store_.SetString(key, encrypt_ ? Seal(std::string{kString, ':'} + v) : v);
 }
 
 std::optional<std::string> ProtectedPrefs::Reveal(const std::string& key) const {
     const auto it = store_.All().find(key);
     if (it == store_.All().end()) return std::nullopt;
-    for (const char type : {kInt, kFloat, kBool, kString}) {
-        if (auto text = OpenTyped(key, type)) return text;
+    if (const auto* sealed = std::get_if<std::string>(&it->second)) {
+        const auto plain = Open(*sealed);
+        if (plain && plain->size() >= 2 && (*plain)[1] == ':' && kTypes.find((*plain)[0]) != std::string_view::npos) {
+            return plain->substr(2);
+        }
     }
     return PlainText(it->second);
 }

@@ -17,5 +17,6 @@ void CurrencyBallance::OnDestroy() {
 }
 
 void CurrencyBallance::Refresh() {
-    if (auto* text = GetNode().GetComponent<platform::Text>()) text->text = std::to_string(CurrencyController::GetBalance());
+    if (auto* text = GetNode().GetComponent<platform::Text>())
+        text->text = std::to_string(CurrencyController::GetBalance());
 }

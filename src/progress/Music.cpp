@@ -18,8 +18,7 @@ constexpr double kFadeWait = 0.1;
 
 Music* Music::instance = nullptr;
 
-Music::Music(const Music& other)
-    : ComponentT(other), currentType(other.currentType), musicClips(other.musicClips) {}
+Music::Music(const Music& other) : ComponentT(other), currentType(other.currentType), musicClips(other.musicClips) {}
 
 void Music::Awake() {
     instance = this;

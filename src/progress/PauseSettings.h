@@ -29,6 +29,7 @@ public:
     void MenuClick();
     void GotoMenu();
 
+    // Both inside the dialog's own subtree, so they live exactly as long as it.
     platform::Toggle* music = nullptr;
     platform::Toggle* sound = nullptr;
 

@@ -70,18 +70,21 @@ void AddTone(Signal& out, const Tone& tone) {
     const std::size_t count = Samples(tone.length);
     if (out.size() < first + count) out.resize(first + count, 0.0);
     const double endFreq = tone.endFreq > 0.0 ? tone.endFreq : tone.freq;
+    // The glide and the decay are exponential, so each is one factor per sample.
+    const double glide = std::pow(endFreq / tone.freq, 1.0 / (tone.length * kRate));
     for (const Partial& p : tone.partials) {
         double phase = 0.0;
+        double f = tone.freq * p.ratio;
+        double level = tone.gain * p.amp;
         const double decay = tone.decay * p.decayScale;
-        for (std::size_t i = 0; i < count; ++i) {
+        const double fall = decay > 0.0 ? std::exp(-1.0 / (decay * kRate)) : 1.0;
+        for (std::size_t i = 0; i < count && f < 18000.0; ++i) {
             const double t = static_cast<double>(i) / kRate;
-            const double f = tone.freq * std::pow(endFreq / tone.freq, t / tone.length) * p.ratio;
-            if (f > 18000.0) break;
-            double env = Fade(t, tone.attack, tone.length, tone.release);
-            if (decay > 0.0) env *= std::exp(-t / decay);
-            out[first + i] += tone.gain * p.amp * env * std::sin(phase);
+            out[first + i] += level * Fade(t, tone.attack, tone.length, tone.release) * std::sin(phase);
             phase += 2.0 * kPi * f / kRate;
             if (phase > 2.0 * kPi) phase -= 2.0 * kPi;
+            f *= glide;
+            level *= fall;
         }
     }
 }
@@ -312,8 +315,8 @@ Signal BuildEffect(int index) {
 // ---- Music -----------------------------------------------------------------
 //
 // Twelve bars at 90 bpm (exactly 32 s): a warm pad and bass under a plucked
-// arpeggio on the C major pentatonic. The last chord breathes out to silence
-// just as the first one breathes in, so the loop point is inaudible.
+// arpeggio on the C major pentatonic. Built as a ring, so whatever rings past
+// the end would come back at the start.
 
 constexpr double kBeat = 60.0 / 90.0;
 constexpr double kBar = 4.0 * kBeat;
@@ -340,7 +343,6 @@ constexpr std::array<Chord, kBars / kBarsPerChord> kChords{{
 using Pattern = std::array<int, 8>;
 constexpr Pattern kPatternA{0, -1, 1, 2, 3, -1, 2, 1};
 constexpr Pattern kPatternB{3, -1, 2, 1, 0, -1, 1, -1};
-constexpr Pattern kPatternLast{0, -1, 1, -1, 2, -1, -1, -1};  // thins out before the loop
 
 // One cycle of a waveform, read with linear interpolation: far cheaper than
 // summing partials for every sample of a 32 s track.
@@ -374,12 +376,13 @@ void AddLoopNote(Signal& out, const Wavetable& wave, double start, double length
     const std::size_t first = Samples(start);
     const std::size_t count = Samples(length);
     const double step = freq / kRate;
+    const double fall = decay > 0.0 ? std::exp(-1.0 / (decay * kRate)) : 1.0;
+    double level = gain;
     double phase = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        double env = Fade(t, attack, length, release);
-        if (decay > 0.0) env *= std::exp(-t / decay);
-        out[(first + i) % out.size()] += gain * env * wave.At(phase);
+        out[(first + i) % out.size()] += level * Fade(t, attack, length, release) * wave.At(phase);
+        level *= fall;
         phase += step;
         if (phase >= 1.0) phase -= 1.0;
     }
@@ -395,28 +398,32 @@ Signal BuildMusic() {
     for (std::size_t c = 0; c < kChords.size(); ++c) {
         const Chord& chord = kChords[c];
         const double start = static_cast<double>(c) * chordLength;
+        const bool first = c == 0;
         const bool last = c + 1 == kChords.size();
-        // Chords overlap by a cross-fade; the last one ends with the loop.
-        const double length = last ? chordLength - 0.05 : chordLength + 0.8;
-        const double release = last ? 1.6 : 1.2;
+        // Chords overlap by a cross-fade. At the loop point the pad instead
+        // breathes out and in quickly, so the track also starts from silence.
+        const double length = last ? chordLength : chordLength + 0.8;
+        const double attack = first ? 0.5 : 1.2;
+        const double release = last ? 0.9 : 1.2;
         for (int note : chord.pad) {
             const double f = MidiHz(note);
             // Two voices a few cents apart give the pad its slow shimmer.
-            AddLoopNote(s, padWave, start, length, f * 1.0017, 0.11, 1.2, release, 0.0);
-            AddLoopNote(s, padWave, start, length, f / 1.0017, 0.11, 1.2, release, 0.0);
+            AddLoopNote(s, padWave, start, length, f * 1.0017, 0.11, attack, release, 0.0);
+            AddLoopNote(s, padWave, start, length, f / 1.0017, 0.11, attack, release, 0.0);
         }
-        AddLoopNote(s, bassWave, start, length, MidiHz(chord.bass), 0.3, 0.6, release, 0.0);
+        AddLoopNote(s, bassWave, start, length, MidiHz(chord.bass), 0.3, attack * 0.5, release, 0.0);
 
         for (int bar = 0; bar < kBarsPerChord; ++bar) {
-            const int barIndex = static_cast<int>(c) * kBarsPerChord + bar;
-            const Pattern& pattern =
-                barIndex == kBars - 1 ? kPatternLast : (bar == 0 ? kPatternA : kPatternB);
+            const Pattern& pattern = bar == 0 ? kPatternA : kPatternB;
             for (std::size_t step = 0; step < pattern.size(); ++step) {
                 if (pattern[step] < 0) continue;
                 const double t = start + bar * kBar + static_cast<double>(step) * kBeat / 2.0;
                 const double accent = step % 2 == 0 ? 1.0 : 0.75;
-                AddLoopNote(s, pluckWave, t, 1.2, MidiHz(chord.arp[static_cast<std::size_t>(pattern[step])]),
-                            0.22 * accent, 0.005, 0.3, 0.35);
+                // The arpeggio keeps time across the loop point; its last
+                // notes are cut short to end with the track.
+                const double ring = std::min(1.2, kSongLength - t);
+                AddLoopNote(s, pluckWave, t, ring, MidiHz(chord.arp[static_cast<std::size_t>(pattern[step])]),
+                            0.22 * accent, 0.005, std::min(0.3, ring * 0.8), 0.35);
             }
         }
     }

@@ -115,7 +115,7 @@ void Utils::SetGameMode(int value) { progress::store::SetProtectedInt("game_mode
 int Utils::GetGameMode() {
     // Anything but the challenge mode is played as classic.
     return progress::store::GetProtectedInt("game_mode", kClassicMode) == kChallengeMode ? kChallengeMode
-                                                                                          : kClassicMode;
+                                                                                         : kClassicMode;
 }
 
 std::optional<nlohmann::json> Utils::LoadLevelJson(int world, int level) {

@@ -27,8 +27,8 @@ void ChooseMode(Engine& engine, int mode, int scene) {
     engine.LoadScene(scene);
 }
 
-std::unique_ptr<Node> MakeModeButton(Engine& engine, const std::string& name, const std::string& label, float y, Color top,
-                                     Color bottom, int mode, int scene) {
+std::unique_ptr<Node> MakeModeButton(Engine& engine, const std::string& name, const std::string& label, float y,
+                                     Color top, Color bottom, int mode, int scene) {
     auto node = std::make_unique<Node>(name);
     node->Place({0.5f, 0.5f}, {0, y}, {260, 96});
     node->AddComponent<platform::Image>(Color::White(), platform::art::Panel(top, bottom, 24));
@@ -58,6 +58,6 @@ void BuildHomeScene(Engine& engine, Node& root) {
 
     root.AddChild(MakeModeButton(engine, "classicBtn", "经典", -20, Color::Rgb(110, 200, 120), Color::Rgb(50, 150, 70),
                                  kClassicMode, kPlayScene));
-    root.AddChild(MakeModeButton(engine, "challengeBtn", "挑战", -150, Color::Rgb(255, 170, 90), Color::Rgb(220, 110, 40),
-                                 kChallengeMode, kLevelSelectionScene));
+    root.AddChild(MakeModeButton(engine, "challengeBtn", "挑战", -150, Color::Rgb(255, 170, 90),
+                                 Color::Rgb(220, 110, 40), kChallengeMode, kLevelSelectionScene));
 }

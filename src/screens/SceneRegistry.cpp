@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "play/PlayScene.h"
 #include "screens/HomeScene.h"
 
 namespace {
@@ -16,8 +17,8 @@ using platform::Color;
 using platform::Engine;
 using platform::Node;
 
-// A titled backdrop for screens that are not built yet.
-void BuildPlaceholder(Node& root, const char* titleName, const char* title) {
+// A titled backdrop for the level selection until its screen is built.
+void BuildPlaceholder(Node& root, const char* title) {
     auto background = std::make_unique<Node>("background");
     background->Stretch();
     auto& image = background->AddComponent<platform::Image>(
@@ -25,7 +26,7 @@ void BuildPlaceholder(Node& root, const char* titleName, const char* title) {
     image.raycastTarget = false;
     root.AddChild(std::move(background));
 
-    auto heading = std::make_unique<Node>(titleName);
+    auto heading = std::make_unique<Node>("titleText");
     heading->Place({0.5f, 1.0f}, {0, -200}, {520, 90});
     heading->AddComponent<platform::Text>(title, 56.0f, Color::Rgb(255, 226, 120));
     root.AddChild(std::move(heading));
@@ -38,7 +39,6 @@ void RegisterGameScenes(Engine& engine) {
     ZorInit::AdManageInit(engine);
 
     engine.RegisterScene(0, [](Engine& e, Node& root) { BuildHomeScene(e, root); });
-    engine.RegisterScene(1, [](Engine&, Node& root) { BuildPlaceholder(root, "titleText", "选择关卡"); });
-    // play scene lands here
-    engine.RegisterScene(2, [](Engine&, Node& root) { BuildPlaceholder(root, "titleText", "游戏"); });
+    engine.RegisterScene(1, [](Engine&, Node& root) { BuildPlaceholder(root, "选择关卡"); });
+    engine.RegisterScene(2, [](Engine& e, Node& root) { BuildPlayScene(e, root); });
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -89,11 +90,43 @@ TEST(SdlAudio, SilentWhenAskedWithOneLogLine) {
     EXPECT_EQ(log.Recent().size(), 1u);
 }
 
-class SdlAudioOpen : public ::testing::Test {
+TEST(SdlAudio, OpensTheDummyDriverOrFallsBackQuietly) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::Log log(false);
+    auto audio = platform::sdl::OpenSdlAudio(false, log);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(log.Recent().size(), 1u);
+    const int voice = audio->Play(Beep("hello", 0.05), 1.0f, true);
+    EXPECT_TRUE(audio->IsPlaying(voice));
+    audio->Stop(voice);
+    EXPECT_FALSE(audio->IsPlaying(voice));
+}
+
+TEST(SdlAudio, FallsBackToSilenceWhenNoDeviceOpens) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    platform::Log log(false);
+    auto audio = platform::sdl::OpenSdlAudio(false, log);
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(dynamic_cast<SilentAudioDevice*>(audio.get()), nullptr);
+    EXPECT_EQ(log.Recent().size(), 1u);
+    EXPECT_GT(audio->Play(Beep("still fine", 0.05), 1.0f, false), 0);
+}
+
+struct Format {
+    int frequency;
+    int channels;
+};
+
+// The device opened as the clips' own format and as one that needs every
+// clip converted.
+class SdlAudioOpen : public ::testing::TestWithParam<Format> {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        audio = platform::sdl::OpenSdlAudio(false, log);
+        audio = platform::sdl::OpenSdlAudioAs(GetParam().frequency, GetParam().channels, log);
         ASSERT_NE(audio, nullptr);
         ASSERT_EQ(log.Recent().size(), 1u);
         if (dynamic_cast<SilentAudioDevice*>(audio.get())) GTEST_SKIP() << log.Recent().front();
@@ -102,16 +135,25 @@ protected:
     std::unique_ptr<AudioDevice> audio;
 };
 
-TEST_F(SdlAudioOpen, OneShotPlaysThenEnds) {
-    const int voice = audio->Play(Beep("shot", 0.05), 1.0f, false);
+INSTANTIATE_TEST_SUITE_P(Formats, SdlAudioOpen, ::testing::Values(Format{44100, 1}, Format{48000, 2}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.frequency) + "Hz" +
+                                    std::to_string(info.param.channels) + "ch";
+                         });
+
+TEST_P(SdlAudioOpen, OneShotLastsItsLengthThenEnds) {
+    const auto start = std::chrono::steady_clock::now();
+    const int voice = audio->Play(Beep("shot", 0.3), 1.0f, false);
     ASSERT_GT(voice, 0);
     EXPECT_TRUE(audio->IsPlaying(voice));
     EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(voice); }, std::chrono::seconds(3)));
+    // A clip fed unconverted to a faster or wider device would end early.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(220));
     ASSERT_EQ(audio->History().size(), 1u);
     EXPECT_EQ(audio->History()[0].clip, "shot");
 }
 
-TEST_F(SdlAudioOpen, LoopRunsUntilStopped) {
+TEST_P(SdlAudioOpen, LoopRunsUntilStopped) {
     const int voice = audio->Play(Beep("loop", 0.02), 0.5f, true);
     ASSERT_GT(voice, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -122,7 +164,7 @@ TEST_F(SdlAudioOpen, LoopRunsUntilStopped) {
     EXPECT_FALSE(audio->IsPlaying(voice));
 }
 
-TEST_F(SdlAudioOpen, OverlappingPlaysGetTheirOwnVoices) {
+TEST_P(SdlAudioOpen, OverlappingPlaysGetTheirOwnVoices) {
     const Clip clip = Beep("many", 0.5);
     std::set<int> voices;
     for (int i = 0; i < 20; ++i) voices.insert(audio->Play(clip, 1.0f, true));
@@ -133,7 +175,7 @@ TEST_F(SdlAudioOpen, OverlappingPlaysGetTheirOwnVoices) {
     for (int v : voices) EXPECT_FALSE(audio->IsPlaying(v));
 }
 
-TEST_F(SdlAudioOpen, FinishedVoiceDoesNotReachTheNextSound) {
+TEST_P(SdlAudioOpen, FinishedVoiceDoesNotReachTheNextSound) {
     const int old = audio->Play(Beep("old", 0.02), 1.0f, false);
     ASSERT_TRUE(WaitFor([&] { return !audio->IsPlaying(old); }, std::chrono::seconds(3)));
     const int next = audio->Play(Beep("next", 0.02), 1.0f, true);  // likely the same channel
@@ -143,7 +185,7 @@ TEST_F(SdlAudioOpen, FinishedVoiceDoesNotReachTheNextSound) {
     audio->Stop(next);
 }
 
-TEST_F(SdlAudioOpen, EmptyOrMissingClipsAreRefused) {
+TEST_P(SdlAudioOpen, EmptyOrMissingClipsAreRefused) {
     EXPECT_EQ(audio->Play(nullptr, 1.0f, false), -1);
     EXPECT_EQ(audio->Play(std::make_shared<SoundClip>(), 1.0f, false), -1);
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/Prefs.h"
@@ -43,13 +45,23 @@ void Set(Store& store, const std::string& key, const platform::PrefValue& value)
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) store.SetInt(key, v);
-            else if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
-            else if constexpr (std::is_same_v<T, bool>) store.SetBool(key, v);
-            else store.SetString(key, v);
+            if constexpr (std::is_same_v<T, int>) {
+                store.SetInt(key, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                store.SetFloat(key, v);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                store.SetBool(key, v);
+            } else {
+                store.SetString(key, v);
+            }
         },
         value);
 }
+
+inline int Other(int v) { return v + 1; }
+inline float Other(float v) { return v + 1.0f; }
+inline bool Other(bool v) { return !v; }
+inline std::string Other(const std::string& v) { return v + "?"; }
 
 // The value read with the getter of `like`'s type, or nullopt when the getter
 // gave its default (asking with two different defaults tells them apart).
@@ -58,11 +70,17 @@ std::optional<platform::PrefValue> Get(const Store& store, const std::string& ke
     return std::visit(
         [&](const auto& v) -> std::optional<platform::PrefValue> {
             using T = std::decay_t<decltype(v)>;
-            T a{}, b{};
-            if constexpr (std::is_same_v<T, int>) a = store.GetInt(key, 1), b = store.GetInt(key, 2);
-            else if constexpr (std::is_same_v<T, float>) a = store.GetFloat(key, 1.0f), b = store.GetFloat(key, 2.0f);
-            else if constexpr (std::is_same_v<T, bool>) a = store.GetBool(key, true), b = store.GetBool(key, false);
-            else a = store.GetString(key, "1"), b = store.GetString(key, "2");
+            const auto read = [&](const T& def) {
+                if constexpr (std::is_same_v<T, int>)
+                    return store.GetInt(key, def);
+                else if constexpr (std::is_same_v<T, float>)
+                    return store.GetFloat(key, def);
+                else if constexpr (std::is_same_v<T, bool>)
+                    return store.GetBool(key, def);
+                else
+                    return store.GetString(key, def);
+            };
+            const T a = read(T{}), b = read(Other(T{}));
             if (a != b) return std::nullopt;
             return platform::PrefValue{a};
         },

@@ -42,12 +42,18 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -134,12 +140,9 @@ TEST_F(ProtectedPrefsTest, AValueThatDoesNotDecipherReadsAsTheDefault) {
         std::string stored;
     };
     const std::vector<Case> cases = {
-        {"one character changed", flipped},
-        {"cut short", sealed.substr(0, sealed.size() - 4)},
-        {"extra text", sealed + "AAAA"},
-        {"sealed with another key", otherStore.GetString("coins")},
-        {"plain text of the value", "i:5"},
-        {"empty", ""},
+        {"one character changed", flipped},   {"cut short", sealed.substr(0, sealed.size() - 4)},
+        {"extra text", sealed + "AAAA"},      {"sealed with another key", otherStore.GetString("coins")},
+        {"plain text of the value", "i:5"},   {"empty", ""},
         {"not base64", "*** not base64 ***"},
     };
     for (const auto& c : cases) {
@@ -193,9 +196,10 @@ TEST_F(ProtectedPrefsTest, RevealGivesThePlainTextOfTheValue) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"i", 42, true, "42"},          {"f", 1.5f, true, "1.5"},      {"b", true, true, "true"},
-        {"s", std::string("hi"), true, "hi"}, {"pi", -3, false, "-3"}, {"pf", 0.25f, false, "0.25"},
-        {"pb", false, false, "false"},  {"ps", std::string("plain"), false, "plain"},
+        {"i", 42, true, "42"},         {"f", 1.5f, true, "1.5"},
+        {"b", true, true, "true"},     {"s", std::string("hi"), true, "hi"},
+        {"pi", -3, false, "-3"},       {"pf", 0.25f, false, "0.25"},
+        {"pb", false, false, "false"}, {"ps", std::string("plain"), false, "plain"},
     };
     for (const auto& c : cases) {
         prefs.SetEncryption(c.encrypt);

@@ -67,7 +67,7 @@ TEST_F(ResourcesTest, LoadTextOfNothingIsNulloptWithoutComplaint) {
 TEST_F(ResourcesTest, PathsLeavingTheFolderAreRefusedAndReportedOnce) {
     // Each of these names a file that exists on disk.
     const std::string fixture = (testsupport::TestData() / "resources" / "World_1" / "level_1").string();
-    for (const std::string path : {std::string("../resources/World_1/level_1"),
+    for (const std::string& path : {std::string("../resources/World_1/level_1"),
                                    std::string("World_1/../World_1/level_1"),
                                    std::string("World_1/../../resources/texts/both"), fixture}) {
         SCOPED_TRACE(path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <set>
 #include <string>
@@ -35,10 +36,10 @@ std::size_t At(double seconds) { return static_cast<std::size_t>(seconds * Sound
 // Fundamental between `from` and `to` seconds, by autocorrelation: the
 // shortest lag that matches nearly as well as the best one.
 double PitchHz(const SoundClip& c, double from, double to) {
-    const std::size_t a = At(from), b = At(to);
+    const std::size_t a = At(from), b = std::min(At(to), c.samples.size());
     const std::size_t minLag = SoundClip::kRate / 4000, maxLag = SoundClip::kRate / 40;
     std::vector<double> score(maxLag + 1, 0.0);
-    for (std::size_t lag = minLag; lag <= maxLag && b + lag <= c.samples.size() + maxLag; ++lag) {
+    for (std::size_t lag = minLag; lag <= maxLag; ++lag) {
         double xy = 0, xx = 0, yy = 0;
         for (std::size_t i = a; i + lag < b; ++i) {
             const double x = c.samples[i], y = c.samples[i + lag];
@@ -93,7 +94,7 @@ TEST(Synth, EveryClipIsCleanAtBothEnds) {
 
 TEST(Synth, EffectsPeakNearMinusSixAndShareOneLoudness) {
     std::vector<Clip> effects = AllClips();
-    effects.pop_back();  // the music has its own level
+    effects.pop_back();  // the music has its own level; the click counts as an effect
     std::vector<double> rms;
     for (const Clip& clip : effects) rms.push_back(Db(RmsOf(*clip)));
     const double mean = std::accumulate(rms.begin(), rms.end(), 0.0) / static_cast<double>(rms.size());
@@ -173,7 +174,7 @@ TEST(Synth, MusicIsAQuietSeamlessLoop) {
     // No dropout anywhere, the seam included: every half second carries sound.
     const std::size_t half = At(0.5);
     for (std::size_t from = 0; from + half <= music->samples.size(); from += half) {
-        EXPECT_GT(Db(RmsOf(*music, from, from + half)), -45.0) << "at " << from / SoundClip::kRate << " s";
+        EXPECT_GT(Db(RmsOf(*music, from, from + half)), -36.0) << "at " << from / SoundClip::kRate << " s";
     }
 }
 

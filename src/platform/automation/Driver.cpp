@@ -21,7 +21,7 @@ namespace platform::automation {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 // A command that cannot be carried out; turned into an error answer.
 struct CommandError {
@@ -31,10 +31,19 @@ struct CommandError {
 constexpr long long kMaxFramesPerCommand = 10'000'000;
 
 constexpr std::array<std::pair<std::string_view, Key>, 13> kKeyNames{{
-    {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down},
-    {"A", Key::A}, {"D", Key::D}, {"W", Key::W}, {"S", Key::S},
-    {"Space", Key::Space}, {"F", Key::F}, {"Escape", Key::Escape},
-    {"Backspace", Key::Backspace}, {"Return", Key::Return},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"A", Key::A},
+    {"D", Key::D},
+    {"W", Key::W},
+    {"S", Key::S},
+    {"Space", Key::Space},
+    {"F", Key::F},
+    {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace},
+    {"Return", Key::Return},
 }};
 static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::Count));
 
@@ -75,6 +84,24 @@ bool OptionalBool(const Json& cmd, const char* name, bool def) {
 
 Json PrefToJson(const PrefValue& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+// Writes one value through either store; both offer the same setters.
+template <class Store>
+void WritePref(Store& store, const std::string& key, const PrefValue& value) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int>)
+                store.SetInt(key, x);
+            else if constexpr (std::is_same_v<T, float>)
+                store.SetFloat(key, x);
+            else if constexpr (std::is_same_v<T, bool>)
+                store.SetBool(key, x);
+            else
+                store.SetString(key, x);
+        },
+        value);
 }
 
 // Visits every node of a subtree, parents before children, in child order.
@@ -309,28 +336,12 @@ Json Driver::SetPref(const Json& cmd) {
         ProtectedPrefs& p = engine_.protectedPrefs();
         const bool was = p.Encryption();
         p.SetEncryption(true);
-        std::visit(
-            [&](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, int>) p.SetInt(key, x);
-                else if constexpr (std::is_same_v<T, float>) p.SetFloat(key, x);
-                else if constexpr (std::is_same_v<T, bool>) p.SetBool(key, x);
-                else p.SetString(key, x);
-            },
-            v);
+        WritePref(p, key, v);
         p.SetEncryption(was);
         saved = p.Save();
     } else {
         Prefs& p = engine_.prefs();
-        std::visit(
-            [&](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, int>) p.SetInt(key, x);
-                else if constexpr (std::is_same_v<T, float>) p.SetFloat(key, x);
-                else if constexpr (std::is_same_v<T, bool>) p.SetBool(key, x);
-                else p.SetString(key, x);
-            },
-            v);
+        WritePref(p, key, v);
         saved = p.Save();
     }
     if (!saved) throw CommandError{"the preference store could not be written"};

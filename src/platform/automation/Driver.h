@@ -7,10 +7,8 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
-#include <string>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/Input.h"
 
@@ -41,7 +39,8 @@ public:
     bool QuitRequested() const { return quit_; }
 
 private:
-    using Json = nlohmann::json;
+    // Keeps members in the order written, so answers read "ok" first.
+    using Json = nlohmann::ordered_json;
 
     Json Dispatch(const Json& cmd);
     Json Frames(const Json& cmd);

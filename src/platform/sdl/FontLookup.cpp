@@ -33,6 +33,8 @@ FontFile AskFontconfig() {
     if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     if (hasFile && hasGlyph) found = {reinterpret_cast<const char*>(file), index};
     FcPatternDestroy(match);
+    // Nothing else uses fontconfig: release its configuration and caches now.
+    FcFini();
     return found;
 }
 

@@ -161,17 +161,19 @@ std::unique_ptr<AudioDevice> Silent(Log& log, const std::string& why) {
 
 std::unique_ptr<AudioDevice> OpenSdlAudio(bool silent, Log& log) {
     if (silent) return Silent(log, "sound off");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(log, std::string("no audio: ") + SDL_GetError());
     // Ask for the clips' own format; whatever the card gives instead is
     // converted per clip.
-    if (Mix_OpenAudio(SoundClip::kRate, AUDIO_S16SYS, 1, kChunkFrames) != 0) {
+    return OpenSdlAudioAs(SoundClip::kRate, 1, log);
+}
+
+std::unique_ptr<AudioDevice> OpenSdlAudioAs(int frequency, int channels, Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(log, std::string("no audio: ") + SDL_GetError());
+    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, channels, kChunkFrames) != 0) {
         const std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Silent(log, why);
     }
-    int frequency = 0;
     Uint16 format = 0;
-    int channels = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
         const std::string why = std::string("sound device has no format: ") + Mix_GetError();
         Mix_CloseAudio();

@@ -14,4 +14,8 @@ namespace platform::sdl {
 // the device will not open.
 std::unique_ptr<AudioDevice> OpenSdlAudio(bool silent, Log& log);
 
+// The same, asking the card for another rate and channel count than the
+// clips' own (as a phone or a USB headset may force); for tests of conversion.
+std::unique_ptr<AudioDevice> OpenSdlAudioAs(int frequency, int channels, Log& log);
+
 }  // namespace platform::sdl

@@ -219,7 +219,10 @@ struct SdlPainter::Impl {
         SDL_FRect dst{p.x, p.y, p.w, p.h};
         if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
         if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
-        SDL_RenderCopyExF(renderer.get(), tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (flip == SDL_FLIP_NONE)  // the plain copy is much cheaper in the software renderer
+            SDL_RenderCopyF(renderer.get(), tex, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(renderer.get(), tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 
     void DrawText(const DrawCmd& cmd) {
@@ -253,11 +256,15 @@ struct SdlPainter::Impl {
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
         const PixelRect area = map.Area();
+        PixelRect current{-1, -1, -1, -1};
         for (const DrawCmd& cmd : list) {
             const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
             if (clip.w <= 0 || clip.h <= 0) continue;
-            const SDL_Rect sdlClip = ToSdl(clip);
-            SDL_RenderSetClipRect(renderer.get(), &sdlClip);
+            if (!(clip == current)) {  // most commands share the screen's clip
+                const SDL_Rect sdlClip = ToSdl(clip);
+                SDL_RenderSetClipRect(renderer.get(), &sdlClip);
+                current = clip;
+            }
             if (cmd.kind == DrawCmd::Kind::Fill)
                 FillRect(cmd);
             else

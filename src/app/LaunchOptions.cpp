@@ -1,0 +1,91 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "usage: brickfall [--headless] [--control] [--seed N] [--prefs DIR] [--resources DIR]\n"
+    "                 [--frames N] [--dt SECONDS] [--screenshot PATH] [--seconds S]\n"
+    "  --headless        no window: step --frames frames of --dt seconds on a virtual clock\n"
+    "  --control         headless, driven by JSON commands on stdin (one per line)\n"
+    "  --seed N          fixed random seed\n"
+    "  --prefs DIR       folder of the saved preferences (headless default: memory only)\n"
+    "  --resources DIR   resources folder (default: BRICKFALL_RESOURCES or next to the binary)\n"
+    "  --screenshot PATH headless: save the last frame as PNG\n"
+    "  --seconds S       window: close after S seconds\n";
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
+    LaunchOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--control") {
+            o.control = o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed wants a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsDir)) return std::nullopt;
+        } else if (a == "--resources") {
+            if (!value(o.resourcesDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames wants a count of 0 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--dt" || a == "--seconds") {
+            double d = 0;
+            if (!value(v)) return std::nullopt;
+            const bool isDt = a == "--dt";
+            if (!ParseNumber(v, d) || !std::isfinite(d) || d < 0 || (isDt && (d == 0 || d > 1))) {
+                error = a + (isDt ? " wants seconds above 0 and at most 1" : " wants seconds, 0 or more") +
+                        ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (isDt ? o.dt : o.seconds) = d;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshot.empty() && !o.headless) {
+        error = "--screenshot needs --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+// The game binary's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool control = false;  // JSON commands on stdin; implies headless
+    std::optional<std::uint64_t> seed;
+    std::string prefsDir;      // empty: the default for the mode
+    std::string resourcesDir;  // empty: BRICKFALL_RESOURCES, else next to the binary
+    int frames = 1;            // headless frames to step
+    double dt = 1.0 / 60.0;    // headless frame length, seconds
+    std::string screenshot;    // headless PNG of the last frame
+    double seconds = 0.0;      // window closes by itself after this long (0: never)
+    bool help = false;
+};
+
+// Parses the arguments after the program name; nullopt with `error` set on a mistake.
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace app

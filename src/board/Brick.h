@@ -1,0 +1,152 @@
+#pragma once
+
+// A piece on the board (or a preview or shadow): its cells, its place, its
+// per-frame fall and sideways step, rotation and its drawn outline.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Picture.h"
+
+namespace platform { class Node; }
+class BrickPart;
+
+class Brick : public platform::ComponentT<Brick> {
+public:
+    using Vec2 = platform::Vec2;
+
+    static constexpr int NUM_TYPES = 7;
+    static constexpr int STATIC_TYPE = 8;  // the pre-placed piece of a challenge level
+    static constexpr int BRICK_SIZE = 40;
+    static constexpr int BORDER_SIZE = 2;
+    static constexpr float EDGE = static_cast<float>(BRICK_SIZE - BORDER_SIZE);
+
+    static constexpr std::array<std::array<Vec2, 4>, NUM_TYPES> BRICK_POS = {{
+        {{{0, -1}, {0, 0}, {0, 1}, {1, -1}}},    // L
+        {{{0, -1}, {0, 0}, {0, 1}, {-1, -1}}},   // J
+        {{{-1, 0}, {0, 0}, {0, -1}, {1, -1}}},   // Z
+        {{{1, 0}, {0, 0}, {0, -1}, {-1, -1}}},   // S
+        {{{-1, 0}, {0, 0}, {1, 0}, {0, -1}}},    // T
+        {{{0, -1}, {0, 0}, {0, 1}, {0, 2}}},     // I
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}},      // O
+    }};
+    static constexpr std::array<Vec2, NUM_TYPES> ROTATE_POINTS = {{
+        {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}}};
+    static constexpr std::array<Vec2, NUM_TYPES> CENTER_POINTS = {{
+        {1, 0.5f}, {0, 0.5f}, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {1, 1}}};
+
+    // Outline tables, side order top, left, bottom, right; corner i lies between side i and i + 1.
+    static constexpr std::array<Vec2, 4> TOP_LEFT_BOT_RIGHT = {{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}};
+    static constexpr std::array<Vec2, 4> BORDER_POSITIONS = {{{0, EDGE}, {0, 0}, {0, 0}, {EDGE, 0}}};
+    static constexpr std::array<Vec2, 4> CORNER_POSITIONS = {{{0, EDGE}, {0, 0}, {EDGE, 0}, {EDGE, EDGE}}};
+
+    // Rest delays and speeds of the motion rules.
+    static constexpr float SOFT_DROP_FACTOR = 0.05f;
+    static constexpr float HARD_DROP_SPEED = 0.0005f;
+    static constexpr float LOOSE_FALL_SPEED = 0.005f;
+    static constexpr double REST_DELAY = 0.5;
+    static constexpr double LOOSE_REST_DELAY = 0.05;
+    static constexpr float FIRST_SIDE_REPEAT = 0.2f;
+    static constexpr float SIDE_REPEAT = 0.1f;
+    static constexpr float HIGHLIGHT_ALPHA = 0.6f;
+    static constexpr double HIGHLIGHT_TIME = 0.2;
+    static constexpr float SHADOW_ALPHA = 0.2f;
+
+    // Layout: pictures, templates and containers.
+    std::vector<platform::Picture> sprites;  // 9 entries: types 0..6, 7 shadow/highlight, 8 pre-placed
+    Vec2 brickPos;
+    float speed = 0.0f;
+    float normalSpeed = 0.0f;
+    float leftSpeed = 0.0f;
+    float rightSpeed = 0.0f;
+    platform::Node* partTemplate = nullptr;
+    platform::Node* destroyEffectTemplate = nullptr;
+    std::array<platform::Node*, 4> borderTemplates{};
+    std::array<platform::Node*, 8> cornerTemplates{};  // 0..3 inner, 4..7 outer
+    platform::Node* partRegion = nullptr;
+    platform::Node* frameRegion = nullptr;
+    std::function<void()> onStopped;
+
+    // Motion state.
+    double lastMoveDownTime = 0.0;
+    double lastMoveTime = 0.0;
+    double lastMoveLeftTime = 0.0;
+    double lastMoveRightTime = 0.0;
+    std::int32_t brickType = 0;
+    bool movable = true;
+    bool falling = false;
+    bool leftPress = false;
+    bool rightPress = false;
+    bool leftFirst = true;
+    bool rightFirst = true;
+    std::vector<BrickPart*> parts;
+    std::vector<platform::Node*> borders;
+    Vec2 botLeft;
+    Vec2 topRight;
+    bool isShadow = false;
+    bool flashed = false;
+
+    void Start() override;
+    void Update() override;
+    void Remap(const platform::CloneMap& map) override;
+
+    // Cells and placing.
+    void SpawnBrick(int type, bool shadow);
+    void SpawnStaticBrick(const std::vector<Vec2>& positions);
+    Vec2 GetCenter() const;
+    void UpdateCorner();
+    void UpdateAnchoredPos();
+    void UpdateBrickPos();
+    void DestroyAllPart();
+    void RemovePart(int row);
+    // Re-places a cell inside the piece at its offset.
+    static void PlacePart(BrickPart& part);
+
+    // Motion.
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+    void MoveFlash();
+    void StartMoveFast();
+    void StopMoveFast();
+    void StartMoveLeft();
+    void StopMoveLeft();
+    void StartMoveRight();
+    void StopMoveRight();
+    void Rotate();
+    bool CheckAndFall();
+    void OnStoppedFall();
+    void ShowStopHighlight();
+
+    // Outline.
+    void UpdateBorder();
+    bool HasPart(const BrickPart& p, Vec2 side) const;
+    bool HasOutCorner(const BrickPart& p, Vec2 side1, Vec2 side2) const;
+    bool HasInCorner(const BrickPart& p, Vec2 side1, Vec2 side2) const;
+    void ShowDestroyEffect(Vec2 screenPos);
+
+    // Board extent of the piece, from the cached bounds.
+    float LowestRow() const { return brickPos.y + botLeft.y; }
+    float TopRow() const { return brickPos.y + topRight.y; }
+    // Where a cell of this piece stands on the board.
+    Vec2 BoardPos(const BrickPart& p) const;
+    // A cell offset turned one quarter clockwise about this shape's pivot.
+    Vec2 Turned(Vec2 offset) const;
+    // The picture at an index of `sprites`, or none when the list is short.
+    platform::Picture Sprite(int index) const;
+
+private:
+    void Begin();
+    // One pass of the per-frame step; false once the piece has come to rest.
+    bool StepPass(double now);
+    void ComeToRest();
+    BrickPart& AddPart(Vec2 offset, const platform::Picture& picture);
+    platform::Node& AddOutlinePiece(const platform::Node* templ, Vec2 at);
+    void SetCellLook(int spriteIndex, float alpha);
+
+    bool begun_ = false;
+};

@@ -1,0 +1,237 @@
+#include "play/MainController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ads/ZorGlobal.h"
+#include "board/PlaySfx.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "progress/Const.h"
+#include "progress/LevelController.h"
+#include "progress/Utils.h"
+#include "screens/GameMode.h"
+#include "ui/CUtils.h"
+
+MainController* MainController::instance = nullptr;
+
+namespace {
+
+void Show(platform::Node* node, bool shown) {
+    if (node != nullptr) node->SetActive(shown);
+}
+
+void SetLabel(platform::Text* label, const std::string& text) {
+    if (label != nullptr) label->text = text;
+}
+
+int IntMember(const nlohmann::json& level, const char* name) {
+    const auto it = level.find(name);
+    if (it == level.end() || !it->is_number_integer()) return 0;
+    return it->get<int>();
+}
+
+}  // namespace
+
+MainController::MainController() {
+    sceneName = "Play";
+    music = Music::Type::MainMusic;
+    for (int r = 0; r < 10; ++r) rows1.push_back(r);
+}
+
+void MainController::Awake() {
+    instance = this;
+    BaseController::Awake();
+    inspector_ = GetEngine().AddInspector("game", [this] { return Inspect(); });
+}
+
+void MainController::OnDestroy() {
+    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
+    inspector_ = 0;
+    if (instance == this) instance = nullptr;
+}
+
+void MainController::RequestAd(const std::string& key) { ZorGlobal::StartAds().CallAds(key, nullptr, nullptr); }
+
+void MainController::Start() {
+    BaseController::Start();
+    gameMode = Quenby::Utils::GetGameMode();
+    if (gameMode != GameMode::CHALLENGE_MODE) gameMode = GameMode::CLASSIC_MODE;
+    const bool classic = gameMode == GameMode::CLASSIC_MODE;
+    Show(goalRegion, classic);
+    Show(timerRegion, !classic);
+
+    if (classic) {
+        currDiff = Quenby::Utils::GetDifficulty();
+        levelGoal = 2 * currDiff + 8;
+        SetLabel(levelText, std::to_string(currDiff));
+    } else if (!SetUpChallenge()) {
+        return;
+    }
+
+    passTime = 0;
+    totalScore = 0;
+    clearedLine = 0;
+    goal = 0;
+    SpawnABrick(RandomType(), true);
+    if (next2Brick != nullptr) next2Brick->brickType = RandomType();
+    RandomNextBrick();
+    gameState = GAMESTATE::PLAYING;
+}
+
+bool MainController::SetUpChallenge() {
+    currWorld = LevelController::GetCurrentWorld();
+    currLevel = LevelController::GetCurrentLevel(currWorld);
+    const auto level = Quenby::Utils::LoadLevelJson(currWorld, currLevel);
+    std::string bricksText;
+    if (level && level->is_object()) {
+        const auto it = level->find("bricks");
+        if (it != level->end() && it->is_string()) bricksText = it->get<std::string>();
+    }
+    if (level && level->is_object()) {
+        totalTime = remainTime = static_cast<float>(IntMember(*level, "time"));
+        currDiff = IntMember(*level, "difficulty");
+        SpawnStaticBrick(Quenby::Utils::SplitRows(bricksText));
+    }
+    if (staticBrick == nullptr) {
+        // Nothing playable, not even the first level: back to the level choice.
+        GetEngine().log().Write("MainController: no playable level for world " + std::to_string(currWorld) +
+                                " level " + std::to_string(currLevel) + "; returning to level selection");
+        gameState = GAMESTATE::ENDGAME;
+        CUtils::LoadScene(1, false);
+        return false;
+    }
+    SetLabel(levelText, std::to_string(currWorld) + "-" + std::to_string(currLevel));
+    return true;
+}
+
+void MainController::Update() {
+    if (currentBrick == nullptr) return;
+    const platform::Input& in = GetEngine().input();
+    using platform::Key;
+    const auto down = [&in](Key a, Key b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
+    const auto up = [&in](Key a, Key b) { return in.GetKeyUp(a) || in.GetKeyUp(b); };
+
+    if (down(Key::Left, Key::A)) currentBrick->StartMoveLeft();
+    if (down(Key::Right, Key::D)) currentBrick->StartMoveRight();
+    if (down(Key::Down, Key::S)) currentBrick->StartMoveFast();
+    if (down(Key::Up, Key::W)) currentBrick->Rotate();
+    if (up(Key::Left, Key::A)) currentBrick->StopMoveLeft();
+    if (up(Key::Right, Key::D)) currentBrick->StopMoveRight();
+    if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
+    if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
+    if (in.GetKeyDown(Key::F)) OnHoldClick();
+    if (in.GetKeyDown(Key::Escape)) {
+        if (gameState == GAMESTATE::PAUSED)
+            OnResumeClick();
+        else if (gameState == GAMESTATE::PLAYING)
+            OnPauseClick();
+    }
+}
+
+void MainController::FixedUpdate() {
+    if (gameState != GAMESTATE::PLAYING) return;
+    passTime += GetEngine().time().deltaTime;
+    if (gameMode == GameMode::CHALLENGE_MODE) UpdateTime();
+}
+
+void MainController::OnLeftPressDown() {
+    if (currentBrick != nullptr) currentBrick->StartMoveLeft();
+}
+void MainController::OnLeftPressUp() {
+    if (currentBrick != nullptr) currentBrick->StopMoveLeft();
+}
+void MainController::OnRightPressDown() {
+    if (currentBrick != nullptr) currentBrick->StartMoveRight();
+}
+void MainController::OnRightPressUp() {
+    if (currentBrick != nullptr) currentBrick->StopMoveRight();
+}
+void MainController::OnDownPressDown() {
+    if (currentBrick != nullptr) currentBrick->StartMoveFast();
+}
+void MainController::OnDownPressUp() {
+    if (currentBrick != nullptr) currentBrick->StopMoveFast();
+}
+void MainController::OnRotatePress() {
+    if (currentBrick != nullptr) currentBrick->Rotate();
+}
+void MainController::OnMoveFlashPress() {
+    if (currentBrick != nullptr) currentBrick->MoveFlash();
+}
+
+void MainController::OnPauseClick() {
+    RequestAd("nat");
+    OnPauseClick1();
+}
+
+void MainController::OnPauseClick1() {
+    gameState = GAMESTATE::PAUSED;
+    PlayButtonSound();
+    UpdatePanels();
+}
+
+void MainController::OnResumeClick() {
+    RequestAd("pau");
+    gameState = GAMESTATE::PLAYING;
+    PlayButtonSound();
+    UpdatePanels();
+}
+
+void MainController::OnMenuClick() {
+    RequestAd("cpat");
+    RequestAd("nat");
+    PlayButtonSound();
+    CUtils::LoadScene(gameMode == GameMode::CLASSIC_MODE ? 0 : 1, false);
+}
+
+void MainController::OnReplayClick() {
+    RequestAd("cpat");
+    RequestAd("pau");
+    PlayButtonSound();
+    CUtils::LoadScene(2, false);
+}
+
+void MainController::OnNextClick() {
+    RequestAd("cpat");
+    PlayButtonSound();
+    int target = 1;
+    if (currLevel < Quenby::Utils::GetNumLevels(currWorld)) {
+        LevelController::SetCurrentLevel(currWorld, currLevel + 1);
+        target = 2;
+    } else if (currWorld < Const::NUM_WORLD && LevelController::GetUnlockWorld() >= currWorld + 1) {
+        LevelController::SetCurrentWorld(currWorld + 1);
+        LevelController::SetCurrentLevel(currWorld + 1, 1);
+        target = 2;
+    }
+    CUtils::LoadScene(target, false);
+    RequestAd("pau");
+}
+
+void MainController::OnLeaderboardClick() {}
+
+void MainController::OnFacebookClick() { PlayButtonSound(); }
+
+void MainController::UpdatePanels() {
+    const bool playing = gameState == GAMESTATE::PLAYING;
+    const bool paused = gameState == GAMESTATE::PAUSED;
+    const bool ended = gameState == GAMESTATE::ENDGAME;
+    Show(pauseBtn, playing);
+    Show(menuBtn, paused || ended);
+    Show(pausePanel, paused);
+    Show(endGamePanel, ended);
+    Show(playBotPanel, playing);
+    Show(pauseBotPanel, paused);
+    Show(endGameBotPanel, ended);
+}
+
+float MainController::CalculateSpeed(int diff) {
+    float s = 0.0f;
+    for (int i = 0; i < diff; ++i) {
+        const float step = static_cast<float>(i) * -0.005f;
+        s = s + std::max(0.01f, step + 0.1f);
+    }
+    return std::max(0.02f, 1.0f - s);
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+// The controller of the play screen: one game of either mode, its pieces,
+// input, play clock, panels, piece queue and hold, and the settling of landed
+// pieces (clears, loose falls, lift-up, top-out).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Brick.h"
+#include "play/BaseController.h"
+
+namespace platform {
+class Node;
+class Text;
+}  // namespace platform
+
+class MainController : public platform::ComponentT<MainController, BaseController> {
+public:
+    enum class GAMESTATE : std::int32_t { PLAYING = 0, PAUSED = 1, ENDGAME = 2 };
+
+    static MainController* instance;
+    static constexpr int NUM_COL = 10;
+    static constexpr int LIFT_ROW = 12;
+    // Full rows are counted for rows 0..TOP_OUT_ROW; a resting top at that row tops the board out.
+    static constexpr int TOP_OUT_ROW = 20;
+    static constexpr int SPAWN_ROW = 19;
+    static constexpr float SPAWN_COL = 5.0f;
+    static constexpr double SPAWN_DELAY = 0.2;
+    static constexpr double CLEAR_PAUSE = 0.4;
+    static constexpr double LIFT_DELAY = 0.2;
+
+    // Layout.
+    Brick* brickTemplate = nullptr;
+    platform::Node* brickRegion = nullptr;
+    // Game.
+    std::vector<Brick*> bricks;
+    Brick* currentBrick = nullptr;
+    Brick* staticBrick = nullptr;
+    // Layout.
+    platform::Text* scoreText = nullptr;
+    platform::Text* levelText = nullptr;
+    platform::Text* timerTxt = nullptr;
+    Brick* nextBrick = nullptr;
+    Brick* next2Brick = nullptr;
+    Brick* shadowBrick = nullptr;
+    Brick* holdBrick = nullptr;
+    platform::Node* progressBar = nullptr;
+    platform::Node* pausePanel = nullptr;
+    platform::Node* pauseBotPanel = nullptr;
+    platform::Node* playBotPanel = nullptr;
+    platform::Node* endGameBotPanel = nullptr;
+    platform::Node* touchHereTxt = nullptr;
+    platform::Node* goalRegion = nullptr;
+    platform::Node* timerRegion = nullptr;
+    platform::Node* endGamePanel = nullptr;
+    platform::Node* pauseBtn = nullptr;
+    platform::Node* menuBtn = nullptr;
+    // Game.
+    GAMESTATE gameState = GAMESTATE::PLAYING;
+    std::int32_t totalScore = 0;
+    std::int32_t clearedLine = 0;
+    std::int32_t currDiff = 0;
+    std::int32_t currLevel = 0;
+    std::int32_t currWorld = 0;
+    std::int32_t goal = 0;
+    std::int32_t levelGoal = 0;
+    std::int32_t topRow = 0;
+    std::int32_t numFalling = 0;
+    std::int32_t continueCount = 0;
+    float totalTime = 0.0f;
+    float passTime = 0.0f;
+    float remainTime = 0.0f;
+    std::int32_t gameMode = 0;
+    bool checking = false;
+    bool warningTime = false;
+    bool timeUp = false;
+    bool holdable = false;
+    platform::Node* continuePanel = nullptr;
+    std::vector<int> rows1;
+
+    MainController();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Touch controls.
+    void OnLeftPressDown();
+    void OnLeftPressUp();
+    void OnRightPressDown();
+    void OnRightPressUp();
+    void OnDownPressDown();
+    void OnDownPressUp();
+    void OnRotatePress();
+    void OnMoveFlashPress();
+    void OnHoldClick();
+    void OnPauseClick();
+    void OnPauseClick1();
+    void OnResumeClick();
+    void OnMenuClick();
+    void OnNextClick();
+    void OnReplayClick();
+    void OnLeaderboardClick();
+    void OnFacebookClick();
+    void ContinueClick();
+    void GiveUpClick();
+
+    bool IsPlaying() const { return gameState == GAMESTATE::PLAYING; }
+    bool IsPaused() const { return gameState == GAMESTATE::PAUSED; }
+    void UpdatePanels();
+    static float CalculateSpeed(int diff);
+
+    // Collision and the shadow, for the pieces.
+    bool CanMove(const Brick& brick, platform::Vec2 delta) const;
+    bool FindPart(platform::Vec2 pos, const Brick* exceptBrick) const;
+    bool CanRotate(const Brick& brick) const;
+    void UpdateShadow();
+
+    // Piece queue, spawning and hold.
+    void SpawnABrick(int type, bool allowHold);
+    void RandomNextBrick();
+    void SpawnNextBrick(float time);
+    void SpawnStaticBrick(const std::vector<std::string>& rows);
+    int RandomType();
+
+    // Settling.
+    void OnBrickStopped();
+    bool CheckAndClear();
+    std::vector<int> GetClearRows() const;
+    void ClearRows(const std::vector<int>& rows);
+    void ClearRows1(const std::vector<int>& rows);
+    void RemoveBrick(Brick& brick);
+    int CheckAndFallBricks();
+    void OnBrickStoppedFall();
+    void CheckLiftUp();
+    void LiftUp(int rows);
+    static int PointsFor(int rowsCleared);
+
+    // Scoring and the end of the game.
+    void AddScoreClassic(int newScore);
+    void AddScoreChallenge(int newScore);
+    void UpdateTime();
+    void OnTimeUp();
+    void ShowEndGame(bool isClassic, bool complete);
+
+    // The driver's read-only view of the game.
+    nlohmann::json Inspect() const;
+
+private:
+    bool SetUpChallenge();
+    void PlacePreview(Brick& preview);
+    // Steps 1 to 5 of both clearing routines: delete, redraw, then lower after the pause.
+    void ClearAndLower(const std::vector<int>& rows, bool continueClear);
+    void LowerCells(const std::vector<int>& rows);
+    void FinishClear(const std::vector<int>& rows);
+    int LastSpawnedTop() const;
+    void RequestAd(const std::string& key);
+
+    int inspector_ = 0;
+    // Top row of the last spawned piece when it left the board, for the top-out test.
+    int removedCurrentTop_ = 0;
+};

@@ -1,0 +1,402 @@
+#include "play/PlayScene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/Brick.h"
+#include "board/BrickPart.h"
+#include "board/DestroyAfterTime.h"
+#include "platform/Art.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "play/MainController.h"
+
+namespace {
+
+using platform::Color;
+using platform::Node;
+using platform::Vec2;
+using NodePtr = std::unique_ptr<Node>;
+
+// Board: 10 x 20 cells of 40 units, shown at 0.82 beside the side column.
+constexpr float kBoardScale = 0.82f;
+constexpr float kCell = static_cast<float>(Brick::BRICK_SIZE);
+constexpr float kBoardW = MainController::NUM_COL * kCell;
+constexpr float kBoardH = 20 * kCell;
+constexpr float kBoardPad = 5.0f;
+constexpr Vec2 kBoardOrigin{14, 146};  // lower-left of the board frame
+constexpr float kPreviewScale = 0.5f;
+
+const Color kGold = Color::Rgb(255, 214, 102);
+const Color kPale = Color::Rgb(200, 210, 255);
+
+NodePtr MakeNode(const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+    auto n = std::make_unique<Node>(name);
+    n->Place(anchor, pos, size, pivot);
+    return n;
+}
+
+// A node placed by its lower-left corner in the parent's lower-left based space.
+NodePtr MakeBox(const std::string& name, float x, float y, float w, float h) {
+    return MakeNode(name, {0, 0}, {x, y}, {w, h}, {0, 0});
+}
+
+platform::Image& AddImage(Node& n, Color color, platform::Picture picture = {}, bool hits = false) {
+    auto& img = n.AddComponent<platform::Image>(color, std::move(picture));
+    img.raycastTarget = hits;
+    return img;
+}
+
+platform::Text& AddLabel(Node& parent, const std::string& name, const std::string& text, float size, Color color,
+                         float x, float y, float w, float h, bool bold = false) {
+    auto node = MakeBox(name, x, y, w, h);
+    auto& t = node->AddComponent<platform::Text>(text, size, color);
+    t.bold = bold;
+    parent.AddChild(std::move(node));
+    return t;
+}
+
+NodePtr MakePanel(const std::string& name, float x, float y, float w, float h, Color top, Color bottom,
+                  int radius = 18) {
+    auto n = MakeBox(name, x, y, w, h);
+    AddImage(*n, Color::White(), platform::art::Panel(top, bottom, radius));
+    return n;
+}
+
+// A rounded button face with its caption.
+platform::Button& AddButtonFace(Node& n, const std::string& caption, float fontSize, Color top, Color bottom,
+                                int radius) {
+    AddImage(n, Color::White(), platform::art::Panel(top, bottom, radius), true);
+    n.AddComponent<platform::Text>(caption, fontSize, Color::White()).bold = true;
+    return n.AddComponent<platform::Button>();
+}
+
+NodePtr MakeClickButton(const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size,
+                        Color top, Color bottom, std::function<void()> onClick, float fontSize = 30.0f) {
+    auto n = MakeNode(name, anchor, pos, size);
+    AddButtonFace(*n, caption, fontSize, top, bottom, static_cast<int>(size.y / 2.6f)).AddListener(std::move(onClick));
+    return n;
+}
+
+// A full-screen dimmer that swallows touches, with a centred card on it.
+NodePtr MakeOverlay(const std::string& name, Node*& card, float w, float h) {
+    auto overlay = std::make_unique<Node>(name);
+    overlay->Stretch();
+    AddImage(*overlay, Color{0.02f, 0.03f, 0.08f, 0.62f}, {}, true);
+    auto c = MakeNode(name + "Card", {0.5f, 0.5f}, {0, 40}, {w, h});
+    AddImage(*c, Color::White(), platform::art::Panel(Color::Rgb(74, 88, 170), Color::Rgb(40, 46, 104), 28));
+    card = &overlay->AddChild(std::move(c));
+    overlay->SetActive(false);
+    return overlay;
+}
+
+NodePtr MakeTitle(const std::string& name, const std::string& text, float y, float size = 44.0f, Color c = kGold) {
+    auto n = MakeNode(name, {0.5f, 1.0f}, {0, y}, {360, 60});
+    n->AddComponent<platform::Text>(text, size, c).bold = true;
+    return n;
+}
+
+// The pictures, cell and outline templates every piece shares.
+struct PieceKit {
+    std::vector<platform::Picture> sprites;
+    Node* part = nullptr;
+    Node* effect = nullptr;
+    std::array<Node*, 4> borders{};
+    std::array<Node*, 8> corners{};
+};
+
+void BuildTemplates(Node& holder, PieceKit& kit) {
+    for (int i = 0; i < platform::art::kCellPictureCount; ++i) kit.sprites.push_back(platform::art::PieceCell(i));
+
+    auto cell = MakeBox("cell", 0, 0, kCell, kCell);
+    auto& part = cell->AddComponent<BrickPart>();
+    part.image = &AddImage(*cell, Color::White());
+    auto frame = std::make_unique<Node>("frame");
+    frame->Stretch();
+    AddImage(*frame, Color{0.05f, 0.05f, 0.12f, 0.45f}, platform::art::Outline(7, 2));
+    part.frame = &cell->AddChild(std::move(frame));
+    kit.part = &holder.AddChild(std::move(cell));
+
+    // Outline strips and corner squares: light, so the shape reads on any colour.
+    const Color line = Color{1.0f, 1.0f, 1.0f, 0.85f};
+    const float b = static_cast<float>(Brick::BORDER_SIZE);
+    const char* sides[4] = {"borderTop", "borderLeft", "borderBottom", "borderRight"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool across = i == 0 || i == 2;
+        auto n = MakeBox(sides[i], 0, 0, across ? kCell : b, across ? b : kCell);
+        AddImage(*n, line, platform::art::Strip());
+        kit.borders[i] = &holder.AddChild(std::move(n));
+    }
+    for (std::size_t i = 0; i < 8; ++i) {
+        auto n = MakeBox((i < 4 ? "cornerIn" : "cornerOut") + std::to_string(i % 4), 0, 0, b, b);
+        AddImage(*n, line, platform::art::Strip());
+        kit.corners[i] = &holder.AddChild(std::move(n));
+    }
+
+    auto effect = MakeBox("destroyEffect", 0, 0, kCell, kCell);
+    effect->AddComponent<DestroyAfterTime>(0.4f);
+    auto burst = std::make_unique<Node>("burst");
+    burst->Stretch();
+    AddImage(*burst, Color::White());
+    burst->AddComponent<FadeAway>(0.35f);
+    effect->AddChild(std::move(burst));
+    kit.effect = &holder.AddChild(std::move(effect));
+}
+
+// A piece object: its two containers and the shared kit. Not yet placed.
+NodePtr MakeBrickNode(const std::string& name, const PieceKit& kit, Brick*& out) {
+    auto n = MakeBox(name, 0, 0, kCell, kCell);
+    auto& brick = n->AddComponent<Brick>();
+    brick.sprites = kit.sprites;
+    brick.partTemplate = kit.part;
+    brick.destroyEffectTemplate = kit.effect;
+    brick.borderTemplates = kit.borders;
+    brick.cornerTemplates = kit.corners;
+    brick.partRegion = &n->AddChild(MakeBox("partRegion", 0, 0, kCell, kCell));
+    brick.frameRegion = &n->AddChild(MakeBox("frameRegion", 0, 0, kCell, kCell));
+    out = &brick;
+    return n;
+}
+
+// A preview piece at half size whose origin the controller sets so the shape is centred on the slot.
+NodePtr MakePreviewSlot(const std::string& slotName, const std::string& brickName, const PieceKit& kit, float x,
+                        float y, Brick*& out) {
+    auto slot = MakeNode(slotName, {0, 0}, {x, y}, {0, 0});
+    auto piece = MakeBrickNode(brickName, kit, out);
+    piece->Place({0.5f, 0.5f}, {0, 0}, {kCell, kCell}, {0, 0});
+    piece->layout.scale = {kPreviewScale, kPreviewScale};
+    out->movable = false;
+    slot->AddChild(std::move(piece));
+    return slot;
+}
+
+NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
+    const float w = kBoardW * kBoardScale + 2 * kBoardPad, h = kBoardH * kBoardScale + 2 * kBoardPad;
+    auto frame = MakePanel("boardFrame", kBoardOrigin.x, kBoardOrigin.y, w, h, Color::Rgb(92, 108, 196),
+                           Color::Rgb(54, 62, 138), 14);
+
+    auto region = MakeBox("brickRegion", kBoardPad, kBoardPad, kBoardW, kBoardH);
+    region->layout.scale = {kBoardScale, kBoardScale};
+    AddImage(*region, Color::Rgb(16, 20, 44));
+    region->AddComponent<platform::ClipRegion>();
+
+    auto grid = std::make_unique<Node>("grid");
+    grid->Stretch();
+    const Color gridColor{0.62f, 0.7f, 1.0f, 0.09f};
+    for (int c = 1; c < MainController::NUM_COL; ++c) {
+        auto line = MakeBox("col" + std::to_string(c), c * kCell - 1, 0, 2, kBoardH);
+        AddImage(*line, gridColor, platform::art::Strip());
+        grid->AddChild(std::move(line));
+    }
+    for (int r = 1; r < 20; ++r) {
+        auto line = MakeBox("row" + std::to_string(r), 0, r * kCell - 1, kBoardW, 2);
+        AddImage(*line, gridColor, platform::art::Strip());
+        grid->AddChild(std::move(line));
+    }
+    region->AddChild(std::move(grid));
+
+    // The shadow first, so every piece draws over it.
+    Brick* shadow = nullptr;
+    auto shadowNode = MakeBrickNode("shadowBrick", kit, shadow);
+    shadow->movable = false;
+    shadow->isShadow = true;
+    region->AddChild(std::move(shadowNode));
+    mc.shadowBrick = shadow;
+
+    mc.brickRegion = &frame->AddChild(std::move(region));
+    return frame;
+}
+
+NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
+    constexpr float x0 = 362, w = 204;
+    auto side = MakeBox("sideColumn", x0, 146, w, 664);
+    const Color top = Color::Rgb(70, 84, 168), bottom = Color::Rgb(44, 50, 116);
+
+    auto score = MakePanel("scorePanel", 0, 572, w, 92, top, bottom);
+    AddLabel(*score, "scoreCaption", "分数", 24, kPale, 0, 56, w, 30);
+    mc.scoreText = &AddLabel(*score, "scoreText", "0", 40, kGold, 0, 8, w, 48, true);
+    side->AddChild(std::move(score));
+
+    auto level = MakePanel("levelPanel", 0, 420, w, 142, top, bottom);
+    AddLabel(*level, "levelCaption", "等级", 24, kPale, 0, 106, w, 30);
+    mc.levelText = &AddLabel(*level, "levelText", "1", 38, Color::White(), 0, 60, w, 46, true);
+    auto goalRegion = MakeBox("goalRegion", 0, 0, w, 56);
+    auto barBack = MakeNode("progressBack", {0.5f, 0.5f}, {0, 0}, {103, 46});
+    AddImage(*barBack, Color::White(), platform::art::Panel(Color::Rgb(24, 28, 64), Color::Rgb(34, 40, 84), 10));
+    auto bar = MakeNode("progressBar", {0, 0.5f}, {4, 0}, {0, 38}, {0, 0.5f});
+    AddImage(*bar, Color::White(), platform::art::Panel(Color::Rgb(120, 230, 140), Color::Rgb(60, 170, 90), 8));
+    mc.progressBar = &barBack->AddChild(std::move(bar));
+    goalRegion->AddChild(std::move(barBack));
+    mc.goalRegion = &level->AddChild(std::move(goalRegion));
+    auto timerRegion = MakeBox("timerRegion", 0, 0, w, 56);
+    AddLabel(*timerRegion, "timerCaption", "时间", 22, kPale, 0, 14, 70, 30);
+    mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, kGold, 64, 8, 130, 42, true);
+    mc.timerRegion = &level->AddChild(std::move(timerRegion));
+    side->AddChild(std::move(level));
+
+    auto next = MakePanel("nextPanel", 0, 262, w, 148, top, bottom);
+    AddLabel(*next, "nextCaption", "下一个", 24, kPale, 0, 112, w, 30);
+    auto nextSlot = MakePreviewSlot("nextSlot", "nextBrick", kit, 62, 58, mc.nextBrick);
+    next->AddChild(std::move(nextSlot));
+    auto next2Slot = MakePreviewSlot("next2Slot", "next2Brick", kit, 150, 58, mc.next2Brick);
+    next->AddChild(std::move(next2Slot));
+    side->AddChild(std::move(next));
+
+    auto hold = MakePanel("holdPanel", 0, 104, w, 148, top, bottom);
+    auto& holdButton = hold->AddComponent<platform::Button>();
+    hold->GetComponent<platform::Image>()->raycastTarget = true;
+    holdButton.AddListener([&mc] { mc.OnHoldClick(); });
+    hold->SetName("holdBtn");
+    AddLabel(*hold, "holdCaption", "暂存", 24, kPale, 0, 112, w, 30);
+    hold->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, w / 2, 58, mc.holdBrick));
+    auto hint = MakeBox("touchHereTxt", 0, 36, w, 44);
+    hint->AddComponent<platform::Text>("点击这里", 26, Color::Rgb(255, 255, 255)).bold = true;
+    mc.touchHereTxt = &hold->AddChild(std::move(hint));
+    side->AddChild(std::move(hold));
+
+    auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, 46}, {180, 64}, Color::Rgb(255, 176, 80),
+                                 Color::Rgb(228, 118, 40), [&mc] { mc.OnPauseClick(); });
+    mc.pauseBtn = &side->AddChild(std::move(pause));
+    auto menu = MakeClickButton("menuBtn", "菜单", {0.5f, 0}, {0, 46}, {180, 64}, Color::Rgb(120, 200, 255),
+                                Color::Rgb(60, 130, 220), [&mc] { mc.OnMenuClick(); });
+    menu->SetActive(false);
+    mc.menuBtn = &side->AddChild(std::move(menu));
+    return side;
+}
+
+// A round touch control; held controls deliver press and release separately.
+NodePtr MakeTouchControl(const std::string& name, const std::string& caption, float x, Color top, Color bottom) {
+    auto n = MakeNode(name, {0, 0.5f}, {x, 0}, {100, 100});
+    AddButtonFace(*n, caption, 30, top, bottom, 50);
+    return n;
+}
+
+NodePtr MakePlayBar(MainController& mc) {
+    auto bar = MakeBox("playBotPanel", 0, 0, platform::Engine::kDesignWidth, 138);
+    const Color blueTop = Color::Rgb(96, 150, 255), blueBottom = Color::Rgb(52, 92, 210);
+    const Color warmTop = Color::Rgb(255, 150, 120), warmBottom = Color::Rgb(220, 80, 70);
+
+    auto left = MakeTouchControl("leftBtn", "左移", 62, blueTop, blueBottom);
+    auto& lb = *left->GetComponent<platform::Button>();
+    lb.onPress.push_back([&mc] { mc.OnLeftPressDown(); });
+    lb.onRelease.push_back([&mc] { mc.OnLeftPressUp(); });
+    bar->AddChild(std::move(left));
+
+    auto down = MakeTouchControl("downBtn", "加速", 176, blueTop, blueBottom);
+    auto& db = *down->GetComponent<platform::Button>();
+    db.onPress.push_back([&mc] { mc.OnDownPressDown(); });
+    db.onRelease.push_back([&mc] { mc.OnDownPressUp(); });
+    bar->AddChild(std::move(down));
+
+    auto right = MakeTouchControl("rightBtn", "右移", 290, blueTop, blueBottom);
+    auto& rb = *right->GetComponent<platform::Button>();
+    rb.onPress.push_back([&mc] { mc.OnRightPressDown(); });
+    rb.onRelease.push_back([&mc] { mc.OnRightPressUp(); });
+    bar->AddChild(std::move(right));
+
+    auto rotate = MakeTouchControl("rotateBtn", "旋转", 404, warmTop, warmBottom);
+    rotate->GetComponent<platform::Button>()->AddListener([&mc] { mc.OnRotatePress(); });
+    bar->AddChild(std::move(rotate));
+
+    auto drop = MakeTouchControl("dropBtn", "直落", 518, warmTop, warmBottom);
+    drop->GetComponent<platform::Button>()->AddListener([&mc] { mc.OnMoveFlashPress(); });
+    bar->AddChild(std::move(drop));
+    return bar;
+}
+
+NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
+    auto bar = MakeBox(name, 0, 0, platform::Engine::kDesignWidth, 138);
+    auto strip = MakeNode(name + "Strip", {0.5f, 0.5f}, {0, 0}, {540, 84});
+    AddImage(*strip, Color::White(), platform::art::Panel(Color::Rgb(64, 74, 150), Color::Rgb(40, 46, 104), 24));
+    strip->AddComponent<platform::Text>(caption, 32, kPale);
+    bar->AddChild(std::move(strip));
+    bar->SetActive(false);
+    return bar;
+}
+
+NodePtr MakePausePanel(MainController& mc) {
+    Node* card = nullptr;
+    auto overlay = MakeOverlay("pausePanel", card, 380, 300);
+    card->AddChild(MakeTitle("pauseTitle", "暂停", -28));
+    card->AddChild(MakeClickButton("resumeBtn", "继续", {0.5f, 0}, {0, 80}, {220, 80}, Color::Rgb(120, 220, 130),
+                                   Color::Rgb(60, 170, 80), [&mc] { mc.OnResumeClick(); }, 36));
+    return overlay;
+}
+
+NodePtr MakeContinuePanel(MainController& mc) {
+    Node* card = nullptr;
+    auto overlay = MakeOverlay("continuePanel", card, 420, 340);
+    card->AddChild(MakeTitle("continueTitle", "继续游戏？", -28));
+    auto text = MakeNode("continueText", {0.5f, 1.0f}, {0, -120}, {380, 50});
+    text->AddComponent<platform::Text>("免费清除底部十行", 28, Color::White());
+    card->AddChild(std::move(text));
+    card->AddChild(MakeClickButton("continueBtn", "继续", {0.5f, 0}, {-94, 70}, {164, 76}, Color::Rgb(120, 220, 130),
+                                   Color::Rgb(60, 170, 80), [&mc] { mc.ContinueClick(); }));
+    card->AddChild(MakeClickButton("giveUpBtn", "放弃", {0.5f, 0}, {94, 70}, {164, 76}, Color::Rgb(250, 130, 120),
+                                   Color::Rgb(210, 70, 70), [&mc] { mc.GiveUpClick(); }));
+    return overlay;
+}
+
+NodePtr MakeEndGamePanel(MainController& mc) {
+    Node* card = nullptr;
+    auto overlay = MakeOverlay("endGamePanel", card, 420, 400);
+    card->AddChild(MakeTitle("resultTitle", "游戏结束", -28, 48));
+    auto score = MakeNode("resultScore", {0.5f, 1.0f}, {0, -120}, {380, 50});
+    score->AddComponent<platform::Text>("分数 0", 34, Color::White());
+    card->AddChild(std::move(score));
+    auto time = MakeNode("resultTime", {0.5f, 1.0f}, {0, -176}, {380, 44});
+    time->AddComponent<platform::Text>("", 28, kPale);
+    card->AddChild(std::move(time));
+    card->AddChild(MakeClickButton("replayBtn", "再玩一次", {0.5f, 0}, {-94, 70}, {170, 76},
+                                   Color::Rgb(120, 220, 130), Color::Rgb(60, 170, 80), [&mc] { mc.OnReplayClick(); },
+                                   28));
+    auto next = MakeClickButton("nextBtn", "下一关", {0.5f, 0}, {94, 70}, {170, 76}, Color::Rgb(255, 190, 90),
+                                Color::Rgb(230, 130, 40), [&mc] { mc.OnNextClick(); }, 28);
+    next->SetActive(false);
+    card->AddChild(std::move(next));
+    return overlay;
+}
+
+}  // namespace
+
+void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
+    auto screen = std::make_unique<Node>("playScreen");
+    screen->Stretch();
+    auto& mc = screen->AddComponent<MainController>();
+
+    auto background = std::make_unique<Node>("background");
+    background->Stretch();
+    AddImage(*background, Color::White(), platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(22, 26, 58)));
+    screen->AddChild(std::move(background));
+
+    // Templates live in an inactive holder: copies of them are active.
+    auto templates = std::make_unique<Node>("templates");
+    templates->SetActive(false);
+    PieceKit kit;
+    BuildTemplates(*templates, kit);
+    Brick* brickTemplate = nullptr;
+    templates->AddChild(MakeBrickNode("brickTemplate", kit, brickTemplate));
+    mc.brickTemplate = brickTemplate;
+    Node& templatesRef = screen->AddChild(std::move(templates));
+    (void)templatesRef;
+
+    auto header = MakeNode("header", {0.5f, 1.0f}, {0, -28}, {560, 50});
+    header->AddComponent<platform::Text>("方块消除", 34, kGold).bold = true;
+    screen->AddChild(std::move(header));
+
+    screen->AddChild(MakeBoard(mc, kit));
+    screen->AddChild(MakeSideColumn(mc, kit));
+    mc.playBotPanel = &screen->AddChild(MakePlayBar(mc));
+    mc.pauseBotPanel = &screen->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
+    mc.endGameBotPanel = &screen->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));
+    mc.pausePanel = &screen->AddChild(MakePausePanel(mc));
+    mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));
+    mc.endGamePanel = &screen->AddChild(MakeEndGamePanel(mc));
+
+    root.AddChild(std::move(screen));
+}

@@ -1,0 +1,184 @@
+// Cells, bounds, outline and the destroy effect of real pieces on the play screen.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/Brick.h"
+#include "board/BrickPart.h"
+#include "platform/Image.h"
+#include "play/PlayFixture.h"
+
+namespace {
+
+using playtest::Cell;
+using playtest::PlayTest;
+using platform::Vec2;
+
+struct OutlineCount {
+    int edges = 0;
+    int outer = 0;
+    int inner = 0;
+};
+
+OutlineCount CountOutline(const Brick& b) {
+    OutlineCount c;
+    for (const platform::Node* n : b.borders) {
+        const std::string& name = n->Name();
+        if (name.rfind("border", 0) == 0) ++c.edges;
+        if (name.rfind("cornerOut", 0) == 0) ++c.outer;
+        if (name.rfind("cornerIn", 0) == 0) ++c.inner;
+    }
+    return c;
+}
+
+class BrickShapeTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        StartGame(GameMode::CLASSIC_MODE);
+    }
+};
+
+struct ShapeCase {
+    int type;
+    Vec2 botLeft, topRight;
+    int edges, outer, inner;
+};
+
+TEST_F(BrickShapeTest, OutlineFollowsEveryShapeAndIsRebuiltAfterRotation) {
+    const std::vector<ShapeCase> cases = {
+        {0, {0, -1}, {1, 1}, 10, 5, 1},   {1, {-1, -1}, {0, 1}, 10, 5, 1}, {2, {-1, -1}, {1, 0}, 10, 6, 2},
+        {3, {-1, -1}, {1, 0}, 10, 6, 2},  {4, {-1, -1}, {1, 0}, 10, 6, 2}, {5, {0, -1}, {0, 2}, 10, 4, 0},
+        {6, {0, 0}, {1, 1}, 8, 4, 4},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        Brick& b = Resting(c.type, {4, 8});
+        EXPECT_EQ(b.botLeft, c.botLeft);
+        EXPECT_EQ(b.topRight, c.topRight);
+        OutlineCount n = CountOutline(b);
+        EXPECT_EQ(n.edges, c.edges);
+        EXPECT_EQ(n.outer, c.outer);
+        EXPECT_EQ(n.inner, c.inner);
+
+        // A quarter turn keeps the shape, so the counts stay; the pieces are new.
+        const std::vector<platform::Node*> before = b.borders;
+        b.movable = true;
+        b.Rotate();
+        n = CountOutline(b);
+        EXPECT_EQ(n.edges, c.edges);
+        EXPECT_EQ(n.outer, c.outer);
+        EXPECT_EQ(n.inner, c.inner);
+        EXPECT_NE(b.borders.front(), before.front());
+        mc->RemoveBrick(b);
+    }
+}
+
+TEST_F(BrickShapeTest, OutlinePiecesSitOnTheCellEdges) {
+    Brick& bar = Resting(5, {2, 3});
+    // The top cell (0, 2) carries the top strip, 2 units below its top edge.
+    bool topStrip = false, innerAtCentre = false;
+    for (const platform::Node* n : bar.borders)
+        if (n->Name() == "borderTop") topStrip = n->layout.anchoredPosition == Vec2{0, 2 * 40 + 38};
+    EXPECT_TRUE(topStrip);
+
+    Brick& square = Resting(6, {6, 3});
+    // Inner corners of the square meet at its centre (40, 40).
+    int atCentre = 0;
+    for (const platform::Node* n : square.borders) {
+        if (n->Name().rfind("cornerIn", 0) != 0) continue;
+        const Vec2 p = n->layout.anchoredPosition;
+        if (p.x >= 38 && p.x <= 40 && p.y >= 38 && p.y <= 40) ++atCentre;
+    }
+    innerAtCentre = atCentre == 4;
+    EXPECT_TRUE(innerAtCentre);
+}
+
+TEST_F(BrickShapeTest, ShadowAndPreplacedPiecesHaveNoOutline) {
+    const Brick& shadow = *mc->shadowBrick;
+    ASSERT_EQ(shadow.parts.size(), 4u);
+    EXPECT_TRUE(shadow.borders.empty());
+    for (const BrickPart* p : shadow.parts) {
+        EXPECT_EQ(p->image->picture, shadow.sprites[7]);
+        EXPECT_FLOAT_EQ(p->image->color.a, 0.2f);
+        EXPECT_FALSE(p->frame->ActiveSelf());
+    }
+
+    Brick& block = Block({{0, 0}, {9, 0}});
+    EXPECT_EQ(block.brickType, 8);
+    EXPECT_EQ(block.botLeft, (Vec2{0, 0}));
+    EXPECT_EQ(block.topRight, (Vec2{9, 0}));
+    EXPECT_TRUE(block.borders.empty());
+    for (const BrickPart* p : block.parts) {
+        EXPECT_EQ(p->image->color, platform::Color::Grey());
+        EXPECT_FALSE(p->frame->ActiveSelf());
+    }
+    // Ordinary cells show their frame and their own colour.
+    const Brick& active = *mc->currentBrick;
+    for (const BrickPart* p : active.parts) {
+        EXPECT_TRUE(p->frame->ActiveSelf());
+        EXPECT_EQ(p->image->picture, active.sprites[static_cast<std::size_t>(active.brickType)]);
+    }
+}
+
+int CountEffects(const platform::Node& region) {
+    int n = 0;
+    for (const auto& child : region.Children())
+        if (child->Name() == "destroyEffect" && !child->IsMarkedForDestroy()) ++n;
+    return n;
+}
+
+TEST_F(BrickShapeTest, RemovePartDeletesOneRowAndLeavesEffectsThatGoAway) {
+    // L at (3, 1): cells (3,0), (3,1), (3,2), (4,0); two of them in row 0.
+    Brick& l = Resting(0, {3, 1});
+    l.RemovePart(0);
+    EXPECT_EQ(playtest::Sorted(playtest::CellsOf(l)), (std::vector<Cell>{{3, 1}, {3, 2}}));
+    EXPECT_EQ(CountEffects(*mc->brickRegion), 2);
+    EXPECT_NE(std::find(mc->bricks.begin(), mc->bricks.end(), &l), mc->bricks.end());
+
+    // A row the piece does not occupy changes nothing.
+    l.RemovePart(7);
+    EXPECT_EQ(l.parts.size(), 2u);
+
+    Frames(40);  // the effect removes itself
+    EXPECT_EQ(CountEffects(*mc->brickRegion), 0);
+
+    // Deleting the last cells takes the piece off the board.
+    l.RemovePart(1);
+    l.RemovePart(2);
+    EXPECT_EQ(std::find(mc->bricks.begin(), mc->bricks.end(), &l), mc->bricks.end());
+}
+
+TEST_F(BrickShapeTest, DestroyEffectOfPreplacedCellUsesItsPicture) {
+    Brick& block = Block({{2, 4}});
+    block.RemovePart(4);
+    const platform::Node* effect = nullptr;
+    for (const auto& child : mc->brickRegion->Children())
+        if (child->Name() == "destroyEffect") effect = child.get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetComponentInChildren<platform::Image>()->picture, block.sprites[8]);
+    // It stands where the cell stood.
+    EXPECT_NEAR(effect->layout.anchoredPosition.x, 2 * 40, 1e-3);
+    EXPECT_NEAR(effect->layout.anchoredPosition.y, 4 * 40, 1e-3);
+}
+
+TEST_F(BrickShapeTest, CentreStaysTheSpawnCentreWhateverTheRotation) {
+    Brick& l = Resting(0, {4, 8});
+    l.movable = true;
+    for (int turn = 0; turn < 4; ++turn) {
+        EXPECT_EQ(l.GetCenter(), (Vec2{1, 0.5f}));
+        l.Rotate();
+    }
+}
+
+TEST_F(BrickShapeTest, EmptyingAPieceTwiceIsHarmless) {
+    Brick& b = Resting(3, {4, 8});
+    b.DestroyAllPart();
+    EXPECT_TRUE(b.parts.empty());
+    b.DestroyAllPart();
+    EXPECT_TRUE(b.parts.empty());
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "platform/Art.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace art = platform::art;
+using platform::Color;
+using platform::Picture;
+
+namespace {
+
+int Alpha(const Picture& p, int x, int y) {
+    return static_cast<int>(p->pixels[static_cast<std::size_t>(y * p->width + x)] >> 24);
+}
+std::uint32_t Rgb(const Picture& p, int x, int y) {
+    return p->pixels[static_cast<std::size_t>(y * p->width + x)] & 0xFFFFFFu;
+}
+
+struct Maker {
+    std::string name;
+    std::function<Picture()> make;
+};
+
+const std::vector<Maker>& Makers() {
+    static const std::vector<Maker> makers = {
+        {"cell", [] { return art::Cell(Color::Rgb(10, 200, 30)); }},
+        {"piece cell 3", [] { return art::PieceCell(3); }},
+        {"shadow cell", [] { return art::PieceCell(art::kShadowCell); }},
+        {"pre-placed cell", [] { return art::PieceCell(art::kPreplacedCell); }},
+        {"panel", [] { return art::Panel(Color::Rgb(90, 200, 110), Color::Rgb(40, 150, 60), 20); }},
+        {"outline", [] { return art::Outline(12, 3); }},
+        {"strip", [] { return art::Strip(); }},
+        {"circle", [] { return art::Circle(30); }},
+        {"star", [] { return art::Star(64, Color::Rgb(255, 200, 40)); }},
+        {"background", [] { return art::Background(Color::Rgb(60, 70, 140), Color::Rgb(20, 20, 50)); }},
+    };
+    return makers;
+}
+
+TEST(ArtTest, SameCallGivesTheSamePictureAndEveryPictureIsWhole) {
+    std::set<const platform::PixelImage*> seen;
+    for (const auto& m : Makers()) {
+        SCOPED_TRACE(m.name);
+        const Picture a = m.make();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a.get(), m.make().get());
+        EXPECT_GT(a->width, 0);
+        EXPECT_GT(a->height, 0);
+        EXPECT_EQ(a->pixels.size(), static_cast<std::size_t>(a->width * a->height));
+        EXPECT_TRUE(seen.insert(a.get()).second) << "shared with another kind of picture";
+    }
+}
+
+TEST(ArtTest, DifferentParametersGiveDifferentPictures) {
+    EXPECT_NE(art::Circle(30).get(), art::Circle(31).get());
+    EXPECT_NE(art::Star(64, Color::White()).get(), art::Star(64, Color::Black()).get());
+    EXPECT_NE(art::Panel(Color::White(), Color::Black(), 10).get(), art::Panel(Color::White(), Color::Black(), 12).get());
+    EXPECT_NE(art::Cell(Color::White()).get(), art::Cell(Color::Grey()).get());
+}
+
+TEST(ArtTest, CellsAreFortySquareWithClearCornersAndSolidMiddles) {
+    for (int i = 0; i < art::kCellPictureCount; ++i) {
+        SCOPED_TRACE(i);
+        const Picture p = art::PieceCell(i);
+        ASSERT_EQ(p->width, art::kCellSize);
+        ASSERT_EQ(p->height, art::kCellSize);
+        EXPECT_EQ(p->slice, 0);
+        for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}}) EXPECT_EQ(Alpha(p, x, y), 0);
+        if (i == art::kShadowCell) {
+            // See-through body, solid rim.
+            EXPECT_GT(Alpha(p, 20, 20), 100);
+            EXPECT_LT(Alpha(p, 20, 20), 255);
+            EXPECT_EQ(Alpha(p, 20, 1), 255);
+        } else {
+            EXPECT_EQ(Alpha(p, 20, 20), 255);
+        }
+    }
+}
+
+TEST(ArtTest, PieceColoursAreAllDifferentAndBevelLightsTheTopLeft) {
+    std::set<std::uint32_t> centres;
+    for (int i = 0; i < 7; ++i) centres.insert(Rgb(art::PieceCell(i), 20, 24));
+    EXPECT_EQ(centres.size(), 7u);
+
+    const Picture red = art::Cell(Color::Rgb(200, 40, 40));
+    auto brightness = [&](int x, int y) {
+        const std::uint32_t c = Rgb(red, x, y);
+        return static_cast<int>((c >> 16) & 0xFF) + static_cast<int>((c >> 8) & 0xFF) + static_cast<int>(c & 0xFF);
+    };
+    EXPECT_GT(brightness(20, 3), brightness(20, 36));  // top edge lit, bottom edge shaded
+    EXPECT_GT(brightness(3, 20), brightness(36, 20));
+}
+
+TEST(ArtTest, ShapesAreAntiAliased) {
+    for (const Picture& p : {art::Circle(30), art::Star(64, Color::Rgb(255, 200, 40)),
+                             art::Panel(Color::White(), Color::Grey(), 16)}) {
+        int partial = 0;
+        for (std::uint32_t px : p->pixels) {
+            const auto a = px >> 24;
+            if (a > 0 && a < 255) ++partial;
+        }
+        EXPECT_GT(partial, 8) << p->width << "x" << p->height;
+    }
+}
+
+TEST(ArtTest, CircleAndStarAreRoundAndPointed) {
+    const Picture c = art::Circle(30);
+    EXPECT_EQ(c->width, 30);
+    EXPECT_EQ(Alpha(c, 0, 0), 0);
+    EXPECT_EQ(Alpha(c, 15, 15), 255);
+    EXPECT_EQ(Alpha(c, 15, 1), 255);  // the edge midpoints are inside
+
+    const Picture s = art::Star(64, Color::Rgb(255, 200, 40));
+    EXPECT_EQ(s->width, 64);
+    EXPECT_EQ(Alpha(s, 32, 34), 255);  // middle
+    EXPECT_GT(Alpha(s, 32, 4), 0);     // top point
+    EXPECT_EQ(Alpha(s, 32, 62), 0);    // notch between the two lower points
+    EXPECT_EQ(Alpha(s, 2, 2), 0);
+}
+
+TEST(ArtTest, PanelAndOutlineAreNineSlicedWithRoundCorners) {
+    const Picture p = art::Panel(Color::Rgb(250, 160, 70), Color::Rgb(230, 110, 40), 20);
+    ASSERT_GT(p->slice, 20);
+    EXPECT_GT(p->width, 2 * p->slice);
+    EXPECT_GT(p->height, 2 * p->slice);
+    EXPECT_EQ(Alpha(p, 0, 0), 0);
+    EXPECT_EQ(Alpha(p, p->width / 2, p->height / 2), 255);
+    EXPECT_EQ(Alpha(p, p->width / 2, 1), 255);  // straight top edge
+    // Top lighter than bottom.
+    EXPECT_NE(Rgb(p, p->width / 2, p->slice), Rgb(p, p->width / 2, p->height - p->slice));
+
+    const Picture o = art::Outline(12, 3);
+    EXPECT_GE(o->slice, 12);
+    EXPECT_EQ(Alpha(o, o->width / 2, o->height / 2), 0);  // hollow
+    EXPECT_EQ(Alpha(o, o->width / 2, 1), 255);
+    EXPECT_EQ(Alpha(o, 0, 0), 0);
+}
+
+TEST(ArtTest, StripAndBackgroundAreOpaque) {
+    for (const Picture& p : {art::Strip(), art::Background(Color::Rgb(60, 70, 140), Color::Rgb(20, 20, 50))}) {
+        for (std::uint32_t px : p->pixels) ASSERT_EQ(px >> 24, 0xFFu);
+    }
+    const Picture bg = art::Background(Color::Rgb(60, 70, 140), Color::Rgb(20, 20, 50));
+    EXPECT_NE(Rgb(bg, bg->width / 2, 2), Rgb(bg, bg->width / 2, bg->height - 2));
+}
+
+}  // namespace

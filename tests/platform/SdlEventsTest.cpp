@@ -1,0 +1,121 @@
+#include "platform/sdl/SdlEvents.h"
+
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using platform::Input;
+using platform::Key;
+using platform::Vec2;
+using platform::sdl::EventRouter;
+using platform::sdl::Letterbox;
+
+namespace {
+
+SDL_Event KeyEvent(SDL_Scancode code, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    return e;
+}
+
+class SdlEventsTest : public ::testing::Test {
+protected:
+    void Send(const SDL_Event& e) { router.Handle(e, map, {1160, 1732}, {2, 2}); }
+
+    Input input;
+    EventRouter router{input};
+    const Letterbox map{1160, 1732, 580, 866};  // scale 2, no bars
+};
+
+TEST_F(SdlEventsTest, KeysBecomeTheGameKeys) {
+    const std::pair<SDL_Scancode, Key> table[] = {
+        {SDL_SCANCODE_LEFT, Key::Left},   {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, Key::Down},   {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_W, Key::W},         {SDL_SCANCODE_S, Key::S},         {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_F, Key::F},         {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_AC_BACK, Key::Escape},  // the Android back key
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_RETURN, Key::Return},
+    };
+    for (const auto& [code, key] : table) {
+        SCOPED_TRACE(SDL_GetScancodeName(code));
+        Send(KeyEvent(code, true));
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKeyDown(key));
+        Send(KeyEvent(code, false));
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKeyUp(key));
+    }
+}
+
+TEST_F(SdlEventsTest, RepeatsAndOtherKeysAreIgnored) {
+    Send(KeyEvent(SDL_SCANCODE_LEFT, true, true));
+    Send(KeyEvent(SDL_SCANCODE_Q, true));
+    input.BeginFrame();
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(input.GetKeyDown(static_cast<Key>(k)));
+}
+
+TEST_F(SdlEventsTest, MouseAndTouchArriveInDesignCoordinates) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 145;  // window points; two pixels each
+    press.button.y = 216;
+    Send(press);
+    SDL_Event synthetic = press;  // a touch echoed as a mouse press
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    Send(synthetic);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERUP;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    Send(finger);
+    input.BeginFrame();
+
+    const auto& events = input.PointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_NEAR(events[0].position.x, 145.0f, 1e-3f);
+    EXPECT_NEAR(events[0].position.y, 866.0f - 216.0f, 1e-3f);
+    EXPECT_FALSE(events[1].down);
+    EXPECT_NEAR(events[1].position.x, 290.0f, 1e-3f);
+    EXPECT_NEAR(events[1].position.y, 866.0f - 216.5f, 1e-3f);
+}
+
+TEST_F(SdlEventsTest, WindowStateDrivesPauseRepaintAndQuit) {
+    EXPECT_TRUE(router.TakeRepaint());  // the first frame is always painted
+    EXPECT_FALSE(router.TakeRepaint());
+    EXPECT_FALSE(router.Paused());
+
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(router.Paused());
+    EXPECT_FALSE(router.Minimised());
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(router.Paused());
+
+    Send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(router.Paused());
+    EXPECT_TRUE(router.Minimised());
+    Send(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(router.Paused());
+    EXPECT_TRUE(router.TakeRepaint());
+
+    Send(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_TRUE(router.TakeRepaint());
+    EXPECT_FALSE(router.QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Send(quit);
+    EXPECT_TRUE(router.QuitRequested());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Keyboard order, touch controls, pause and resume with their ad keys, the play clock.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Input.h"
+#include "play/PlayFixture.h"
+
+namespace {
+
+using playtest::PlayTest;
+using platform::Key;
+using platform::Vec2;
+using State = MainController::GAMESTATE;
+
+class InputTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        StartGame(GameMode::CLASSIC_MODE);
+    }
+    void Key(platform::Key k, bool down) { engine->input().QueueKey(k, down); }
+    void Press(platform::Key k) {
+        Key(k, true);
+        Frames(1);
+        Key(k, false);
+        Frames(1);
+    }
+    // A fresh square high up that will not descend on its own for a while.
+    Brick& Still() {
+        Brick& b = Active(6, {4, 12});
+        Frames(1);
+        b.lastMoveDownTime = Now() + 1000;
+        return b;
+    }
+};
+
+TEST_F(InputTest, EscapePausesResumesAndIsIgnoredAfterTheEnd) {
+    Press(Key::Escape);
+    EXPECT_EQ(mc->gameState, State::PAUSED);
+    EXPECT_TRUE(mc->pausePanel->ActiveSelf());
+    EXPECT_TRUE(mc->pauseBotPanel->ActiveSelf());
+    EXPECT_TRUE(mc->menuBtn->ActiveSelf());
+    EXPECT_FALSE(mc->pauseBtn->ActiveSelf());
+    EXPECT_FALSE(mc->playBotPanel->ActiveSelf());
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"nat"}));
+
+    Press(Key::Escape);
+    EXPECT_EQ(mc->gameState, State::PLAYING);
+    EXPECT_FALSE(mc->pausePanel->ActiveSelf());
+    EXPECT_TRUE(mc->playBotPanel->ActiveSelf());
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"pau"}));
+
+    mc->ShowEndGame(true, false);
+    EXPECT_TRUE(mc->endGamePanel->ActiveSelf());
+    EXPECT_TRUE(mc->endGameBotPanel->ActiveSelf());
+    EXPECT_TRUE(mc->menuBtn->ActiveSelf());
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"nat", "pat"}));
+    Press(Key::Escape);
+    EXPECT_EQ(mc->gameState, State::ENDGAME);
+    EXPECT_TRUE(Ads().empty());
+}
+
+TEST_F(InputTest, PauseButtonAsksForAnAdButTheInterstitialPauseDoesNot) {
+    Tap("pauseBtn");
+    EXPECT_EQ(mc->gameState, State::PAUSED);
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"nat"}));
+    Tap("resumeBtn");
+    EXPECT_EQ(mc->gameState, State::PLAYING);
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"pau"}));
+    mc->OnPauseClick1();
+    EXPECT_EQ(mc->gameState, State::PAUSED);
+    EXPECT_TRUE(mc->pausePanel->ActiveSelf());
+    EXPECT_TRUE(Ads().empty());
+}
+
+TEST_F(InputTest, KeysOfOneFrameActInTableOrder) {
+    Brick& b = Still();
+    // Down and up in the same frame: the release comes later in the table and wins.
+    Key(Key::Left, true);
+    Key(Key::Left, false);
+    Key(Key::S, true);
+    Key(Key::S, false);
+    Frames(1);
+    EXPECT_FALSE(b.leftPress);
+    EXPECT_TRUE(b.leftFirst);
+    EXPECT_EQ(b.brickPos.x, 4);
+    EXPECT_FLOAT_EQ(b.speed, b.normalSpeed);
+
+    // Rotation (Up) comes before the hard drop (Space) and both act at once.
+    Key(Key::W, true);
+    Key(Key::Space, true);
+    Frames(1);
+    EXPECT_EQ(CountSound("Rotate"), 1u);
+    EXPECT_TRUE(b.flashed);
+    EXPECT_FLOAT_EQ(b.speed, 0.0005f);
+}
+
+TEST_F(InputTest, SideKeysStepInTheFrameTheyArePressed) {
+    Brick& b = Still();
+    Key(Key::D, true);
+    Frames(1);
+    EXPECT_EQ(b.brickPos.x, 5);
+    Key(Key::D, false);
+    Key(Key::A, true);
+    Frames(1);
+    EXPECT_EQ(b.brickPos.x, 4);
+    Key(Key::A, false);
+    Frames(1);
+    EXPECT_FALSE(b.leftPress);
+}
+
+TEST_F(InputTest, SoftDropWhilePausedWaitsForResume) {
+    Brick& b = Still();
+    b.lastMoveDownTime = Now();
+    mc->OnPauseClick();
+    Key(Key::Down, true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(b.speed, b.normalSpeed * 0.05f);
+    const float y = b.brickPos.y;
+    Seconds(1);
+    EXPECT_EQ(b.brickPos.y, y);
+    // Hold is refused while paused.
+    mc->OnHoldClick();
+    EXPECT_EQ(CountSound("CantHold"), 1u);
+    mc->OnResumeClick();
+    Frames(1);
+    EXPECT_EQ(b.brickPos.y, y - 1);
+}
+
+TEST_F(InputTest, PlayClockStandsWhilePaused) {
+    Seconds(1);
+    const float played = mc->passTime;
+    EXPECT_NEAR(played, 1.0f, 0.03f);
+    mc->OnPauseClick();
+    Seconds(2);
+    EXPECT_FLOAT_EQ(mc->passTime, played);
+    mc->OnResumeClick();
+    Seconds(0.5);
+    EXPECT_NEAR(mc->passTime, played + 0.5f, 0.03f);
+}
+
+TEST_F(InputTest, HeldTouchControlsDeliverPressAndRelease) {
+    Brick& b = Still();
+    platform::Node* left = engine->FindNode("leftBtn");
+    ASSERT_NE(left, nullptr);
+    const Vec2 at = left->WorldRect().Center();
+    engine->input().QueuePointer(at, true);
+    Frames(1);
+    EXPECT_TRUE(b.leftPress);
+    EXPECT_EQ(b.brickPos.x, 3);  // stepped in the same frame
+    engine->input().QueuePointer(at, false);
+    Frames(1);
+    EXPECT_FALSE(b.leftPress);
+    EXPECT_TRUE(b.leftFirst);
+
+    platform::Node* down = engine->FindNode("downBtn");
+    engine->input().QueuePointer(down->WorldRect().Center(), true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(b.speed, b.normalSpeed * 0.05f);
+    engine->input().QueuePointer(down->WorldRect().Center(), false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(b.speed, b.normalSpeed);
+
+    const std::size_t turns = CountSound("Rotate");
+    Tap("rotateBtn");
+    EXPECT_EQ(CountSound("Rotate"), turns + 1);
+    Tap("dropBtn");
+    EXPECT_TRUE(b.flashed);
+}
+
+TEST_F(InputTest, HoldSlotIsATouchControl) {
+    const int type = mc->currentBrick->brickType;
+    Tap("holdBtn");
+    ASSERT_EQ(mc->holdBrick->parts.size(), 4u);
+    EXPECT_EQ(mc->holdBrick->brickType, type);
+    EXPECT_FALSE(mc->touchHereTxt->ActiveSelf());
+}
+
+TEST_F(InputTest, WithoutAnActivePieceInputDoesNothing) {
+    mc->RemoveBrick(*mc->currentBrick);
+    ASSERT_EQ(mc->currentBrick, nullptr);
+    Press(Key::Escape);
+    Press(Key::Space);
+    mc->OnLeftPressDown();
+    mc->OnRotatePress();
+    mc->OnMoveFlashPress();
+    EXPECT_EQ(mc->gameState, State::PLAYING);
+    EXPECT_TRUE(Ads().empty());
+}
+
+TEST_F(InputTest, MenuLeavesForHomeInClassic) {
+    bool homeLoaded = false;
+    engine->RegisterScene(0, [&](platform::Engine&, platform::Node&) { homeLoaded = true; });
+    mc->OnPauseClick();
+    Ads();
+    Tap("menuBtn");
+    EXPECT_TRUE(homeLoaded);
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "nat"}));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ProgressFixture.h"
+#include "platform/Node.h"
+#include "progress/Music.h"
+#include "progress/Settings.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class MusicPlayer : public progresstest::ProgressTest {
+protected:
+    void SetUp() override {
+        ProgressTest::SetUp();
+        auto node = std::make_unique<platform::Node>("Music");
+        music = &node->AddComponent<Music>();
+        engine->SceneRoot().AddChild(std::move(node));
+        Frames(1);
+    }
+    int Loops() const {
+        int n = 0;
+        for (const auto& r : engine->audio().History()) n += r.loop ? 1 : 0;
+        return n;
+    }
+    // Steps frames until the output plays (at most `limit` seconds of real
+    // time); the game time that passed.
+    double GameTimeUntilPlaying(double limit = 3.0) {
+        const double start = engine->time().time;
+        for (int i = 0; i < static_cast<int>(limit / kFrame) && !music->IsPlaying(); ++i) Frames(1, kFrame);
+        return engine->time().time - start;
+    }
+
+    Music* music = nullptr;
+};
+
+TEST_F(MusicPlayer, ATrackChangeFadesForHalfASecondOfGameTime) {
+    std::vector<float> volumes;
+    music->Play(Music::Type::MainMusic);
+    const double start = engine->time().time;
+    while (!music->IsPlaying() && engine->time().time - start < 2.0) {
+        if (volumes.empty() || volumes.back() != music->Volume()) volumes.push_back(music->Volume());
+        Frames(1, kFrame);
+    }
+    ASSERT_TRUE(music->IsPlaying());
+    const double elapsed = engine->time().time - start;
+    EXPECT_GE(elapsed, 0.5 - 1e-6);
+    EXPECT_LT(elapsed, 0.5 + kFrame + 1e-6);
+    ASSERT_EQ(volumes.size(), 5u) << "five steps of 0.2 from full volume";
+    for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(volumes[i], 0.8f - 0.2f * i, 1e-4f);
+    EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
+    EXPECT_EQ(music->currentType, Music::Type::MainMusic);
+    EXPECT_EQ(engine->audio().History().back().clip, "MainMusic");
+    EXPECT_TRUE(engine->audio().History().back().loop);
+}
+
+TEST_F(MusicPlayer, TheFadeCountsScaledTime) {
+    struct Case {
+        float timeScale;
+        double realSeconds;
+    };
+    for (const Case c : {Case{0.5f, 1.0}, Case{2.0f, 0.25}}) {
+        SCOPED_TRACE(c.timeScale);
+        music->Stop();
+        engine->time().timeScale = c.timeScale;
+        const double realStart = engine->time().unscaledTime;
+        music->Play(Music::Type::MainMusic);
+        const double game = GameTimeUntilPlaying();
+        EXPECT_NEAR(game, 0.5, c.timeScale * kFrame + 1e-6);
+        EXPECT_NEAR(engine->time().unscaledTime - realStart, c.realSeconds, kFrame + 1e-6);
+    }
+}
+
+TEST_F(MusicPlayer, AFrozenClockHoldsTheFade) {
+    engine->time().timeScale = 0.0f;
+    music->Play(Music::Type::MainMusic);
+    Frames(120, kFrame);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_TRUE(music->Changing());
+    engine->time().timeScale = 1.0f;
+    EXPECT_NEAR(GameTimeUntilPlaying(), 0.5, kFrame + 1e-6);
+}
+
+TEST_F(MusicPlayer, RequestingThePlayingTrackDoesNothing) {
+    music->Play(Music::Type::MainMusic);
+    GameTimeUntilPlaying();
+    const int loops = Loops();
+    music->Play(Music::Type::MainMusic);
+    music->Play();
+    EXPECT_FALSE(music->Changing());
+    EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
+    Frames(60, kFrame);
+    EXPECT_EQ(Loops(), loops);
+}
+
+TEST_F(MusicPlayer, NoneIsIgnored) {
+    music->Play(Music::Type::None);
+    EXPECT_FALSE(music->Changing());
+    Frames(60, kFrame);
+    EXPECT_EQ(Loops(), 0);
+}
+
+TEST_F(MusicPlayer, SwitchingOffStopsAndOnRestartsAfterTheFade) {
+    music->Play(Music::Type::MainMusic);
+    GameTimeUntilPlaying();
+    const int loops = Loops();
+
+    music->SetEnabled(false, true);
+    EXPECT_FALSE(Settings::MusicEnabled());
+    EXPECT_FALSE(music->IsPlaying());
+
+    music->SetEnabled(true, true);
+    EXPECT_TRUE(Settings::MusicEnabled());
+    EXPECT_TRUE(music->Changing());
+    // The output is stopped, yet the whole fade runs before the track starts again.
+    EXPECT_NEAR(GameTimeUntilPlaying(), 0.5, kFrame + 1e-6);
+    EXPECT_EQ(Loops(), loops + 1) << "started again from its beginning";
+}
+
+TEST_F(MusicPlayer, StoringWithoutUpdatingLeavesTheOutputAlone) {
+    music->Play(Music::Type::MainMusic);
+    GameTimeUntilPlaying();
+    music->SetEnabled(false, false);
+    EXPECT_FALSE(Settings::MusicEnabled());
+    EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(MusicPlayer, WithMusicOffTheTrackIsSelectedButSilent) {
+    Settings::SetMusicEnabled(false);
+    music->Play(Music::Type::MainMusic);
+    Frames(60, kFrame);
+    EXPECT_FALSE(music->Changing());
+    EXPECT_EQ(music->currentType, Music::Type::MainMusic);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(Loops(), 0);
+}
+
+}  // namespace
