@@ -23,6 +23,10 @@ public:
 
     // Keys requested since the last call, in order.
     std::vector<std::string> TakeRequests();
+    // The same for whichever manager is running; none when there is none.
+    static std::vector<std::string> TakeAllRequests() {
+        return instance != nullptr ? instance->TakeRequests() : std::vector<std::string>{};
+    }
     const std::vector<std::string>& Requests() const { return requests_; }
     const std::pair<std::string, bool>& ShowBannerAble() const { return banner_; }
 

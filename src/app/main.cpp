@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ZorMoxaAdManager.h"
 #include "app/LaunchOptions.h"
 #include "platform/Bootstrap.h"
 #include "platform/Engine.h"
@@ -56,6 +57,7 @@ int Run(const app::LaunchOptions& o, const char* argv0) {
         std::unique_ptr<platform::sdl::SdlPainter> painter;  // made on the first screenshot
         platform::automation::DriverOptions driver;
         driver.dt = o.dt;
+        driver.takeAdRequests = &ZorMoxaAdManager::TakeAllRequests;
         driver.makePainter = [&]() -> platform::Painter* {
             try {
                 if (!painter) painter = platform::sdl::SdlPainter::Offscreen(580, 866, &engine.log());

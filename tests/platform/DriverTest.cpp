@@ -58,7 +58,11 @@ protected:
         driver.reset();
         EngineTest::TearDown();
     }
-    virtual DriverOptions MakeOptions() { return {}; }
+    virtual DriverOptions MakeOptions() {
+        DriverOptions options;
+        options.takeAdRequests = &ZorMoxaAdManager::TakeAllRequests;
+        return options;
+    }
 
     void BuildScene(Node& root) {
         auto button = std::make_unique<Node>("okBtn");
@@ -118,7 +122,6 @@ TEST_F(DriverTest, BadInputAnswersAnErrorAndTheDriverGoesOn) {
         R"({"cmd": "setpref", "key": "k", "value": true, "type": "bool", "protected": "yes"})",
         R"({"cmd": "load", "scene": -1})",
         R"({"cmd": "screenshot", "path": "x.png"})",
-        R"({"cmd": "ad_requests"})",
     };
     const long long before = FrameCount();
     for (const std::string& line : lines) {

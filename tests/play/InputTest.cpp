@@ -21,11 +21,11 @@ protected:
         PlayTest::SetUp();
         StartGame(GameMode::CLASSIC_MODE);
     }
-    void Key(platform::Key k, bool down) { engine->input().QueueKey(k, down); }
+    void Send(platform::Key k, bool down) { engine->input().QueueKey(k, down); }
     void Press(platform::Key k) {
-        Key(k, true);
+        Send(k, true);
         Frames(1);
-        Key(k, false);
+        Send(k, false);
         Frames(1);
     }
     // A fresh square high up that will not descend on its own for a while.
@@ -79,10 +79,10 @@ TEST_F(InputTest, PauseButtonAsksForAnAdButTheInterstitialPauseDoesNot) {
 TEST_F(InputTest, KeysOfOneFrameActInTableOrder) {
     Brick& b = Still();
     // Down and up in the same frame: the release comes later in the table and wins.
-    Key(Key::Left, true);
-    Key(Key::Left, false);
-    Key(Key::S, true);
-    Key(Key::S, false);
+    Send(Key::Left, true);
+    Send(Key::Left, false);
+    Send(Key::S, true);
+    Send(Key::S, false);
     Frames(1);
     EXPECT_FALSE(b.leftPress);
     EXPECT_TRUE(b.leftFirst);
@@ -90,8 +90,8 @@ TEST_F(InputTest, KeysOfOneFrameActInTableOrder) {
     EXPECT_FLOAT_EQ(b.speed, b.normalSpeed);
 
     // Rotation (Up) comes before the hard drop (Space) and both act at once.
-    Key(Key::W, true);
-    Key(Key::Space, true);
+    Send(Key::W, true);
+    Send(Key::Space, true);
     Frames(1);
     EXPECT_EQ(CountSound("Rotate"), 1u);
     EXPECT_TRUE(b.flashed);
@@ -100,14 +100,14 @@ TEST_F(InputTest, KeysOfOneFrameActInTableOrder) {
 
 TEST_F(InputTest, SideKeysStepInTheFrameTheyArePressed) {
     Brick& b = Still();
-    Key(Key::D, true);
+    Send(Key::D, true);
     Frames(1);
     EXPECT_EQ(b.brickPos.x, 5);
-    Key(Key::D, false);
-    Key(Key::A, true);
+    Send(Key::D, false);
+    Send(Key::A, true);
     Frames(1);
     EXPECT_EQ(b.brickPos.x, 4);
-    Key(Key::A, false);
+    Send(Key::A, false);
     Frames(1);
     EXPECT_FALSE(b.leftPress);
 }
@@ -116,7 +116,7 @@ TEST_F(InputTest, SoftDropWhilePausedWaitsForResume) {
     Brick& b = Still();
     b.lastMoveDownTime = Now();
     mc->OnPauseClick();
-    Key(Key::Down, true);
+    Send(Key::Down, true);
     Frames(1);
     EXPECT_FLOAT_EQ(b.speed, b.normalSpeed * 0.05f);
     const float y = b.brickPos.y;
@@ -197,6 +197,7 @@ TEST_F(InputTest, MenuLeavesForHomeInClassic) {
     mc->OnPauseClick();
     Ads();
     Tap("menuBtn");
+    Frames(1);
     EXPECT_TRUE(homeLoaded);
     EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "nat"}));
 }

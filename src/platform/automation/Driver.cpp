@@ -11,7 +11,6 @@
 #include <utility>
 #include <variant>
 
-#include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
@@ -362,9 +361,9 @@ Json Driver::LogCmd() {
 }
 
 Json Driver::AdRequests() {
-    if (ZorMoxaAdManager::instance == nullptr) throw CommandError{"no ad manager is running"};
+    if (!options_.takeAdRequests) throw CommandError{"no ad manager is running"};
     Json answer = Ok();
-    answer["keys"] = ZorMoxaAdManager::instance->TakeRequests();
+    answer["keys"] = options_.takeAdRequests();
     return answer;
 }
 

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
 
@@ -26,6 +27,8 @@ struct DriverOptions {
     // The painter belongs to whoever makes it and must outlive the driver;
     // null means no picture can be made.
     std::function<Painter*()> makePainter;
+    // Ad keys requested since the last call; supplied by the game, which owns the ad layer.
+    std::function<std::vector<std::string>()> takeAdRequests;
 };
 
 // Answers commands one at a time; RunDriver feeds it from a stream.
