@@ -85,9 +85,7 @@ void Brick::UpdateCorner() {
     UpdateBorder();
 }
 
-void Brick::UpdateAnchoredPos() {
-    GetNode().layout.anchoredPosition = brickPos * static_cast<float>(BRICK_SIZE);
-}
+void Brick::UpdateAnchoredPos() { GetNode().layout.anchoredPosition = brickPos * static_cast<float>(BRICK_SIZE); }
 
 void Brick::UpdateBrickPos() {
     UpdateAnchoredPos();

@@ -12,7 +12,9 @@
 #include "platform/Math.h"
 #include "platform/Picture.h"
 
-namespace platform { class Node; }
+namespace platform {
+class Node;
+}
 class BrickPart;
 
 class Brick : public platform::ComponentT<Brick> {
@@ -26,18 +28,18 @@ public:
     static constexpr float EDGE = static_cast<float>(BRICK_SIZE - BORDER_SIZE);
 
     static constexpr std::array<std::array<Vec2, 4>, NUM_TYPES> BRICK_POS = {{
-        {{{0, -1}, {0, 0}, {0, 1}, {1, -1}}},    // L
-        {{{0, -1}, {0, 0}, {0, 1}, {-1, -1}}},   // J
-        {{{-1, 0}, {0, 0}, {0, -1}, {1, -1}}},   // Z
-        {{{1, 0}, {0, 0}, {0, -1}, {-1, -1}}},   // S
-        {{{-1, 0}, {0, 0}, {1, 0}, {0, -1}}},    // T
-        {{{0, -1}, {0, 0}, {0, 1}, {0, 2}}},     // I
-        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}},      // O
+        {{{0, -1}, {0, 0}, {0, 1}, {1, -1}}},   // L
+        {{{0, -1}, {0, 0}, {0, 1}, {-1, -1}}},  // J
+        {{{-1, 0}, {0, 0}, {0, -1}, {1, -1}}},  // Z
+        {{{1, 0}, {0, 0}, {0, -1}, {-1, -1}}},  // S
+        {{{-1, 0}, {0, 0}, {1, 0}, {0, -1}}},   // T
+        {{{0, -1}, {0, 0}, {0, 1}, {0, 2}}},    // I
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}},     // O
     }};
-    static constexpr std::array<Vec2, NUM_TYPES> ROTATE_POINTS = {{
-        {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}}};
-    static constexpr std::array<Vec2, NUM_TYPES> CENTER_POINTS = {{
-        {1, 0.5f}, {0, 0.5f}, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {1, 1}}};
+    static constexpr std::array<Vec2, NUM_TYPES> ROTATE_POINTS = {
+        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}}};
+    static constexpr std::array<Vec2, NUM_TYPES> CENTER_POINTS = {
+        {{1, 0.5f}, {0, 0.5f}, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {1, 1}}};
 
     // Outline tables, side order top, left, bottom, right; corner i lies between side i and i + 1.
     static constexpr std::array<Vec2, 4> TOP_LEFT_BOT_RIGHT = {{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}};

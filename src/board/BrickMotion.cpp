@@ -137,8 +137,8 @@ void Brick::StopMoveRight() {
 }
 
 Vec2 Brick::Turned(Vec2 c) const {
-    const Vec2 p = (brickType >= 0 && brickType < NUM_TYPES) ? ROTATE_POINTS[static_cast<std::size_t>(brickType)]
-                                                             : Vec2{0, 0};
+    const Vec2 p =
+        (brickType >= 0 && brickType < NUM_TYPES) ? ROTATE_POINTS[static_cast<std::size_t>(brickType)] : Vec2{0, 0};
     return Vec2{c.y - p.y, -(c.x - p.x)} + p;
 }
 

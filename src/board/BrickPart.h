@@ -9,9 +9,9 @@
 
 class BrickPart : public platform::ComponentT<BrickPart> {
 public:
-    platform::Vec2 pos;                  // offset from the piece origin, in cells
-    platform::Image* image = nullptr;    // the cell picture
-    platform::Node* frame = nullptr;     // per-cell frame, hidden for shadow and pre-placed cells
+    platform::Vec2 pos;                // offset from the piece origin, in cells
+    platform::Image* image = nullptr;  // the cell picture
+    platform::Node* frame = nullptr;   // per-cell frame, hidden for shadow and pre-placed cells
 
     void Remap(const platform::CloneMap& map) override {
         image = map.Map(image);

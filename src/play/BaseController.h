@@ -10,7 +10,9 @@
 #include "platform/Component.h"
 #include "progress/Music.h"
 
-namespace platform { class Node; }
+namespace platform {
+class Node;
+}
 
 class BaseController : public platform::ComponentT<BaseController> {
 public:

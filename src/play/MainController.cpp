@@ -97,8 +97,8 @@ bool MainController::SetUpChallenge() {
     }
     if (staticBrick == nullptr) {
         // Nothing playable, not even the first level: back to the level choice.
-        GetEngine().log().Write("MainController: no playable level for world " + std::to_string(currWorld) +
-                                " level " + std::to_string(currLevel) + "; returning to level selection");
+        GetEngine().log().Write("MainController: no playable level for world " + std::to_string(currWorld) + " level " +
+                                std::to_string(currLevel) + "; returning to level selection");
         gameState = GAMESTATE::ENDGAME;
         CUtils::LoadScene(1, false);
         return false;

@@ -5,10 +5,9 @@
 // pieces (clears, loose falls, lift-up, top-out).
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "board/Brick.h"
 #include "play/BaseController.h"

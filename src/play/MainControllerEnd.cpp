@@ -99,9 +99,8 @@ void MainController::ShowEndGame(bool isClassic, bool complete) {
         platform::SetText(endGamePanel->Find("resultTitle"), complete ? "过关" : "游戏结束");
         platform::SetText(endGamePanel->Find("resultScore"), "分数 " + std::to_string(totalScore));
         const float shown = isClassic ? passTime : remainTime;
-        platform::SetText(endGamePanel->Find("resultTime"),
-                          std::string(isClassic ? "时间 " : "剩余时间 ") +
-                              MinutesSeconds(std::trunc(static_cast<double>(shown))));
+        platform::SetText(endGamePanel->Find("resultTime"), std::string(isClassic ? "时间 " : "剩余时间 ") +
+                                                                MinutesSeconds(std::trunc(static_cast<double>(shown))));
         if (platform::Node* next = endGamePanel->Find("nextBtn")) next->SetActive(complete);
     }
 }

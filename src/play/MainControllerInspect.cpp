@@ -27,9 +27,12 @@ std::string LabelText(const platform::Text* t) { return t != nullptr ? t->text :
 
 const char* StateName(MainController::GAMESTATE s) {
     switch (s) {
-        case MainController::GAMESTATE::PLAYING: return "PLAYING";
-        case MainController::GAMESTATE::PAUSED: return "PAUSED";
-        case MainController::GAMESTATE::ENDGAME: return "ENDGAME";
+        case MainController::GAMESTATE::PLAYING:
+            return "PLAYING";
+        case MainController::GAMESTATE::PAUSED:
+            return "PAUSED";
+        case MainController::GAMESTATE::ENDGAME:
+            return "ENDGAME";
     }
     return "PLAYING";
 }

@@ -93,7 +93,8 @@ void MainController::SpawnStaticBrick(const std::vector<std::string>& rows) {
 void MainController::OnHoldClick() {
     const bool empty = holdBrick == nullptr || holdBrick->parts.empty();
     const bool allowed = gameState == GAMESTATE::PLAYING && holdable && currentBrick != nullptr &&
-                         holdBrick != nullptr && nextBrick != nullptr && (empty || holdBrick->brickType != currentBrick->brickType);
+                         holdBrick != nullptr && nextBrick != nullptr &&
+                         (empty || holdBrick->brickType != currentBrick->brickType);
     if (!allowed) {
         PlaySfx(Sound::Others::CantHold);
         return;

@@ -262,10 +262,6 @@ NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
     auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, 46}, {180, 64}, Color::Rgb(255, 176, 80),
                                  Color::Rgb(228, 118, 40), [&mc] { mc.OnPauseClick(); });
     mc.pauseBtn = &side->AddChild(std::move(pause));
-    auto menu = MakeClickButton("menuBtn", "菜单", {0.5f, 0}, {0, 46}, {180, 64}, Color::Rgb(120, 200, 255),
-                                Color::Rgb(60, 130, 220), [&mc] { mc.OnMenuClick(); });
-    menu->SetActive(false);
-    mc.menuBtn = &side->AddChild(std::move(menu));
     return side;
 }
 
@@ -323,8 +319,9 @@ NodePtr MakePausePanel(MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("pausePanel", card, 380, 300);
     card->AddChild(MakeTitle("pauseTitle", "暂停", -28));
-    card->AddChild(MakeClickButton("resumeBtn", "继续", {0.5f, 0}, {0, 80}, {220, 80}, Color::Rgb(120, 220, 130),
-                                   Color::Rgb(60, 170, 80), [&mc] { mc.OnResumeClick(); }, 36));
+    card->AddChild(MakeClickButton(
+        "resumeBtn", "继续", {0.5f, 0}, {0, 80}, {220, 80}, Color::Rgb(120, 220, 130), Color::Rgb(60, 170, 80),
+        [&mc] { mc.OnResumeClick(); }, 36));
     return overlay;
 }
 
@@ -352,11 +349,12 @@ NodePtr MakeEndGamePanel(MainController& mc) {
     auto time = MakeNode("resultTime", {0.5f, 1.0f}, {0, -176}, {380, 44});
     time->AddComponent<platform::Text>("", 28, kPale);
     card->AddChild(std::move(time));
-    card->AddChild(MakeClickButton("replayBtn", "再玩一次", {0.5f, 0}, {-94, 70}, {170, 76},
-                                   Color::Rgb(120, 220, 130), Color::Rgb(60, 170, 80), [&mc] { mc.OnReplayClick(); },
-                                   28));
-    auto next = MakeClickButton("nextBtn", "下一关", {0.5f, 0}, {94, 70}, {170, 76}, Color::Rgb(255, 190, 90),
-                                Color::Rgb(230, 130, 40), [&mc] { mc.OnNextClick(); }, 28);
+    card->AddChild(MakeClickButton(
+        "replayBtn", "再玩一次", {0.5f, 0}, {-94, 70}, {170, 76}, Color::Rgb(120, 220, 130), Color::Rgb(60, 170, 80),
+        [&mc] { mc.OnReplayClick(); }, 28));
+    auto next = MakeClickButton(
+        "nextBtn", "下一关", {0.5f, 0}, {94, 70}, {170, 76}, Color::Rgb(255, 190, 90), Color::Rgb(230, 130, 40),
+        [&mc] { mc.OnNextClick(); }, 28);
     next->SetActive(false);
     card->AddChild(std::move(next));
     return overlay;
@@ -392,11 +390,17 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     screen->AddChild(MakeBoard(mc, kit));
     screen->AddChild(MakeSideColumn(mc, kit));
     mc.playBotPanel = &screen->AddChild(MakePlayBar(mc));
-    mc.pauseBotPanel = &screen->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
-    mc.endGameBotPanel = &screen->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));
     mc.pausePanel = &screen->AddChild(MakePausePanel(mc));
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));
     mc.endGamePanel = &screen->AddChild(MakeEndGamePanel(mc));
+    // The bars and the menu button sit over the overlays so they stay bright and reachable.
+    mc.pauseBotPanel = &screen->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
+    mc.endGameBotPanel = &screen->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));
+    // In the pause button's place: it must stay reachable while paused or ended.
+    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, {464, 192}, {180, 64}, Color::Rgb(120, 200, 255),
+                                Color::Rgb(60, 130, 220), [&mc] { mc.OnMenuClick(); });
+    menu->SetActive(false);
+    mc.menuBtn = &screen->AddChild(std::move(menu));
 
     root.AddChild(std::move(screen));
 }

@@ -1,9 +1,9 @@
 // The per-frame step, side repeat, hard drop, rotation and shadow of real pieces.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "board/Brick.h"
 #include "board/BrickPart.h"
@@ -11,11 +11,11 @@
 
 namespace {
 
+using platform::Vec2;
 using playtest::Cell;
 using playtest::CellsOf;
 using playtest::PlayTest;
 using playtest::Sorted;
-using platform::Vec2;
 
 class BrickMotionTest : public PlayTest {
 protected:
@@ -81,11 +81,11 @@ TEST_F(BrickMotionTest, SquareTurnsOntoItself) {
 struct RotateCase {
     std::string name;
     int type;
-    int turnsFirst;   // quarter turns made before the tested one
+    int turnsFirst;  // quarter turns made before the tested one
     Vec2 origin;
     std::vector<Cell> blockers;
-    bool turned;      // the tested turn took effect
-    bool sound;       // the tested turn played its sound and renewed the rest delay
+    bool turned;  // the tested turn took effect
+    bool sound;   // the tested turn played its sound and renewed the rest delay
 };
 
 TEST_F(BrickMotionTest, RotationIsRefusedOrUndoneWhenItDoesNotFit) {

@@ -1,9 +1,9 @@
 // Cells, bounds, outline and the destroy effect of real pieces on the play screen.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "board/Brick.h"
 #include "board/BrickPart.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
+using platform::Vec2;
 using playtest::Cell;
 using playtest::PlayTest;
-using platform::Vec2;
 
 struct OutlineCount {
     int edges = 0;
@@ -49,8 +49,8 @@ struct ShapeCase {
 
 TEST_F(BrickShapeTest, OutlineFollowsEveryShapeAndIsRebuiltAfterRotation) {
     const std::vector<ShapeCase> cases = {
-        {0, {0, -1}, {1, 1}, 10, 5, 1},   {1, {-1, -1}, {0, 1}, 10, 5, 1}, {2, {-1, -1}, {1, 0}, 10, 6, 2},
-        {3, {-1, -1}, {1, 0}, 10, 6, 2},  {4, {-1, -1}, {1, 0}, 10, 6, 2}, {5, {0, -1}, {0, 2}, 10, 4, 0},
+        {0, {0, -1}, {1, 1}, 10, 5, 1},  {1, {-1, -1}, {0, 1}, 10, 5, 1}, {2, {-1, -1}, {1, 0}, 10, 6, 2},
+        {3, {-1, -1}, {1, 0}, 10, 6, 2}, {4, {-1, -1}, {1, 0}, 10, 6, 2}, {5, {0, -1}, {0, 2}, 10, 4, 0},
         {6, {0, 0}, {1, 1}, 8, 4, 4},
     };
     for (const ShapeCase& c : cases) {

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlPainter.h"
 
+#include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,8 +116,132 @@ protected:
         Frames(1);
     }
 
+    // Paints a list a few times (so steady pictures are pre-scaled) and reads the screenshot back.
+    std::unique_ptr<Png> SteadyShot(SdlPainter& painter, const DisplayList& list) {
+        for (int i = 0; i < 3; ++i) painter.Paint(list);
+        const std::string path = (dir.Path() / ("shot" + std::to_string(++shots_) + ".png")).string();
+        EXPECT_TRUE(painter.SavePng(path));
+        auto png = std::make_unique<Png>(path);
+        EXPECT_TRUE(png->Loaded()) << IMG_GetError();
+        return png;
+    }
+
     int shots_ = 0;
 };
+
+// Pixels where two renders differ, with the first one for the failure message.
+struct Difference {
+    int count = 0;
+    std::string first;
+};
+
+template <class A, class B>
+Difference Compare(int w, int h, const A& a, const B& b) {
+    Difference d;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgb pa = a.At(x, y), pb = b.At(x, y);
+            if (pa == pb) continue;
+            if (d.count++ == 0) {
+                std::ostringstream out;
+                out << "first at (" << x << "," << y << "): " << pa.r << " " << pa.g << " " << pa.b << " vs " << pb.r
+                    << " " << pb.g << " " << pb.b;
+                d.first = out.str();
+            }
+        }
+    }
+    return d;
+}
+
+// The straightforward way to paint with SDL, as the painter did before it kept
+// pre-scaled copies: each picture copied from its own texture with linear
+// filtering and blending, nine-slice pieces one by one, on every paint.
+class DirectRender {
+public:
+    DirectRender(int w, int h)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(SDL_CreateSoftwareRenderer(surface_)),
+          map_(w, h, 580, 866) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect area{map_.Area().x, map_.Area().y, map_.Area().w, map_.Area().h};
+        SDL_RenderSetClipRect(renderer_, &area);
+    }
+    ~DirectRender() {
+        for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    DirectRender(const DirectRender&) = delete;
+    DirectRender& operator=(const DirectRender&) = delete;
+
+    void Draw(const DrawCmd& cmd) {
+        const auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        const Uint8 r = byte(cmd.color.r), g = byte(cmd.color.g), b = byte(cmd.color.b), a = byte(cmd.color.a);
+        if (!cmd.picture) {
+            const Rect p = map_.ToPixels(cmd.rect);
+            const SDL_FRect dst{p.x, p.y, p.w, p.h};
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        const platform::PixelImage& img = *cmd.picture;
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        textures_.push_back(tex);
+        SDL_UpdateTexture(tex, nullptr, img.pixels.data(), img.width * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(tex, r, g, b);
+        SDL_SetTextureAlphaMod(tex, a);
+        if (img.slice > 0) {
+            const auto layout = platform::sdl::LayoutNineSlice(img.width, img.height, img.slice,
+                                                               map_.ToPixelRect(cmd.rect), img.slice * map_.Scale());
+            for (int i = 0; i < layout.count; ++i) {
+                const auto& piece = layout.pieces[static_cast<std::size_t>(i)];
+                const SDL_Rect src{piece.src.x, piece.src.y, piece.src.w, piece.src.h};
+                const SDL_Rect dst{piece.dst.x, piece.dst.y, piece.dst.w, piece.dst.h};
+                SDL_RenderCopy(renderer_, tex, &src, &dst);
+            }
+            return;
+        }
+        const Rect p = map_.ToPixels(cmd.rect);
+        const SDL_FRect dst{p.x, p.y, p.w, p.h};
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    }
+
+    Rgb At(int x, int y) const {
+        SDL_RenderFlush(renderer_);
+        const Uint32 p = static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+    Letterbox map_;
+    std::vector<SDL_Texture*> textures_;
+};
+
+// A home-like screen: backdrop, a title, two labelled buttons, a faded panel, a tinted translucent disc.
+DisplayList HomeLikeScreen() {
+    const auto backdrop = platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60));
+    DrawCmd faded = Fill({60, 100, 200, 120}, Color::White(), platform::art::Panel(Color::White(), Color::Grey(), 16));
+    faded.color.a = 0.5f;
+    DrawCmd title = Label({30, 666, 520, 110}, "方块消除", 72.0f, Color::Rgb(255, 226, 120));
+    title.bold = true;
+    return {Fill(kScreen, Color::White(), backdrop),
+            title,
+            Fill({160, 365, 260, 96}, Color::White(),
+                 platform::art::Panel(Color::Rgb(110, 200, 120), Color::Rgb(50, 150, 70), 24)),
+            Label({160, 365, 260, 96}, "经典", 40.0f),
+            Fill({160, 235, 260, 96}, Color::White(),
+                 platform::art::Panel(Color::Rgb(255, 170, 90), Color::Rgb(220, 110, 40), 24)),
+            Label({160, 235, 260, 96}, "挑战", 40.0f),
+            faded,
+            Fill({330, 90, 150, 150}, Color{0.3f, 0.8f, 1.0f, 0.8f}, platform::art::Circle(40))};
+}
 
 TEST(LetterboxTest, FitsTheDesignAreaCentredAndKeepsItsShape) {
     struct Case {
@@ -280,6 +406,76 @@ TEST_F(SdlPainterTest, MeasureTextIsInDesignUnitsAtAnyOutputSize) {
     EXPECT_FLOAT_EQ(full->MeasureText("挑战\n经典挑战", 40, false), full->MeasureText("经典挑战", 40, false));
     EXPECT_GE(full->MeasureText("经典", 40, true), w);
     EXPECT_EQ(full->MeasureText("", 40, false), 0.0f);
+}
+
+TEST_F(SdlPainterTest, PrescaledPicturesMatchTheStraightforwardRender) {
+    const auto backdrop = platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60));
+    const auto panel = platform::art::Panel(Color::Rgb(110, 200, 120), Color::Rgb(50, 150, 70), 24);
+    const DrawCmd plain = Fill(kScreen, Color::Rgb(30, 40, 90));
+    DrawCmd faded = Fill({60, 100, 200, 120}, Color::Rgb(255, 200, 200), panel);
+    faded.color.a = 0.5f;
+    const struct Case {
+        const char* name;
+        int w, h;
+        DisplayList list;
+    } cases[] = {
+        {"backdrop", 580, 866, {Fill(kScreen, Color::White(), backdrop)}},
+        {"backdrop between bars", 1160, 866, {Fill(kScreen, Color::White(), backdrop)}},
+        {"backdrop at one and a half", 870, 1299, {Fill(kScreen, Color::White(), backdrop)}},
+        {"faded backdrop", 580, 866, {plain, Fill(kScreen, Color{1, 1, 1, 0.6f}, backdrop)}},
+        {"panel", 580, 866, {plain, Fill({160, 365, 260, 96}, Color::White(), panel)}},
+        {"panel at half size", 290, 433, {plain, Fill({160, 365, 260, 96}, Color::White(), panel)}},
+        {"tinted faded panel", 580, 866, {plain, faded}},
+        {"tinted disc", 580, 866, {plain, Fill({330, 90, 150, 150}, Color{0.3f, 0.8f, 1, 0.8f}, platform::art::Circle(40))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectRender reference(c.w, c.h);
+        for (const DrawCmd& cmd : c.list) reference.Draw(cmd);
+        auto painter = SdlPainter::Offscreen(c.w, c.h);
+        auto png = SteadyShot(*painter, c.list);
+        ASSERT_EQ(png->Width(), c.w);
+        EXPECT_GE(painter->Stats().scaledBuilds, 1);  // the pre-scaled copy was what got painted
+        const Difference d = Compare(c.w, c.h, *png, reference);
+        EXPECT_EQ(d.count, 0) << d.first;
+    }
+}
+
+TEST_F(SdlPainterTest, PrescalingChangesNoPixelOfAScreenWithText) {
+    const DisplayList list = HomeLikeScreen();
+    for (const auto& [w, h] : {std::pair{580, 866}, {1160, 866}, {290, 433}, {870, 1299}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto direct = SdlPainter::Offscreen(w, h);
+        direct->SetPrescaling(false);
+        auto kept = SdlPainter::Offscreen(w, h);
+        auto reference = SteadyShot(*direct, list);
+        auto png = SteadyShot(*kept, list);
+        EXPECT_EQ(direct->Stats().scaledBuilds, 0);
+        EXPECT_EQ(kept->Stats().scaledBuilds, 5);  // backdrop, three panels, disc
+        const Difference d = Compare(w, h, *png, *reference);
+        EXPECT_EQ(d.count, 0) << d.first;
+    }
+}
+
+TEST_F(SdlPainterTest, OnlySteadySizesArePrescaled) {
+    auto painter = SdlPainter::Offscreen(580, 866);
+    const auto panel = platform::art::Panel(Color::White(), Color::Grey(), 16);
+    DisplayList list = {Fill({100, 100, 200, 80}, Color::White(), panel)};
+    for (int i = 0; i < 10; ++i) painter->Paint(list);
+    EXPECT_EQ(painter->Stats().scaledBuilds, 1);
+    EXPECT_EQ(painter->Stats().cachedScaled, 1u);
+
+    // A panel that grows every frame (a pop-in) is stretched directly, not copied at each size.
+    for (int i = 0; i < 20; ++i) {
+        list[0].rect.w += 3;
+        painter->Paint(list);
+    }
+    EXPECT_EQ(painter->Stats().scaledBuilds, 1);
+
+    // Copies of sizes no longer drawn, and of pictures that are gone, are dropped.
+    list.clear();
+    for (int i = 0; i < 120; ++i) painter->Paint(list);
+    EXPECT_EQ(painter->Stats().cachedScaled, 0u);
 }
 
 }  // namespace

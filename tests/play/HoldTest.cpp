@@ -1,17 +1,17 @@
 // The hold slot: the first hold, swaps, and every refused hold.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "play/PlayFixture.h"
 
 namespace {
 
-using playtest::PlayTest;
 using platform::Vec2;
+using playtest::PlayTest;
 
 class HoldTest : public PlayTest {
 protected:
@@ -73,9 +73,21 @@ TEST_F(HoldTest, RefusedHoldsPlayCantHoldAndChangeNothing) {
         std::function<void()> arrange;
     };
     const std::vector<Case> cases = {
-        {"same type as held", [&] { FillHold(3); Active(3, {3, 10}); }},
-        {"paused", [&] { Active(1, {3, 10}); mc->OnPauseClick1(); }},
-        {"after the end", [&] { Active(1, {3, 10}); mc->ShowEndGame(true, false); }},
+        {"same type as held",
+         [&] {
+             FillHold(3);
+             Active(3, {3, 10});
+         }},
+        {"paused",
+         [&] {
+             Active(1, {3, 10});
+             mc->OnPauseClick1();
+         }},
+        {"after the end",
+         [&] {
+             Active(1, {3, 10});
+             mc->ShowEndGame(true, false);
+         }},
         {"during the landing highlight",
          [&] {
              Row(0);

@@ -1,18 +1,18 @@
 // Keyboard order, touch controls, pause and resume with their ad keys, the play clock.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/Input.h"
 #include "play/PlayFixture.h"
 
 namespace {
 
-using playtest::PlayTest;
 using platform::Key;
 using platform::Vec2;
+using playtest::PlayTest;
 using State = MainController::GAMESTATE;
 
 class InputTest : public PlayTest {

@@ -3,19 +3,20 @@
 // A headless play screen for tests: sets mode and level in the protected
 // store, loads scene 2 and gives helpers that put real pieces on the board.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "board/Brick.h"
 #include "board/BrickPart.h"
 #include "platform/Engine.h"
+#include "platform/Text.h"
 #include "play/MainController.h"
 #include "play/PlayScene.h"
 #include "progress/Sound.h"

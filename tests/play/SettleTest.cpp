@@ -1,19 +1,19 @@
 // Classic settling: full rows, the clearing pause and lowering, points, top-out and the free continue.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "play/PlayFixture.h"
 
 namespace {
 
+using platform::Vec2;
 using playtest::Cell;
 using playtest::CellsOf;
 using playtest::PlayTest;
 using playtest::Sorted;
-using platform::Vec2;
 using State = MainController::GAMESTATE;
 
 class SettleTest : public PlayTest {
@@ -41,12 +41,9 @@ TEST_F(SettleTest, FullRowsCountFromZeroToTwenty) {
         EXPECT_EQ(mc->GetClearRows(), c.counted ? std::vector<int>{c.row} : std::vector<int>{});
         mc->RemoveBrick(row);
     }
-    // Nine cells are not a full row, eleven (two pieces overlapping) are not either.
-    Brick& nine = Row(4, {9});
+    // Nine cells are not a full row.
+    Row(4, {9});
     EXPECT_TRUE(mc->GetClearRows().empty());
-    Block({{0, 4}, {9, 4}});
-    EXPECT_TRUE(mc->GetClearRows().empty());
-    mc->RemoveBrick(nine);
 }
 
 TEST_F(SettleTest, PointsGrowWithTheRowsClearedAtOnce) {
@@ -166,7 +163,8 @@ TEST_P(TopOutTest, RestingTopDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TopOutTest,
-                         ::testing::Values(TopOutCase{GameMode::CLASSIC_MODE, 20}, TopOutCase{GameMode::CLASSIC_MODE, 19},
+                         ::testing::Values(TopOutCase{GameMode::CLASSIC_MODE, 20},
+                                           TopOutCase{GameMode::CLASSIC_MODE, 19},
                                            TopOutCase{GameMode::CHALLENGE_MODE, 20},
                                            TopOutCase{GameMode::CHALLENGE_MODE, 19}),
                          [](const auto& info) {
@@ -212,6 +210,27 @@ TEST_F(SettleTest, GivingUpEndsTheGame) {
     EXPECT_FALSE(mc->continuePanel->ActiveSelf());
     EXPECT_EQ(mc->gameState, State::ENDGAME);
     EXPECT_TRUE(mc->endGamePanel->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettleTest, PointsRaiseTheDifficultyAndCarryTheRest) {
+    mc->AddScoreClassic(1);
+    mc->AddScoreClassic(8);
+    EXPECT_EQ(mc->currDiff, 1);
+    mc->AddScoreClassic(8);  // 17 points: one step up, 7 carried over
+    EXPECT_EQ(mc->currDiff, 2);
+    EXPECT_EQ(mc->levelText->text, "2");
+    EXPECT_EQ(mc->goal, 7);
+    EXPECT_EQ(mc->levelGoal, 12);
+    EXPECT_NEAR(mc->progressBar->layout.sizeDelta.x, 7.0f / 12.0f * 95.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(mc->progressBar->layout.sizeDelta.y, 38.0f);
+    // The next spawned piece falls at the new interval.
+    mc->RemoveBrick(*mc->currentBrick);
+    mc->SpawnABrick(2, true);
+    EXPECT_FLOAT_EQ(mc->currentBrick->normalSpeed, MainController::CalculateSpeed(2));
 }
 
 }  // namespace

@@ -1,22 +1,22 @@
 // Setting up a game of either mode, the fall interval and the spawn place.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "play/PlayFixture.h"
 
 namespace {
 
+using platform::Vec2;
 using playtest::ChallengeTest;
 using playtest::PlayTest;
-using platform::Vec2;
 
 TEST(CalculateSpeed, FollowsTheDifficultyTable) {
-    const std::vector<float> expected = {1.0f,  0.9f,  0.805f, 0.715f, 0.63f,  0.55f,  0.475f, 0.405f, 0.34f,
-                                         0.28f, 0.225f, 0.175f, 0.13f,  0.09f,  0.055f, 0.025f, 0.02f};
+    const std::vector<float> expected = {1.0f,  0.9f,   0.805f, 0.715f, 0.63f, 0.55f,  0.475f, 0.405f, 0.34f,
+                                         0.28f, 0.225f, 0.175f, 0.13f,  0.09f, 0.055f, 0.025f, 0.02f};
     for (std::size_t d = 0; d < expected.size(); ++d) {
         SCOPED_TRACE("difficulty " + std::to_string(d));
         EXPECT_NEAR(MainController::CalculateSpeed(static_cast<int>(d)), expected[d], 1e-6f);
@@ -49,8 +49,8 @@ TEST_F(SetupTest, ClassicGameStartsAtTheChosenDifficulty) {
     // The playing arrangement of the layout.
     EXPECT_TRUE(mc->pauseBtn->ActiveSelf());
     EXPECT_TRUE(mc->playBotPanel->ActiveSelf());
-    for (const platform::Node* hidden : {mc->menuBtn, mc->pausePanel, mc->pauseBotPanel, mc->endGamePanel,
-                                         mc->endGameBotPanel, mc->continuePanel})
+    for (const platform::Node* hidden :
+         {mc->menuBtn, mc->pausePanel, mc->pauseBotPanel, mc->endGamePanel, mc->endGameBotPanel, mc->continuePanel})
         EXPECT_FALSE(hidden->ActiveSelf()) << hidden->Name();
     EXPECT_EQ(mc->rows1, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -41,6 +43,9 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 // Text textures not drawn for this many paints are dropped (timers make new texts every second).
 constexpr long long kTextIdlePaints = 240;
 constexpr long long kSweepEvery = 60;
+// Pre-scaled copies are big, so they go sooner, and all of them together stay under a budget.
+constexpr long long kScaledIdlePaints = 30;
+constexpr std::size_t kScaledPixelBudget = 8u << 20;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -52,16 +57,40 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// Calls f(line) for each line of `text`, without collecting them.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
     std::size_t start = 0;
     while (true) {
         const std::size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-        if (nl == std::string_view::npos) break;
+        f(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        if (nl == std::string_view::npos) return;
         start = nl + 1;
     }
-    return lines;
+}
+
+int LineCount(std::string_view text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// A picture drawn at one output size; `border` is the nine-slice border in
+// output pixels, -1 for a plain stretch.
+struct ScaledKey {
+    const PixelImage* image = nullptr;
+    int w = 0;
+    int h = 0;
+    int border = -1;
+    bool operator==(const ScaledKey&) const = default;
+};
+
+struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const {
+        std::size_t h = std::hash<const void*>{}(k.image);
+        for (const int v : {k.w, k.h, k.border}) h = h * 1000003u ^ std::hash<int>{}(v);
+        return h;
+    }
+};
+
+bool AllOpaque(const PixelImage& img) {
+    return std::all_of(img.pixels.begin(), img.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
 }
 
 }  // namespace
@@ -70,6 +99,15 @@ struct SdlPainter::Impl {
     struct PictureEntry {
         std::weak_ptr<const PixelImage> owner;
         TexturePtr texture;
+        bool opaque = false;  // no pixel lets anything through: copied without blending
+    };
+    struct ScaledEntry {
+        std::weak_ptr<const PixelImage> owner;
+        SurfacePtr image;    // made once the size has held for two paints
+        TexturePtr texture;  // the same pixels for the renderer
+        long long lastUsed = 0;
+        std::size_t pixels = 0;
+        bool failed = false;
     };
     struct TextEntry {
         TexturePtr texture;
@@ -87,6 +125,13 @@ struct SdlPainter::Impl {
     std::map<std::pair<int, bool>, FontPtr> fonts;
     std::unordered_map<const PixelImage*, PictureEntry> pictures;
     std::unordered_map<std::string, TextEntry> texts;
+    std::string textKey;  // reused so a steady frame looks texts up without allocating
+    // The software renderer stretches and blends in one slow pass, so there
+    // stretched pictures are kept at their output size and copied 1:1.
+    bool software = false;
+    bool keepScaled = false;
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled;
+    std::size_t scaledPixels = 0;
     DisplayList last;
     Letterbox map;
     PainterStats stats;
@@ -94,6 +139,7 @@ struct SdlPainter::Impl {
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
         texts.clear();
+        scaled.clear();
         pictures.clear();
         fonts.clear();
         renderer.reset();
@@ -138,11 +184,17 @@ struct SdlPainter::Impl {
         return slot.get();
     }
 
-    SDL_Texture* PictureTexture(const Picture& picture) {
+    void UseSoftwareScaling() {
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        keepScaled = software;
+    }
+
+    const PictureEntry* PictureTexture(const Picture& picture) {
         const PixelImage* img = picture.get();
         auto it = pictures.find(img);
         // A dead owner means the address now belongs to a new picture.
-        if (it != pictures.end() && !it->second.owner.expired()) return it->second.texture.get();
+        if (it != pictures.end() && !it->second.owner.expired()) return &it->second;
         if (img->width <= 0 || img->height <= 0 ||
             img->pixels.size() < static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height))
             return nullptr;
@@ -156,20 +208,88 @@ struct SdlPainter::Impl {
         SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
         ++stats.pictureUploads;
-        SDL_Texture* raw = tex.get();
-        pictures[img] = {picture, std::move(tex)};
-        return raw;
+        PictureEntry& entry = pictures[img];
+        entry = {picture, std::move(tex), AllOpaque(*img)};
+        return &entry;
+    }
+
+    // The picture stretched to w x h (nine-sliced with `dstSlice` when it has a
+    // border), exactly as the software renderer would stretch it on each copy.
+    SurfacePtr BuildScaled(const PixelImage& img, int w, int h, float dstSlice) {
+        // SDL only reads the source pixels here.
+        SurfacePtr src(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(img.pixels.data()), img.width,
+                                                          img.height, 32, img.width * 4, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!src || !out) return {};
+        SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+        auto place = [&](const PixelRect& from, const PixelRect& to) {
+            SDL_Rect s = ToSdl(from), d = ToSdl(to);
+            if (s.w == d.w && s.h == d.h)
+                SDL_BlitSurface(src.get(), &s, out.get(), &d);
+            else
+                SDL_BlitScaled(src.get(), &s, out.get(), &d);
+        };
+        if (img.slice > 0) {
+            const auto layout = LayoutNineSlice(img.width, img.height, img.slice, {0, 0, w, h}, dstSlice);
+            for (int i = 0; i < layout.count; ++i)
+                place(layout.pieces[static_cast<std::size_t>(i)].src, layout.pieces[static_cast<std::size_t>(i)].dst);
+        } else {
+            place({0, 0, img.width, img.height}, {0, 0, w, h});
+        }
+        return out;
+    }
+
+    // A pre-scaled copy, or null while the size is new (an animation passing
+    // through it) or the budget is spent; the caller then stretches as usual.
+    const ScaledEntry* Scaled(const Picture& picture, int w, int h, int border, float dstSlice) {
+        const ScaledKey key{picture.get(), w, h, border};
+        auto it = scaled.find(key);
+        if (it != scaled.end() && it->second.owner.expired()) {
+            scaledPixels -= it->second.pixels;
+            scaled.erase(it);
+            it = scaled.end();
+        }
+        if (it == scaled.end()) {
+            scaled.emplace(key, ScaledEntry{picture, nullptr, nullptr, stats.paints, 0, false});
+            return nullptr;
+        }
+        ScaledEntry& e = it->second;
+        const bool steady = e.lastUsed >= stats.paints - 1;
+        e.lastUsed = stats.paints;
+        if (e.texture) return &e;
+        if (e.failed || !steady) return nullptr;
+        const std::size_t px = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        if (scaledPixels + px > kScaledPixelBudget) return nullptr;
+        e.image = BuildScaled(*picture, w, h, dstSlice);
+        if (e.image)
+            e.texture.reset(
+                SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+        if (!e.texture || SDL_UpdateTexture(e.texture.get(), nullptr, e.image->pixels, e.image->pitch) != 0) {
+            e.image.reset();
+            e.texture.reset();
+            Note(std::string("sdl: pre-scaling a picture failed: ") + SDL_GetError());
+            e.failed = true;
+            return nullptr;
+        }
+        e.pixels = px;
+        scaledPixels += px;
+        ++stats.scaledBuilds;
+        return &e;
+    }
+
+    static void Tint(SDL_Texture* tex, SDL_BlendMode blend, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+        SDL_SetTextureBlendMode(tex, blend);
+        SDL_SetTextureColorMod(tex, r, g, b);
+        SDL_SetTextureAlphaMod(tex, a);
     }
 
     const TextEntry* TextTexture(std::string_view line, int px, bool bold, const Color& c) {
         const SDL_Color rgb{Byte(c.r), Byte(c.g), Byte(c.b), 255};
-        std::string key;
-        key.reserve(line.size() + 16);
-        key.append(line);
+        std::string& key = textKey;
+        key.assign(line);
         key.push_back('\0');
-        key += std::to_string(px);
-        key.push_back(bold ? 'b' : 'r');
-        key.append({static_cast<char>(rgb.r), static_cast<char>(rgb.g), static_cast<char>(rgb.b)});
+        key.append({static_cast<char>(px & 0xFF), static_cast<char>((px >> 8) & 0xFF), bold ? 'b' : 'r',
+                    static_cast<char>(rgb.r), static_cast<char>(rgb.g), static_cast<char>(rgb.b)});
         auto it = texts.find(key);
         if (it == texts.end()) {
             TTF_Font* font = Font(px, bold);
@@ -181,7 +301,7 @@ struct SdlPainter::Impl {
             if (!tex) return nullptr;
             SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
             ++stats.textRenders;
-            it = texts.emplace(std::move(key), TextEntry{std::move(tex), s->w, s->h, 0}).first;
+            it = texts.emplace(key, TextEntry{std::move(tex), s->w, s->h, 0}).first;
         }
         it->second.lastUsed = stats.paints;
         return &it->second;
@@ -193,19 +313,32 @@ struct SdlPainter::Impl {
         if (!cmd.picture) {
             const Rect p = map.ToPixels(cmd.rect);
             const SDL_FRect dst{p.x, p.y, p.w, p.h};
-            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+            // Blending at full alpha stores the colour anyway; storing it directly is a plain fill.
+            SDL_SetRenderDrawBlendMode(renderer.get(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer.get(), r, g, b, a);
             SDL_RenderFillRectF(renderer.get(), &dst);
             return;
         }
-        SDL_Texture* tex = PictureTexture(cmd.picture);
-        if (tex == nullptr) return;
-        SDL_SetTextureColorMod(tex, r, g, b);
-        SDL_SetTextureAlphaMod(tex, a);
+        const PictureEntry* pic = PictureTexture(cmd.picture);
+        if (pic == nullptr) return;
+        SDL_Texture* tex = pic->texture.get();
+        const SDL_BlendMode blend = pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         const PixelImage& img = *cmd.picture;
         if (img.slice > 0) {
-            const auto layout = LayoutNineSlice(img.width, img.height, img.slice, map.ToPixelRect(cmd.rect),
-                                                static_cast<float>(img.slice) * map.Scale());
+            const PixelRect box = map.ToPixelRect(cmd.rect);
+            const float border = static_cast<float>(img.slice) * map.Scale();
+            if (keepScaled && box.w > 0 && box.h > 0) {
+                const int key = std::max(0, static_cast<int>(std::lround(border)));
+                if (const ScaledEntry* entry = Scaled(cmd.picture, box.w, box.h, key, border)) {
+                    SDL_Texture* whole = entry->texture.get();
+                    Tint(whole, blend, r, g, b, a);
+                    const SDL_Rect dst = ToSdl(box);
+                    SDL_RenderCopy(renderer.get(), whole, nullptr, &dst);
+                    return;
+                }
+            }
+            Tint(tex, blend, r, g, b, a);
+            const auto layout = LayoutNineSlice(img.width, img.height, img.slice, box, border);
             for (int i = 0; i < layout.count; ++i) {
                 const SDL_Rect src = ToSdl(layout.pieces[static_cast<std::size_t>(i)].src);
                 const SDL_Rect dst = ToSdl(layout.pieces[static_cast<std::size_t>(i)].dst);
@@ -219,6 +352,20 @@ struct SdlPainter::Impl {
         SDL_FRect dst{p.x, p.y, p.w, p.h};
         if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
         if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
+        if (flip == SDL_FLIP_NONE && keepScaled) {
+            // The software renderer cuts the target to whole pixels like this before stretching.
+            const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                                 static_cast<int>(dst.h)};
+            if (whole.w > 0 && whole.h > 0 && (whole.w != img.width || whole.h != img.height)) {
+                if (const ScaledEntry* entry = Scaled(cmd.picture, whole.w, whole.h, -1, 0.0f)) {
+                    SDL_Texture* sized = entry->texture.get();
+                    Tint(sized, blend, r, g, b, a);
+                    SDL_RenderCopy(renderer.get(), sized, nullptr, &whole);
+                    return;
+                }
+            }
+        }
+        Tint(tex, blend, r, g, b, a);
         if (flip == SDL_FLIP_NONE)  // the plain copy is much cheaper in the software renderer
             SDL_RenderCopyF(renderer.get(), tex, nullptr, &dst);
         else
@@ -232,12 +379,11 @@ struct SdlPainter::Impl {
         const int px = static_cast<int>(std::lround(cmd.fontSize * map.Scale()));
         TTF_Font* font = Font(px, cmd.bold);
         if (font == nullptr) return;
-        const auto lines = SplitLines(cmd.text);
         const int lineSkip = TTF_FontLineSkip(font);
-        const int blockH = static_cast<int>(lines.size() - 1) * lineSkip + TTF_FontHeight(font);
+        const int blockH = (LineCount(cmd.text) - 1) * lineSkip + TTF_FontHeight(font);
         const Rect box = map.ToPixels(cmd.rect);
         float y = std::round(box.y + (box.h - static_cast<float>(blockH)) / 2.0f);
-        for (const auto line : lines) {
+        ForEachLine(cmd.text, [&](std::string_view line) {
             if (const TextEntry* t = line.empty() ? nullptr : TextTexture(line, px, cmd.bold, cmd.color)) {
                 float x = box.x;
                 if (cmd.align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(t->w)) / 2.0f;
@@ -247,17 +393,64 @@ struct SdlPainter::Impl {
                 SDL_RenderCopyF(renderer.get(), t->texture.get(), nullptr, &dst);
             }
             y += static_cast<float>(lineSkip);
+        });
+    }
+
+    // An opaque, untinted picture over the whole design area (every screen's
+    // backdrop) is written straight into the offscreen surface: SDL's clear
+    // and copy use cache-bypassing stores and cost more than the rest of the
+    // frame. Only the letterbox bars are then cleared. False when it does not apply.
+    bool PaintBackdrop(const DrawCmd& cmd, const PixelRect& area) {
+        if (!surface || !keepScaled || cmd.kind != DrawCmd::Kind::Fill || !cmd.picture || cmd.picture->slice > 0)
+            return false;
+        if (Byte(cmd.color.r) != 255 || Byte(cmd.color.g) != 255 || Byte(cmd.color.b) != 255 ||
+            Byte(cmd.color.a) != 255 || !(Intersect(map.ToPixelRect(cmd.clip), area) == area))
+            return false;
+        const Rect p = map.ToPixels(cmd.rect);
+        const PixelRect whole{static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w),
+                              static_cast<int>(p.h)};
+        if (!(whole == area) || area.w <= 0 || area.h <= 0) return false;
+        const PictureEntry* pic = PictureTexture(cmd.picture);
+        if (pic == nullptr || !pic->opaque) return false;
+        const PixelImage& img = *cmd.picture;
+        const Uint8* src = reinterpret_cast<const Uint8*>(img.pixels.data());
+        int pitch = img.width * 4;
+        if (area.w != img.width || area.h != img.height) {
+            const ScaledEntry* entry = Scaled(cmd.picture, area.w, area.h, -1, 0.0f);
+            if (entry == nullptr) return false;
+            src = static_cast<const Uint8*>(entry->image->pixels);
+            pitch = entry->image->pitch;
         }
+        SDL_RenderFlush(renderer.get());  // what is queued lands first
+        if (SDL_LockSurface(surface.get()) != 0) return false;
+        auto* dst = static_cast<Uint8*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
+        for (int y = 0; y < area.h; ++y)
+            std::memcpy(dst + y * surface->pitch, src + y * pitch, static_cast<std::size_t>(area.w) * 4);
+        SDL_UnlockSurface(surface.get());
+        const int w = surface->w, h = surface->h;
+        const SDL_Rect bars[] = {{0, 0, w, area.y},
+                                 {0, area.y + area.h, w, h - area.y - area.h},
+                                 {0, area.y, area.x, area.h},
+                                 {area.x + area.w, area.y, w - area.x - area.w, area.h}};
+        SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer.get(), &bar);
+        return true;
     }
 
     void Draw(const DisplayList& list) {
         map = MappingNow();
         SDL_RenderSetClipRect(renderer.get(), nullptr);
-        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer.get());
         const PixelRect area = map.Area();
+        const bool backdrop = !list.empty() && PaintBackdrop(list.front(), area);
+        if (!backdrop) {
+            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer.get());
+        }
         PixelRect current{-1, -1, -1, -1};
-        for (const DrawCmd& cmd : list) {
+        for (std::size_t i = backdrop ? 1 : 0; i < list.size(); ++i) {
+            const DrawCmd& cmd = list[i];
             const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
             if (clip.w <= 0 || clip.h <= 0) continue;
             if (!(clip == current)) {  // most commands share the screen's clip
@@ -276,6 +469,11 @@ struct SdlPainter::Impl {
     void Sweep() {
         std::erase_if(pictures, [](const auto& kv) { return kv.second.owner.expired(); });
         std::erase_if(texts, [this](const auto& kv) { return stats.paints - kv.second.lastUsed > kTextIdlePaints; });
+        std::erase_if(scaled, [this](const auto& kv) {
+            const bool drop = kv.second.owner.expired() || stats.paints - kv.second.lastUsed > kScaledIdlePaints;
+            if (drop) scaledPixels -= kv.second.pixels;
+            return drop;
+        });
     }
 };
 
@@ -291,6 +489,7 @@ std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log) 
         impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     }
     if (!impl->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    impl->UseSoftwareScaling();
     impl->InitText();
     return std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
 }
@@ -302,6 +501,7 @@ std::unique_ptr<SdlPainter> SdlPainter::Offscreen(int width, int height, Log* lo
     if (!impl->surface) throw std::runtime_error(std::string("cannot create an offscreen surface: ") + SDL_GetError());
     impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
     if (!impl->renderer) throw std::runtime_error(std::string("cannot create a software renderer: ") + SDL_GetError());
+    impl->UseSoftwareScaling();
     impl->InitText();
     return std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
 }
@@ -338,8 +538,8 @@ float SdlPainter::MeasureText(const std::string& text, float fontSize, bool bold
     const int px = static_cast<int>(std::lround(fontSize * scale));
     TTF_Font* font = impl_->Font(px, bold);
     int widest = 0;
-    for (const auto line : SplitLines(text)) {
-        if (line.empty()) continue;
+    ForEachLine(text, [&](std::string_view line) {
+        if (line.empty()) return;
         int w = 0, h = 0;
         const std::string owned(line);
         if (font == nullptr || TTF_SizeUTF8(font, owned.c_str(), &w, &h) != 0) {
@@ -352,7 +552,7 @@ float SdlPainter::MeasureText(const std::string& text, float fontSize, bool bold
             w = static_cast<int>(em * static_cast<float>(px));
         }
         widest = std::max(widest, w);
-    }
+    });
     return static_cast<float>(widest) / scale;
 }
 
@@ -363,6 +563,8 @@ PainterStats SdlPainter::Stats() const {
     PainterStats s = impl_->stats;
     s.cachedPictures = impl_->pictures.size();
     s.cachedTexts = impl_->texts.size();
+    s.cachedScaled = static_cast<std::size_t>(
+        std::count_if(impl_->scaled.begin(), impl_->scaled.end(), [](const auto& kv) { return kv.second.texture != nullptr; }));
     return s;
 }
 
@@ -378,5 +580,7 @@ bool SdlPainter::Accelerated() const {
 }
 
 const std::string& SdlPainter::FontPath() const { return impl_->fontFile.path; }
+
+void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->software; }
 
 }  // namespace platform::sdl

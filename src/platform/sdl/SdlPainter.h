@@ -3,7 +3,9 @@
 // Paints display lists with SDL's renderer: into a window (accelerated with
 // vsync, software when that fails) or headless into an offscreen surface.
 // Pictures are uploaded once and text is rendered once per (text, size, bold,
-// colour), so repainting an unchanged screen costs only the copies.
+// colour), so repainting an unchanged screen costs only the copies. The
+// software renderer also keeps stretched pictures and nine-slice panels
+// pre-scaled at the size they are drawn, so a steady screen is copied 1:1.
 
 #include <cstddef>
 #include <memory>
@@ -25,8 +27,10 @@ struct PainterStats {
     long long paints = 0;
     long long textRenders = 0;     // text textures made with SDL_ttf
     long long pictureUploads = 0;  // pictures turned into textures
+    long long scaledBuilds = 0;    // pre-scaled copies made (software renderer only)
     std::size_t cachedPictures = 0;
     std::size_t cachedTexts = 0;
+    std::size_t cachedScaled = 0;
 };
 
 class SdlPainter final : public Painter {
@@ -53,6 +57,9 @@ public:
     bool Accelerated() const;
     // The font file in use; empty when none was found (text is then not drawn).
     const std::string& FontPath() const;
+    // Pre-scaled copies and the direct backdrop write (software renderer only, on
+    // by default). Off paints every stretch through SDL each time, for comparisons.
+    void SetPrescaling(bool on);
 
     struct Impl;
 
