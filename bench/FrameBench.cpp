@@ -13,6 +13,8 @@
 #include "platform/Render.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlPainter.h"
+#include "screens/GameMode.h"
+#include "screens/SceneRegistry.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -61,6 +63,7 @@ struct Setup {
 };
 
 // Every frame painted (what a screenshot costs once text and pictures are cached).
+// The software renderer's pre-scaled copies are what keeps this far below a millisecond.
 void BM_FramePaintedOffscreen(benchmark::State& state) {
     Setup s;
     auto painter = platform::sdl::SdlPainter::Offscreen(580, 866);
@@ -100,5 +103,30 @@ void BM_FrameUnchangedNoPaint(benchmark::State& state) {
     s.engine->SetPainter(nullptr);
 }
 BENCHMARK(BM_FrameUnchangedNoPaint)->Unit(benchmark::kMicrosecond);
+
+// The game screen in classic mode, every frame painted while the pieces fall.
+void BM_PlayScreenPaintedOffscreen(benchmark::State& state) {
+    testsupport::TempDir dir;
+    auto engine = testsupport::MakeTestEngine(dir.Path() / "prefs");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    RegisterGameScenes(*engine);
+    engine->protectedPrefs().SetEncryption(true);
+    engine->protectedPrefs().SetInt("game_mode", GameMode::CLASSIC_MODE);
+    engine->LoadScene(2);
+    auto painter = platform::sdl::SdlPainter::Offscreen(580, 866);
+    engine->SetPainter(painter.get());
+    for (int i = 0; i < 3; ++i) engine->Step(1.0 / 60);
+    std::size_t commands = 0;
+    for (auto _ : state) {
+        engine->Step(1.0 / 60);
+        const platform::DisplayList list = platform::BuildDisplayList(*engine);
+        commands = list.size();
+        painter->Paint(list);
+    }
+    state.counters["commands"] = static_cast<double>(commands);
+    state.counters["scaledBuilds"] = static_cast<double>(painter->Stats().scaledBuilds);
+    engine->SetPainter(nullptr);
+}
+BENCHMARK(BM_PlayScreenPaintedOffscreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

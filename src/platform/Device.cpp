@@ -46,9 +46,18 @@ void DesktopDevice::OpenURL(const std::string& url) {
         log_.Write("could not open link " + url);
         return;
     }
-    // Reap it without blocking the frame for long: xdg-open returns quickly.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    children_.push_back(pid);
+    ReapFinished();
 }
+
+// xdg-open hands the link on and exits; collect it later so the frame never waits.
+void DesktopDevice::ReapFinished() {
+    std::erase_if(children_, [](int pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+DesktopDevice::~DesktopDevice() { ReapFinished(); }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // Device queries and links opened in another application.
 
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -29,8 +30,12 @@ public:
     Vec2 ScreenSize() const override { return screen_; }
     void SetScreenSize(Vec2 s) { screen_ = s; }
     void OpenURL(const std::string& url) override;
+    ~DesktopDevice() override;
 
 private:
+    void ReapFinished();
+
+    std::vector<int> children_;  // xdg-open processes not yet reaped
     Log& log_;
     bool headless_;
     Vec2 screen_;

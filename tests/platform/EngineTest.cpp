@@ -242,6 +242,22 @@ TEST_F(EngineCore, ApplicationPauseReachesEveryComponent) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:pause", "a:resume"}));
 }
 
+// Receives messages delivered by object name.
+class Listener : public platform::ComponentT<Listener> {
+public:
+    void OnMessage(const std::string& method, const std::string& arg) override { got.push_back(method + "(" + arg + ")"); }
+    std::vector<std::string> got;
+};
+
+TEST_F(EngineCore, MessagesReachTheNamedObject) {
+    Node& n = engine->SceneRoot().CreateChild("ZorMoxaAdMananger");
+    auto& l = n.AddComponent<Listener>();
+    engine->SendMessage("ZorMoxaAdMananger", "OnAdMessage", R"({"type":1})");
+    engine->SendMessage("nobody", "OnAdMessage", "x");
+    EXPECT_EQ(l.got, (std::vector<std::string>{R"(OnAdMessage({"type":1}))"}));
+    EXPECT_TRUE(engine->log().Contains("message for unknown object nobody"));
+}
+
 class PointerRouting : public testsupport::EngineTest {
 protected:
     platform::Button& MakeButton(const std::string& name, platform::Vec2 pos) {

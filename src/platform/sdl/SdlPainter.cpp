@@ -227,7 +227,7 @@ struct SdlPainter::Impl {
             if (s.w == d.w && s.h == d.h)
                 SDL_BlitSurface(src.get(), &s, out.get(), &d);
             else
-                SDL_BlitScaled(src.get(), &s, out.get(), &d);
+                SDL_SoftStretchLinear(src.get(), &s, out.get(), &d);
         };
         if (img.slice > 0) {
             const auto layout = LayoutNineSlice(img.width, img.height, img.slice, {0, 0, w, h}, dstSlice);
