@@ -94,6 +94,9 @@ public:
 
     void Start() override;
     void Update() override;
+    // Start of life: speed from normalSpeed, move times at 0. Runs once, at Start at the
+    // latest; the controller runs it at spawn so a touch routed before Start is kept.
+    void Begin();
     void Remap(const platform::CloneMap& map) override;
 
     // Cells and placing.
@@ -142,7 +145,6 @@ public:
     platform::Picture Sprite(int index) const;
 
 private:
-    void Begin();
     // One pass of the per-frame step; false once the piece has come to rest.
     bool StepPass(double now);
     void ComeToRest();

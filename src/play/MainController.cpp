@@ -14,6 +14,7 @@
 #include "progress/Utils.h"
 #include "screens/GameMode.h"
 #include "ui/CUtils.h"
+#include "ui/Toast.h"
 
 MainController* MainController::instance = nullptr;
 
@@ -100,6 +101,7 @@ bool MainController::SetUpChallenge() {
         GetEngine().log().Write("MainController: no playable level for world " + std::to_string(currWorld) + " level " +
                                 std::to_string(currLevel) + "; returning to level selection");
         gameState = GAMESTATE::ENDGAME;
+        if (Toast::instance != nullptr) Toast::instance->ShowMessage("关卡文件损坏，无法开始", 2.0f);
         CUtils::LoadScene(1, false);
         return false;
     }

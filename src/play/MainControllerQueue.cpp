@@ -32,6 +32,8 @@ void MainController::SpawnABrick(int type, bool allowHold) {
     brick->UpdateAnchoredPos();
     brick->onStopped = [this] { OnBrickStopped(); };
     brick->normalSpeed = CalculateSpeed(currDiff);
+    // Begin now, not at the next frame's Start: touches of that frame are routed before it.
+    brick->Begin();
     currentBrick = brick;
     holdable = allowHold;
     bricks.push_back(brick);

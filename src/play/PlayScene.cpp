@@ -15,6 +15,7 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/MainController.h"
+#include "screens/PersistentObjects.h"
 
 namespace {
 
@@ -366,6 +367,7 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     auto screen = std::make_unique<Node>("playScreen");
     screen->Stretch();
     auto& mc = screen->AddComponent<MainController>();
+    mc.donotDestroyOnLoad = &AddPersistentTemplate(*screen);
 
     auto background = std::make_unique<Node>("background");
     background->Stretch();

@@ -13,7 +13,11 @@ constexpr const char* kCoinsKey = "coins";
 int Saturate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 }  // namespace
 
-int CurrencyController::GetBalance() { return progress::store::GetProtectedInt(kCoinsKey, DEFAULT_CURRENCY); }
+// A debit never leaves the balance below zero, so a negative stored value is
+// stale or tampered: it reads as an empty wallet.
+int CurrencyController::GetBalance() {
+    return std::max(0, progress::store::GetProtectedInt(kCoinsKey, DEFAULT_CURRENCY));
+}
 
 void CurrencyController::SetBalance(int value) {
     progress::store::SetProtectedInt(kCoinsKey, value);

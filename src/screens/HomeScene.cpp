@@ -9,6 +9,8 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "progress/Sound.h"
+#include "screens/PersistentObjects.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr int kLevelSelectionScene = 1;
 
 // Stores the chosen mode and opens the screen that mode starts on.
 void ChooseMode(Engine& engine, int mode, int scene) {
+    if (Sound::instance != nullptr) Sound::instance->PlayButton(Sound::Button::Default);
     engine.protectedPrefs().SetInt("game_mode", mode);
     engine.LoadScene(scene);
 }
@@ -43,6 +46,7 @@ void BuildHomeScene(Engine& engine, Node& root) {
     // Stands in for the first screen's start-up until the real one lands: the
     // game keeps its protected values enciphered from here on.
     engine.protectedPrefs().SetEncryption(true);
+    AddScreenController(root, "Home", Music::Type::MainMusic);
 
     auto background = std::make_unique<Node>("background");
     background->Stretch();

@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "play/PlayScene.h"
 #include "screens/HomeScene.h"
+#include "screens/PersistentObjects.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using platform::Node;
 
 // A titled backdrop for the level selection until its screen is built.
 void BuildPlaceholder(Node& root, const char* title) {
+    AddScreenController(root, "SelectLevel", Music::Type::MainMusic);
     auto background = std::make_unique<Node>("background");
     background->Stretch();
     auto& image = background->AddComponent<platform::Image>(

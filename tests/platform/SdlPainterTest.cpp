@@ -224,7 +224,9 @@ private:
     std::vector<SDL_Texture*> textures_;
 };
 
-// A home-like screen: backdrop, a title, two labelled buttons, a faded panel, a tinted translucent disc.
+// A home-like screen: backdrop, a title, two labelled buttons, a faded panel, a
+// tinted translucent disc, a framed board (an opaque fill over most of a panel)
+// and a panel hidden under an opaque one.
 DisplayList HomeLikeScreen() {
     const auto backdrop = platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60));
     DrawCmd faded = Fill({60, 100, 200, 120}, Color::White(), platform::art::Panel(Color::White(), Color::Grey(), 16));
@@ -240,7 +242,11 @@ DisplayList HomeLikeScreen() {
                  platform::art::Panel(Color::Rgb(255, 170, 90), Color::Rgb(220, 110, 40), 24)),
             Label({160, 235, 260, 96}, "挑战", 40.0f),
             faded,
-            Fill({330, 90, 150, 150}, Color{0.3f, 0.8f, 1.0f, 0.8f}, platform::art::Circle(40))};
+            Fill({330, 90, 150, 150}, Color{0.3f, 0.8f, 1.0f, 0.8f}, platform::art::Circle(40)),
+            Fill({14, 420, 200, 300}, Color::White(), platform::art::Panel(Color::Grey(), Color::White(), 16)),
+            Fill({40, 600, 80, 80}, Color::White(), platform::art::Panel(Color::Rgb(250, 80, 80), Color::White(), 12)),
+            Fill({19.4f, 425.3f, 190.2f, 290.5f}, Color::Rgb(16, 20, 44)),
+            Label({19, 425, 190, 100}, "暂停", 30.0f)};
 }
 
 TEST(LetterboxTest, FitsTheDesignAreaCentredAndKeepsItsShape) {
@@ -451,7 +457,7 @@ TEST_F(SdlPainterTest, PrescalingChangesNoPixelOfAScreenWithText) {
         auto reference = SteadyShot(*direct, list);
         auto png = SteadyShot(*kept, list);
         EXPECT_EQ(direct->Stats().scaledBuilds, 0);
-        EXPECT_EQ(kept->Stats().scaledBuilds, 5);  // backdrop, three panels, disc
+        EXPECT_EQ(kept->Stats().scaledBuilds, 6);  // backdrop, three panels, disc, frame (the hidden panel is skipped)
         const Difference d = Compare(w, h, *png, *reference);
         EXPECT_EQ(d.count, 0) << d.first;
     }

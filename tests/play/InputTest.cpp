@@ -203,3 +203,57 @@ TEST_F(InputTest, MenuLeavesForHomeInClassic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Touches are routed at the very start of a frame, before pieces made in the
+// previous frame begin running; a drop or soft drop touched then must stick.
+class TouchAfterSpawnTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        StartGame(GameMode::CLASSIC_MODE);
+    }
+    // Lets the first piece land on the floor at once and waits for the next one.
+    Brick& NextPieceJustSpawned() {
+        Brick& first = Active(6, {4, 0});
+        const Brick* old = &first;
+        EXPECT_TRUE(Until([&] { return mc->currentBrick != nullptr && mc->currentBrick != old; }, 120));
+        Brick& next = *mc->currentBrick;
+        EXPECT_FALSE(next.HasStarted());
+        return next;
+    }
+    Vec2 Centre(const std::string& name) { return engine->FindNode(name)->WorldRect().Center(); }
+};
+
+TEST_F(TouchAfterSpawnTest, DropTouchedInTheFirstFrameOfAPieceIsKept) {
+    struct Case {
+        std::string button;
+        bool releaseNow;  // the drop acts on release, the soft drop on press
+        float factor;     // of normalSpeed, or 0 for the hard drop
+    };
+    for (const Case& c : {Case{"dropBtn", true, 0.0f}, Case{"downBtn", false, 0.05f}}) {
+        SCOPED_TRACE(c.button);
+        StartGame(GameMode::CLASSIC_MODE);
+        if (c.releaseNow) {
+            engine->input().QueuePointer(Centre(c.button), true);
+            Frames(1);
+        }
+        Brick& b = NextPieceJustSpawned();
+        engine->input().QueuePointer(Centre(c.button), !c.releaseNow);
+        Frames(1);
+        ASSERT_TRUE(b.HasStarted());
+        if (c.factor == 0.0f) {
+            EXPECT_TRUE(b.flashed);
+            EXPECT_FLOAT_EQ(b.speed, Brick::HARD_DROP_SPEED);
+        } else {
+            EXPECT_FLOAT_EQ(b.speed, b.normalSpeed * c.factor);
+        }
+        if (!c.releaseNow) {
+            engine->input().QueuePointer(Centre(c.button), false);
+            Frames(1);
+        }
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play/PlayFixture.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -172,6 +173,9 @@ TEST_P(UnusableLevelTest, GoesBackToLevelSelectionWithoutAGame) {
     Frames(2);
     EXPECT_TRUE(selectionLoaded);
     EXPECT_EQ(engine->CurrentScene(), 1);
+    // The player is told why, on the persistent toast that outlives the play screen.
+    ASSERT_NE(Toast::instance, nullptr);
+    EXPECT_TRUE(Toast::instance->IsShowing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnusableLevelTest,

@@ -5,6 +5,7 @@
 
 #include "ProgressFixture.h"
 #include "progress/Const.h"
+#include "progress/CurrencyController.h"
 #include "progress/LevelController.h"
 #include "progress/Utils.h"
 
@@ -100,6 +101,8 @@ TEST_F(Progress, OutOfRangeStoredValuesAreClampedWhereRead) {
         {"difficulty_index", 9, [] { return Utils::GetDifficulty(); }, 4},
         {"game_mode", 7, [] { return Utils::GetGameMode(); }, 0},
         {"high_score", -50, [] { return Utils::GetHighScore(); }, 0},
+        {"high_line", -1, [] { return Utils::GetHighLine(); }, 0},
+        {"coins", -40, [] { return CurrencyController::GetBalance(); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));

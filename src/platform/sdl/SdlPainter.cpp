@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -46,10 +47,24 @@ constexpr long long kSweepEvery = 60;
 // Pre-scaled copies are big, so they go sooner, and all of them together stay under a budget.
 constexpr long long kScaledIdlePaints = 30;
 constexpr std::size_t kScaledPixelBudget = 8u << 20;
+// Opaque rectangles smaller than this are not worth checking what they hide.
+constexpr long long kOccluderMinPixels = 4096;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// The software renderer cuts float rectangles to whole pixels this way.
+PixelRect Truncated(const Rect& p) {
+    return {static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w), static_cast<int>(p.h)};
+}
+
+bool Empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -132,6 +147,14 @@ struct SdlPainter::Impl {
     bool keepScaled = false;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled;
     std::size_t scaledPixels = 0;
+    // Large opaque rectangles of the list being drawn, by command index: what
+    // lies under them earlier in the list is cut away instead of blended.
+    struct Occluder {
+        std::size_t index;
+        PixelRect rect;
+    };
+    std::vector<Occluder> occluders;
+    PixelRect clipNow;
     DisplayList last;
     Letterbox map;
     PainterStats stats;
@@ -307,7 +330,60 @@ struct SdlPainter::Impl {
         return &it->second;
     }
 
-    void FillRect(const DrawCmd& cmd) {
+    void SetClip(const PixelRect& r) {
+        const SDL_Rect c = ToSdl(r);
+        SDL_RenderSetClipRect(renderer.get(), &c);
+    }
+
+    // Runs draw() once for each part of the current clip that `cut` (a later
+    // opaque rectangle) leaves visible. Only for copies that are 1:1, where
+    // clipping leaves every drawn pixel as it was.
+    template <class F>
+    void AroundCut(const PixelRect* cut, F&& draw) {
+        const PixelRect c = cut != nullptr ? Intersect(*cut, clipNow) : PixelRect{};
+        if (Empty(c)) {
+            draw();
+            return;
+        }
+        const PixelRect& k = clipNow;
+        const PixelRect parts[] = {{k.x, k.y, k.w, c.y - k.y},
+                                   {k.x, c.y + c.h, k.w, k.y + k.h - (c.y + c.h)},
+                                   {k.x, c.y, c.x - k.x, c.h},
+                                   {c.x + c.w, c.y, k.x + k.w - (c.x + c.w), c.h}};
+        for (const PixelRect& part : parts) {
+            if (Empty(part)) continue;
+            SetClip(part);
+            draw();
+        }
+        SetClip(clipNow);
+    }
+
+    // The output pixels a fill may touch in the software renderer; none when unsure.
+    std::optional<PixelRect> DrawnRect(const DrawCmd& cmd) const {
+        if (cmd.kind != DrawCmd::Kind::Fill || cmd.rect.w < 0 || cmd.rect.h < 0) return std::nullopt;
+        if (cmd.picture && cmd.picture->slice > 0) return map.ToPixelRect(cmd.rect);
+        PixelRect r = Truncated(map.ToPixels(cmd.rect));
+        if (!cmd.picture) {  // fills are at least one pixel wide
+            r.w = std::max(r.w, 1);
+            r.h = std::max(r.h, 1);
+        }
+        return r;
+    }
+
+    // The pixels a fill surely paints opaquely (empty when it blends).
+    PixelRect OpaqueCover(const DrawCmd& cmd, const PixelRect& clip) {
+        if (cmd.kind != DrawCmd::Kind::Fill || Byte(cmd.color.a) != 255 || cmd.rect.w < 0 || cmd.rect.h < 0)
+            return {};
+        if (cmd.picture) {
+            const PictureEntry* pic = PictureTexture(cmd.picture);
+            if (pic == nullptr || !pic->opaque) return {};
+        }
+        const PixelRect r =
+            cmd.picture && cmd.picture->slice > 0 ? map.ToPixelRect(cmd.rect) : Truncated(map.ToPixels(cmd.rect));
+        return Intersect(r, clip);
+    }
+
+    void FillRect(const DrawCmd& cmd, const PixelRect* cut) {
         const Uint8 r = Byte(cmd.color.r), g = Byte(cmd.color.g), b = Byte(cmd.color.b), a = Byte(cmd.color.a);
         if (a == 0) return;
         if (!cmd.picture) {
@@ -316,7 +392,7 @@ struct SdlPainter::Impl {
             // Blending at full alpha stores the colour anyway; storing it directly is a plain fill.
             SDL_SetRenderDrawBlendMode(renderer.get(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer.get(), r, g, b, a);
-            SDL_RenderFillRectF(renderer.get(), &dst);
+            AroundCut(keepScaled ? cut : nullptr, [&] { SDL_RenderFillRectF(renderer.get(), &dst); });
             return;
         }
         const PictureEntry* pic = PictureTexture(cmd.picture);
@@ -333,7 +409,7 @@ struct SdlPainter::Impl {
                     SDL_Texture* whole = entry->texture.get();
                     Tint(whole, blend, r, g, b, a);
                     const SDL_Rect dst = ToSdl(box);
-                    SDL_RenderCopy(renderer.get(), whole, nullptr, &dst);
+                    AroundCut(cut, [&] { SDL_RenderCopy(renderer.get(), whole, nullptr, &dst); });
                     return;
                 }
             }
@@ -352,22 +428,23 @@ struct SdlPainter::Impl {
         SDL_FRect dst{p.x, p.y, p.w, p.h};
         if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
         if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
+        bool oneToOne = false;
         if (flip == SDL_FLIP_NONE && keepScaled) {
             // The software renderer cuts the target to whole pixels like this before stretching.
-            const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                                 static_cast<int>(dst.h)};
-            if (whole.w > 0 && whole.h > 0 && (whole.w != img.width || whole.h != img.height)) {
+            const SDL_Rect whole = ToSdl(Truncated({dst.x, dst.y, dst.w, dst.h}));
+            oneToOne = whole.w == img.width && whole.h == img.height;
+            if (whole.w > 0 && whole.h > 0 && !oneToOne) {
                 if (const ScaledEntry* entry = Scaled(cmd.picture, whole.w, whole.h, -1, 0.0f)) {
                     SDL_Texture* sized = entry->texture.get();
                     Tint(sized, blend, r, g, b, a);
-                    SDL_RenderCopy(renderer.get(), sized, nullptr, &whole);
+                    AroundCut(cut, [&] { SDL_RenderCopy(renderer.get(), sized, nullptr, &whole); });
                     return;
                 }
             }
         }
         Tint(tex, blend, r, g, b, a);
         if (flip == SDL_FLIP_NONE)  // the plain copy is much cheaper in the software renderer
-            SDL_RenderCopyF(renderer.get(), tex, nullptr, &dst);
+            AroundCut(oneToOne ? cut : nullptr, [&] { SDL_RenderCopyF(renderer.get(), tex, nullptr, &dst); });
         else
             SDL_RenderCopyExF(renderer.get(), tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
@@ -439,6 +516,13 @@ struct SdlPainter::Impl {
         return true;
     }
 
+    void SetClipOnce(const PixelRect& clip, PixelRect& current) {
+        clipNow = clip;
+        if (clip == current) return;  // most commands share the screen's clip
+        SetClip(clip);
+        current = clip;
+    }
+
     void Draw(const DisplayList& list) {
         map = MappingNow();
         SDL_RenderSetClipRect(renderer.get(), nullptr);
@@ -448,20 +532,39 @@ struct SdlPainter::Impl {
             SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer.get());
         }
+        occluders.clear();
+        if (keepScaled) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const PixelRect cover = OpaqueCover(list[i], Intersect(map.ToPixelRect(list[i].clip), area));
+                if (static_cast<long long>(cover.w) * cover.h >= kOccluderMinPixels) occluders.push_back({i, cover});
+            }
+        }
         PixelRect current{-1, -1, -1, -1};
         for (std::size_t i = backdrop ? 1 : 0; i < list.size(); ++i) {
             const DrawCmd& cmd = list[i];
             const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
-            if (clip.w <= 0 || clip.h <= 0) continue;
-            if (!(clip == current)) {  // most commands share the screen's clip
-                const SDL_Rect sdlClip = ToSdl(clip);
-                SDL_RenderSetClipRect(renderer.get(), &sdlClip);
-                current = clip;
-            }
-            if (cmd.kind == DrawCmd::Kind::Fill)
-                FillRect(cmd);
-            else
+            if (Empty(clip)) continue;
+            if (cmd.kind == DrawCmd::Kind::Text) {
+                SetClipOnce(clip, current);
                 DrawText(cmd);
+                continue;
+            }
+            const PixelRect* cut = nullptr;
+            bool hidden = false;
+            if (const auto drawn = occluders.empty() ? std::nullopt : DrawnRect(cmd)) {
+                const PixelRect seen = Intersect(*drawn, clip);
+                for (const Occluder& o : occluders) {
+                    if (o.index <= i) continue;
+                    if (Empty(seen) || Contains(o.rect, seen)) {
+                        hidden = true;
+                        break;
+                    }
+                    if (cut == nullptr && !Empty(Intersect(o.rect, seen))) cut = &o.rect;
+                }
+            }
+            if (hidden) continue;
+            SetClipOnce(clip, current);
+            FillRect(cmd, cut);
         }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }

@@ -1,0 +1,56 @@
+#include "screens/PersistentObjects.h"
+
+#include <memory>
+
+#include "platform/Art.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "play/BaseController.h"
+#include "progress/ConfigController.h"
+#include "progress/Music.h"
+#include "progress/Sound.h"
+#include "ui/Toast.h"
+
+namespace {
+
+// The toast banner: a rounded dark strip near the bottom with one line of text.
+std::unique_ptr<platform::Node> MakeToast() {
+    using platform::Color;
+    auto toast = std::make_unique<platform::Node>("Toast");
+    toast->Place({0.5f, 0.0f}, {0, 200}, {520, 72});
+    auto& component = toast->AddComponent<Toast>();
+    platform::Node& background = toast->CreateChild("toastBackground");
+    background.Place({0.5f, 0.5f}, {0, 0}, {300, 72});
+    auto& image = background.AddComponent<platform::Image>(
+        Color{1, 1, 1, 0.92f}, platform::art::Panel(Color::Rgb(60, 60, 80), Color::Rgb(30, 30, 44), 20));
+    image.raycastTarget = false;
+    platform::Node& text = background.CreateChild("toastText");
+    text.Stretch();
+    text.AddComponent<platform::Text>("", 30.0f, Color::White());
+    component.background = &background;
+    component.messageText = &text;
+    return toast;
+}
+
+}  // namespace
+
+platform::Node& AddPersistentTemplate(platform::Node& root) {
+    auto holder = std::make_unique<platform::Node>("DonotDestroyOnLoad");
+    holder->SetActive(false);
+    holder->CreateChild("Sound").AddComponent<Sound>();
+    holder->CreateChild("Music").AddComponent<Music>();
+    holder->CreateChild("ConfigController").AddComponent<ConfigController>();
+    holder->AddChild(MakeToast());
+    return root.AddChild(std::move(holder));
+}
+
+BaseController& AddScreenController(platform::Node& root, const std::string& sceneName, Music::Type music) {
+    auto node = std::make_unique<platform::Node>("screenController");
+    auto& controller = node->AddComponent<BaseController>();
+    controller.sceneName = sceneName;
+    controller.music = music;
+    controller.donotDestroyOnLoad = &AddPersistentTemplate(*node);
+    root.AddChild(std::move(node));
+    return controller;
+}

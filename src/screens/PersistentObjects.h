@@ -1,0 +1,22 @@
+#pragma once
+
+// The template of the persistent holder every screen names: the sound and
+// music players and the game's tuning record, made once per run by the first
+// screen controller and carried across scene loads.
+
+namespace platform {
+class Node;
+}  // namespace platform
+
+#include <string>
+
+#include "progress/Music.h"
+
+class BaseController;
+
+// Adds the (inactive) template under `root` and returns it.
+platform::Node& AddPersistentTemplate(platform::Node& root);
+
+// A screen without a controller of its own yet gets the common one: it makes
+// the persistent holder, counts the entries and starts the screen's music.
+BaseController& AddScreenController(platform::Node& root, const std::string& sceneName, Music::Type music);

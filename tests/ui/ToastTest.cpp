@@ -1,0 +1,62 @@
+#include "ui/Toast.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "screens/PersistentObjects.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ToastTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::Node& tmpl = AddPersistentTemplate(engine->SceneRoot());
+        platform::Node& holder = engine->Instantiate(tmpl, &engine->PersistentRoot());
+        holder.SetActive(true);
+        toast = Toast::instance;
+        ASSERT_NE(toast, nullptr);
+        Frames(1);
+    }
+    std::string Shown() const {
+        const platform::Node* text = toast->messageText;
+        if (text == nullptr || !text->ActiveInHierarchy()) return "";
+        return text->GetComponent<platform::Text>()->text;
+    }
+    Toast* toast = nullptr;
+};
+
+TEST_F(ToastTest, StartsHiddenAndShowsQueuedMessagesOneAfterAnother) {
+    EXPECT_EQ(Shown(), "");
+    toast->ShowMessage("第一条", 1.0f);
+    toast->ShowMessage("第二条", 0.5f);
+    EXPECT_EQ(Shown(), "第一条");
+    EXPECT_EQ(toast->queue.size(), 1u);
+    Seconds(0.9);
+    EXPECT_EQ(Shown(), "第一条");
+    // Up for 1 s, then 1 s of hiding (still on screen, fading) before the next one.
+    Seconds(1.0);
+    EXPECT_EQ(Shown(), "第一条");
+    Seconds(0.2);
+    EXPECT_EQ(Shown(), "第二条");
+    Seconds(1.6);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(toast->IsShowing());
+    EXPECT_TRUE(toast->queue.empty());
+}
+
+TEST_F(ToastTest, BackgroundFitsTheTextOnTheNextFrame) {
+    toast->ShowMessage("短", 1.0f);
+    Frames(1);
+    const float shortWidth = toast->background->layout.sizeDelta.x;
+    Seconds(2.2);
+    toast->ShowMessage("一条长得多的消息文字", 1.0f);
+    Frames(1);
+    const float longWidth = toast->background->layout.sizeDelta.x;
+    EXPECT_GT(shortWidth, 30.0f);
+    EXPECT_GT(longWidth, shortWidth * 4);
+}
+
+}  // namespace
