@@ -13,6 +13,7 @@
 #include "ads/ZorMoxaAdManager.h"
 #include "app/LaunchOptions.h"
 #include "platform/Bootstrap.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/automation/Driver.h"
@@ -31,7 +32,7 @@ std::filesystem::path ResourcesRoot(const app::LaunchOptions& o, const char* arg
     return platform::Resources::DefaultRoot(argv0);
 }
 
-int Run(const app::LaunchOptions& o, const char* argv0) {
+int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     if (o.headless) platform::sdl::UseHeadlessDrivers();
     const platform::sdl::SdlRuntime sdl;
 
@@ -79,12 +80,14 @@ int Run(const app::LaunchOptions& o, const char* argv0) {
     }
     platform::sdl::WindowOptions w;
     w.runSeconds = o.seconds;
+    w.launchedAt = launchedAt;
     return platform::sdl::RunWindow(engine, w);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double launchedAt = platform::SystemClock().RealSeconds();
     std::string error;
     const auto options = app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return Run(*options, argv[0]);
+        return Run(*options, argv[0], launchedAt);
     } catch (const std::exception& e) {
         std::cerr << "brickfall: cannot start: " << e.what() << "\n";
         return 1;

@@ -5,13 +5,14 @@
 
 void BaseController::Awake() {
     platform::Engine& engine = GetEngine();
+    // The cipher goes on first: the holder's objects read their settings as they wake.
+    platform::ProtectedPrefs& prefs = engine.protectedPrefs();
+    prefs.SetEncryption(true);
     // The persistent holder is made once per run; later screens find it by name.
     if (donotDestroyOnLoad != nullptr && engine.PersistentRoot().Find(donotDestroyOnLoad->Name()) == nullptr) {
         platform::Node& holder = engine.Instantiate(*donotDestroyOnLoad, &engine.PersistentRoot());
         holder.SetActive(true);
     }
-    platform::ProtectedPrefs& prefs = engine.protectedPrefs();
-    prefs.SetEncryption(true);
     const std::string key = EnterCounterKey(sceneName);
     const int n = prefs.GetInt(key, 0) + 1;
     prefs.SetInt(key, n);

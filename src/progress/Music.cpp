@@ -1,5 +1,6 @@
 #include "progress/Music.h"
 
+#include <chrono>
 #include <cstddef>
 
 #include "platform/Engine.h"
@@ -18,12 +19,35 @@ constexpr double kFadeWait = 0.1;
 
 Music* Music::instance = nullptr;
 
-Music::Music(const Music& other) : ComponentT(other), currentType(other.currentType), musicClips(other.musicClips) {}
+Music::Music(const Music& other)
+    : ComponentT(other),
+      currentType(other.currentType),
+      musicClips(other.musicClips),
+      synthesizeInBackground(other.synthesizeInBackground) {}
 
 void Music::Awake() {
     instance = this;
     const auto main = static_cast<std::size_t>(Type::MainMusic);
-    if (!musicClips[main]) musicClips[main] = progress::MakeMusicClip();
+    if (musicClips[main]) return;
+    if (synthesizeInBackground)
+        making_ = std::async(std::launch::async, &progress::MakeMusicClip).share();
+    else
+        musicClips[main] = progress::MakeMusicClip();
+}
+
+void Music::Update() {
+    if (!making_.valid() || making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    AwaitClips();
+}
+
+void Music::AwaitClips() {
+    if (!making_.valid()) return;
+    musicClips[static_cast<std::size_t>(Type::MainMusic)] = making_.get();
+    making_ = {};
+    if (startWhenReady_) {
+        startWhenReady_ = false;
+        FinishChange();
+    }
 }
 
 // Each screen's controller names its track when it starts; nothing to do here.
@@ -66,6 +90,10 @@ void Music::FinishChange() {
     changing_ = false;
     volume_ = 1.0f;
     const auto index = static_cast<std::size_t>(currentType);
+    if (making_.valid() && index < musicClips.size() && !musicClips[index]) {
+        startWhenReady_ = true;
+        return;
+    }
     if (IsEnabled() && index < musicClips.size() && musicClips[index]) {
         voice_ = GetEngine().audio().Play(musicClips[index], volume_, true);
     }

@@ -4,6 +4,7 @@
 // out, switched by "music_enabled".
 
 #include <array>
+#include <future>
 
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -16,6 +17,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     bool IsEnabled() const;
@@ -30,6 +32,9 @@ public:
     Type currentType = Type::None;
     // Indexed by Type; None has no clip. Filled when the player wakes, unless set before.
     std::array<platform::Clip, 2> musicClips{};
+    // Synthesise the track on a worker thread so the first frame does not wait
+    // for it; a track change that ends before it is ready starts it when it is.
+    bool synthesizeInBackground = false;
 
     // The output's state, for tests and the driver.
     float Volume() const { return volume_; }
@@ -38,6 +43,8 @@ public:
     Music() = default;
     // A copy owns no voice and runs no track change.
     Music(const Music& other);
+    // Blocks until a track being made in the background is ready (tests, tools).
+    void AwaitClips();
 
 private:
     void FadeStep();
@@ -47,4 +54,6 @@ private:
     float volume_ = 1.0f;
     bool changing_ = false;
     Type pendingType_ = Type::None;
+    std::shared_future<platform::Clip> making_;
+    bool startWhenReady_ = false;
 };

@@ -1,5 +1,6 @@
 #include "progress/Sound.h"
 
+#include <chrono>
 #include <cstddef>
 
 #include "platform/Engine.h"
@@ -9,18 +10,45 @@
 
 Sound* Sound::instance = nullptr;
 
+Sound::Bank Sound::MakeBank() {
+    Bank bank;
+    for (auto& clip : bank.first) clip = progress::MakeButtonClip();
+    for (std::size_t i = 0; i < bank.second.size(); ++i) bank.second[i] = progress::MakeEffectClip(static_cast<int>(i));
+    return bank;
+}
+
 void Sound::Awake() {
     instance = this;
-    for (std::size_t i = 0; i < buttonClips.size(); ++i)
-        if (!buttonClips[i]) buttonClips[i] = progress::MakeButtonClip();
-    for (std::size_t i = 0; i < otherClips.size(); ++i)
-        if (!otherClips[i]) otherClips[i] = progress::MakeEffectClip(static_cast<int>(i));
+    if (synthesizeInBackground) {
+        making_ = std::async(std::launch::async, &Sound::MakeBank).share();
+    } else {
+        const Bank bank = MakeBank();
+        for (std::size_t i = 0; i < buttonClips.size(); ++i)
+            if (!buttonClips[i]) buttonClips[i] = bank.first[i];
+        for (std::size_t i = 0; i < otherClips.size(); ++i)
+            if (!otherClips[i]) otherClips[i] = bank.second[i];
+    }
     // Applied here as well as at Start, so an effect played by another
     // component's Start already honours the switch.
     UpdateSetting();
 }
 
 void Sound::Start() { UpdateSetting(); }
+
+void Sound::AwaitClips() {
+    if (!making_.valid()) return;
+    const Bank& bank = making_.get();
+    for (std::size_t i = 0; i < buttonClips.size(); ++i)
+        if (!buttonClips[i]) buttonClips[i] = bank.first[i];
+    for (std::size_t i = 0; i < otherClips.size(); ++i)
+        if (!otherClips[i]) otherClips[i] = bank.second[i];
+    making_ = {};
+}
+
+bool Sound::ClipsReady() {
+    if (making_.valid() && making_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AwaitClips();
+    return !making_.valid();
+}
 
 void Sound::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -36,12 +64,14 @@ void Sound::SetEnabled(bool enabled) {
 void Sound::UpdateSetting() { muted_ = IsMuted(); }
 
 void Sound::PlayButton(Button type) {
+    if (!ClipsReady()) return;
     const auto index = static_cast<std::size_t>(type);
     if (index < buttonClips.size()) Play(buttonClips[index]);
 }
 
 void Sound::Play(Others type, float volume) {
     volume_ = volume;
+    if (!ClipsReady()) return;
     const auto index = static_cast<std::size_t>(type);
     if (index < otherClips.size()) Play(otherClips[index]);
 }

@@ -4,6 +4,8 @@
 // one output, muted by the "sound_enabled" switch.
 
 #include <array>
+#include <future>
+#include <utility>
 
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -49,8 +51,18 @@ public:
     // Filled from the synthesiser when the player wakes, unless set before.
     std::array<platform::Clip, NUM_BUTTONS> buttonClips{};
     std::array<platform::Clip, NUM_OTHERS> otherClips{};
+    // Synthesise the effects on a worker thread so the first frame does not
+    // wait for them; an effect asked for before they are ready is skipped.
+    bool synthesizeInBackground = false;
+    // Blocks until effects being made in the background are ready (tests, tools).
+    void AwaitClips();
 
 private:
+    using Bank = std::pair<std::array<platform::Clip, NUM_BUTTONS>, std::array<platform::Clip, NUM_OTHERS>>;
+    static Bank MakeBank();
+    bool ClipsReady();
+
+    std::shared_future<Bank> making_;
     float volume_ = 1.0f;
     bool muted_ = false;
 };

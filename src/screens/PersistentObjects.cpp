@@ -38,8 +38,8 @@ std::unique_ptr<platform::Node> MakeToast() {
 platform::Node& AddPersistentTemplate(platform::Node& root) {
     auto holder = std::make_unique<platform::Node>("DonotDestroyOnLoad");
     holder->SetActive(false);
-    holder->CreateChild("Sound").AddComponent<Sound>();
-    holder->CreateChild("Music").AddComponent<Music>();
+    holder->CreateChild("Sound").AddComponent<Sound>().synthesizeInBackground = true;
+    holder->CreateChild("Music").AddComponent<Music>().synthesizeInBackground = true;
     holder->CreateChild("ConfigController").AddComponent<ConfigController>();
     holder->AddChild(MakeToast());
     return root.AddChild(std::move(holder));

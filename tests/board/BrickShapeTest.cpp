@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Brick.h"
@@ -179,6 +181,75 @@ TEST_F(BrickShapeTest, EmptyingAPieceTwiceIsHarmless) {
     EXPECT_TRUE(b.parts.empty());
     b.DestroyAllPart();
     EXPECT_TRUE(b.parts.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every outline piece of a shape: which template it was copied from and where it sits.
+using Placed = std::pair<std::string, Vec2>;
+
+std::vector<Placed> OutlineOf(const Brick& b) {
+    std::vector<Placed> out;
+    for (const platform::Node* n : b.borders) out.emplace_back(n->Name(), n->layout.anchoredPosition);
+    return out;
+}
+
+bool Contains(const std::vector<Placed>& all, const Placed& one) {
+    return std::find(all.begin(), all.end(), one) != all.end();
+}
+
+TEST_F(BrickShapeTest, CornersUseTheirOwnTemplateAndSquare) {
+    struct Case {
+        std::string name;
+        int type;
+        std::vector<Placed> expected;  // among the outline pieces
+        std::vector<Placed> absent;
+    };
+    const std::vector<Case> cases = {
+        // L: the bottom cell (0,-1) has neighbours above and to the right: inner corner at its top-right.
+        {"L inner", 0, {{"cornerIn3", {38, -2}}}, {{"cornerIn0", {0, -2}}, {"cornerIn2", {38, -40}}}},
+        // T: the middle cell (0,0) gets inner corners at its bottom-left and bottom-right.
+        {"T inner", 4, {{"cornerIn1", {0, 0}}, {"cornerIn2", {38, 0}}}, {{"cornerIn0", {0, 38}}}},
+        // Upright bar: outer corners at the top cell's top two and the bottom cell's bottom two.
+        {"I outer",
+         5,
+         {{"cornerOut0", {0, 118}}, {"cornerOut3", {38, 118}}, {"cornerOut1", {0, -40}}, {"cornerOut2", {38, -40}}},
+         {{"cornerOut0", {0, 78}}}},
+        // Upright bar: one strip per open side, top and right strips 2 units inside the cell.
+        {"I edges",
+         5,
+         {{"borderTop", {0, 118}},
+          {"borderBottom", {0, -40}},
+          {"borderLeft", {0, -40}},
+          {"borderLeft", {0, 80}},
+          {"borderRight", {38, -40}},
+          {"borderRight", {38, 80}}},
+         {{"borderTop", {0, 78}}, {"borderBottom", {0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Brick& b = Resting(c.type, {4, 8});
+        const auto outline = OutlineOf(b);
+        for (const Placed& p : c.expected)
+            EXPECT_TRUE(Contains(outline, p)) << p.first << " at " << p.second.x << "," << p.second.y;
+        for (const Placed& p : c.absent)
+            EXPECT_FALSE(Contains(outline, p)) << p.first << " at " << p.second.x << "," << p.second.y;
+        mc->RemoveBrick(b);
+    }
+}
+
+TEST_F(BrickShapeTest, OutlineIsBuiltEdgesThenOuterThenInner) {
+    const Brick& t = Resting(4, {4, 8});
+    int phase = 0;  // 0 edges, 1 outer corners, 2 inner corners
+    for (const platform::Node* n : t.borders) {
+        const std::string& name = n->Name();
+        const int p = name.rfind("border", 0) == 0 ? 0 : name.rfind("cornerOut", 0) == 0 ? 1 : 2;
+        EXPECT_GE(p, phase) << name;
+        phase = p;
+    }
+    EXPECT_EQ(phase, 2);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "platform/Input.h"
 #include "play/PlayFixture.h"
+#include "progress/LevelController.h"
+#include "progress/Utils.h"
 
 namespace {
 
@@ -254,6 +256,68 @@ TEST_F(TouchAfterSpawnTest, DropTouchedInTheFirstFrameOfAPieceIsKept) {
             Frames(1);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving a challenge game: which screen the menu and next buttons load, and the ad keys around them.
+class ChallengeLeaveTest : public PlayTest {
+protected:
+    // Steps a frame and tells which screen got loaded: 1 level selection, 2 play.
+    int LoadedScreen() {
+        const MainController* before = MainController::instance;
+        selectionLoaded = false;
+        Frames(1);
+        if (selectionLoaded) return 1;
+        return MainController::instance != before ? 2 : -1;
+    }
+    void SetUp() override {
+        PlayTest::SetUp();
+        engine->RegisterScene(1, [this](platform::Engine&, platform::Node&) { selectionLoaded = true; });
+    }
+    bool selectionLoaded = false;
+};
+
+TEST_F(ChallengeLeaveTest, NextGoesOnWithinTheWorldsThatAreOpen) {
+    const int last = Quenby::Utils::GetNumLevels(1);
+    ASSERT_GT(last, 1);
+    struct Case {
+        std::string name;
+        int world, level, unlockedWorld;
+        int screen;                // loaded next
+        int nextWorld, nextLevel;  // current world and level afterwards
+    };
+    const int last4 = Quenby::Utils::GetNumLevels(4);
+    const std::vector<Case> cases = {
+        {"within a world", 1, 3, 1, 2, 1, 4},
+        {"last level, next world open", 1, last, 2, 2, 2, 1},
+        {"last level, next world closed", 1, last, 1, 1, 1, last},
+        {"last level of the last world", 4, last4, 5, 1, 4, last4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->protectedPrefs().SetEncryption(true);
+        LevelController::SetUnlockWorld(c.unlockedWorld);
+        StartGame(GameMode::CHALLENGE_MODE, 1, c.world, c.level);
+        mc->OnNextClick();
+        EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "pau"}));
+        EXPECT_EQ(LoadedScreen(), c.screen);
+        EXPECT_EQ(LevelController::GetCurrentWorld(), c.nextWorld);
+        EXPECT_EQ(LevelController::GetCurrentLevel(c.nextWorld), c.nextLevel);
+    }
+}
+
+TEST_F(ChallengeLeaveTest, MenuGoesToLevelSelectionAndReplayPlaysAgain) {
+    StartGame(GameMode::CHALLENGE_MODE, 1, 1, 3);
+    mc->OnReplayClick();
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "pau"}));
+    EXPECT_EQ(LoadedScreen(), 2);
+    EXPECT_EQ(MainController::instance->levelText->text, "1-3");
+    MainController::instance->OnMenuClick();
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "nat"}));
+    EXPECT_EQ(LoadedScreen(), 1);
 }
 
 }  // namespace

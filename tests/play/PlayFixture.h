@@ -64,6 +64,7 @@ protected:
         engine->RegisterScene(2, BuildPlayScene);
         engine->LoadScene(2);
         Frames(1);
+        if (Sound::instance != nullptr) Sound::instance->AwaitClips();
         mc = MainController::instance;
         ASSERT_NE(mc, nullptr);
         ZorMoxaAdManager::instance->TakeRequests();

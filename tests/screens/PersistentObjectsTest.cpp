@@ -29,6 +29,9 @@ TEST_F(PersistentObjects, TheFirstScreenMakesOneHolderThatEveryScreenKeeps) {
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(music, nullptr);
     ASSERT_NE(Toast::instance, nullptr);
+    // The track is made on a worker thread; the first frames did not wait for it.
+    EXPECT_TRUE(music->synthesizeInBackground);
+    music->AwaitClips();
     Seconds(1.0);  // past the track change
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(music->currentType, Music::Type::MainMusic);

@@ -56,7 +56,7 @@ private:
 
 }  // namespace
 
-int RunWindow(Engine& engine, const WindowOptions& options) {
+int RunWindow(Engine& engine, WindowOptions options) {
     VideoSubsystem video;
     int w = options.width, h = options.height;
     FitToDisplay(w, h);
@@ -107,6 +107,11 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
 
         DisplayList list = BuildDisplayList(engine);
         if (router.TakeRepaint() || list != painter->LastPainted()) painter->Paint(list);
+        if (options.launchedAt >= 0.0) {
+            const int ms = static_cast<int>((clock.RealSeconds() - options.launchedAt) * 1000.0 + 0.5);
+            engine.log().Write("first frame shown " + std::to_string(ms) + " ms after launch");
+            options.launchedAt = -1.0;
+        }
 
         if (options.runSeconds > 0.0 && now - start >= options.runSeconds) break;
 

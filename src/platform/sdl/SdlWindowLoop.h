@@ -16,9 +16,10 @@ struct WindowOptions {
     int height = 604;
     std::string title = "Brickfall";
     double runSeconds = 0.0;  // close by itself after this much real time; 0 runs until closed
+    double launchedAt = -1.0;  // SystemClock reading when the program started; logs the time to the first frame
 };
 
 // Runs until the window is closed. Throws std::runtime_error when no window can be opened.
-int RunWindow(Engine& engine, const WindowOptions& options);
+int RunWindow(Engine& engine, WindowOptions options);
 
 }  // namespace platform::sdl
