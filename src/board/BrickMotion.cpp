@@ -89,11 +89,16 @@ bool Brick::StepPass(double now) {
 }
 
 void Brick::ComeToRest() {
-    MainController::instance->holdable = false;
-    if (falling)
+    MainController& mc = *MainController::instance;
+    mc.holdable = false;
+    if (falling) {
         OnStoppedFall();
-    else
-        ShowStopHighlight();
+        return;
+    }
+    // The settling starts here, not after the highlight: a time-up in between
+    // would end the game and the landing would then end it a second time.
+    mc.checking = true;
+    ShowStopHighlight();
 }
 
 void Brick::MoveDown() {

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
+
+#include "platform/Engine.h"
 
 namespace platform::art {
 namespace {
@@ -169,12 +170,10 @@ float PolygonDistance(const std::array<std::array<float, 2>, N>& v, float px, fl
     return inside ? -d : d;
 }
 
-// The library's memory: one picture per set of parameters for the whole run.
+// One picture per set of parameters, kept by the running engine (none: made afresh).
 Picture Cached(const std::string& key, const std::function<Picture()>& make) {
-    static std::map<std::string, Picture> cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, make()).first;
-    return it->second;
+    if (Engine::instance == nullptr) return make();
+    return Engine::instance->pictures().Get(key, make);
 }
 
 std::string Hex(Color c) {

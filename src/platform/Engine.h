@@ -23,6 +23,7 @@
 #include "platform/JavaBridge.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Picture.h"
 #include "platform/Prefs.h"
 #include "platform/ProtectedPrefs.h"
 #include "platform/Random.h"
@@ -77,6 +78,7 @@ public:
     WebClient& web() { return *s_.web; }
     JavaBridge& java() { return *s_.java; }
     Device& device() { return *s_.device; }
+    PictureCache& pictures() { return pictures_; }
     // Wall clock as local time, seconds since 1970.
     double LocalWallSeconds() const;
 
@@ -156,6 +158,7 @@ private:
     Time time_;
     Input input_;
     Random random_;
+    PictureCache pictures_;
     Painter* painter_ = nullptr;
 
     std::unique_ptr<Node> sceneRoot_;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EngineFixture.h"
+
 namespace art = platform::art;
 using platform::Color;
 using platform::Picture;
@@ -42,6 +44,7 @@ const std::vector<Maker>& Makers() {
 }
 
 TEST(ArtTest, SameCallGivesTheSamePictureAndEveryPictureIsWhole) {
+    const auto engine = testsupport::MakeTestEngine({});  // the engine keeps the pictures
     std::set<const platform::PixelImage*> seen;
     for (const auto& m : Makers()) {
         SCOPED_TRACE(m.name);
@@ -56,6 +59,7 @@ TEST(ArtTest, SameCallGivesTheSamePictureAndEveryPictureIsWhole) {
 }
 
 TEST(ArtTest, DifferentParametersGiveDifferentPictures) {
+    const auto engine = testsupport::MakeTestEngine({});
     EXPECT_NE(art::Circle(30).get(), art::Circle(31).get());
     EXPECT_NE(art::Star(64, Color::White()).get(), art::Star(64, Color::Black()).get());
     EXPECT_NE(art::Panel(Color::White(), Color::Black(), 10).get(), art::Panel(Color::White(), Color::Black(), 12).get());

@@ -174,3 +174,27 @@ TEST_F(ChallengeSettleTest, TimerRunsOnPlayTimeAndEndsTheGameWhenItRunsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The time runs out while the winning piece shows its landing highlight: the
+// landing settles first, and the game ends once, as complete.
+TEST_F(ChallengeSettleTest, TimeRunningOutDuringTheLandingHighlightWaitsForTheSettling) {
+    Play(5);  // one row, columns 0..8
+    Active(5, {9, 1});
+    Frames(1);  // on the floor: rests at once, highlight running
+    ASSERT_FALSE(mc->currentBrick->movable);
+    mc->totalTime = mc->passTime + 0.1f;
+    Seconds(0.15);
+    EXPECT_TRUE(mc->timeUp);
+    EXPECT_EQ(mc->gameState, State::PLAYING);  // the routine waits for the landing
+    EXPECT_TRUE(mc->checking);
+    Seconds(1.0);
+    EXPECT_EQ(mc->gameState, State::ENDGAME);
+    EXPECT_EQ(mc->staticBrick, nullptr);
+    EXPECT_EQ(CountSound("EndGame"), 1u);
+    EXPECT_EQ(Ads(), (std::vector<std::string>{"nat", "pat"}));
+    EXPECT_FALSE(mc->checking);
+}
+
+}  // namespace
