@@ -184,9 +184,10 @@ void Engine::Step(double dt) {
 
     input_.BeginFrame();
     s_.web->Poll();
-    RouteFramePointer();
     ApplySceneLoad();
     StartPending();
+    // Touches reach controls after new objects have started, as keys do.
+    RouteFramePointer();
     RunFixedSteps();
     RunUpdates();
     RunDueTasks();

@@ -3,7 +3,7 @@
 // The engine: services, the scene and persistent trees, and the frame loop.
 //
 // One frame (Step): poll input edges and web answers; load a requested scene;
-// start new components; run fixed steps (0.02 s of scaled time each); run
+// start new components; route touches to controls; run fixed steps (0.02 s of scaled time each); run
 // Update in creation order; run delayed tasks that fell due, in start order;
 // destroy marked nodes.
 

@@ -303,6 +303,16 @@ TEST_F(PointerRouting, TopmostNodeTakesTheHitAndGroupsCanBlock) {
     EXPECT_EQ(events, (std::vector<std::string>{"under:press", "under:release", "under:click"}));
 }
 
+TEST_F(PointerRouting, ATouchInANewObjectsFirstFrameFindsItStarted) {
+    platform::Button& b = MakeButton("fresh", {10, 10});
+    auto& probe = b.GetNode().AddComponent<Probe>();
+    bool startedAtPress = false;
+    b.onPress.push_back([&] { startedAtPress = probe.HasStarted(); });
+    engine->input().QueuePointer({20, 20}, true);
+    Frames(1);
+    EXPECT_TRUE(startedAtPress);
+}
+
 TEST(NodeLayout, AnchorsPivotAndScaleCompose) {
     Node root("root");
     root.Stretch();
