@@ -5,12 +5,12 @@
 
 #include "board/Brick.h"
 #include "board/BrickPart.h"
-#include "board/PlaySfx.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
 #include "play/MainController.h"
+#include "progress/PlaySfx.h"
 #include "ui/CUtils.h"
 
 using platform::Vec2;

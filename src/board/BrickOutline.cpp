@@ -59,8 +59,7 @@ void Brick::ShowDestroyEffect(Vec2 screenPos) {
     if (destroyEffectTemplate == nullptr || container == nullptr) return;
     platform::Node& effect = GetEngine().Instantiate(*destroyEffectTemplate, container);
     effect.layout.scale = {1, 1};
-    if (auto* image = effect.GetComponentInChildren<platform::Image>())
-        image->picture = Sprite(brickType == STATIC_TYPE ? STATIC_TYPE : brickType);
+    if (auto* image = effect.GetComponentInChildren<platform::Image>()) image->picture = Sprite(brickType);
 
     // The screen position back into the container's space, relative to the effect's anchor.
     const platform::Transform2D xf = container->WorldTransform();

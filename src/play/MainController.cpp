@@ -4,13 +4,13 @@
 #include <string>
 
 #include "ads/ZorGlobal.h"
-#include "board/PlaySfx.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "progress/Const.h"
 #include "progress/LevelController.h"
+#include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "screens/GameMode.h"
 #include "ui/CUtils.h"
@@ -86,12 +86,10 @@ bool MainController::SetUpChallenge() {
     currWorld = LevelController::GetCurrentWorld();
     currLevel = LevelController::GetCurrentLevel(currWorld);
     const auto level = Quenby::Utils::LoadLevelJson(currWorld, currLevel);
-    std::string bricksText;
     if (level && level->is_object()) {
+        std::string bricksText;
         const auto it = level->find("bricks");
         if (it != level->end() && it->is_string()) bricksText = it->get<std::string>();
-    }
-    if (level && level->is_object()) {
         totalTime = remainTime = static_cast<float>(IntMember(*level, "time"));
         currDiff = IntMember(*level, "difficulty");
         SpawnStaticBrick(Quenby::Utils::SplitRows(bricksText));

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "ads/ZorGlobal.h"
-#include "board/PlaySfx.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
 #include "play/MainController.h"
+#include "progress/PlaySfx.h"
 #include "screens/GameMode.h"
 
 namespace {

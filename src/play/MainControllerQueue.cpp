@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "board/BrickPart.h"
-#include "board/PlaySfx.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
 #include "play/MainController.h"
+#include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 
 using platform::Vec2;

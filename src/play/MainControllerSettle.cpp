@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "board/BrickPart.h"
-#include "board/PlaySfx.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
 #include "play/MainController.h"
+#include "progress/PlaySfx.h"
 #include "screens/GameMode.h"
 
 namespace {

@@ -1,8 +1,10 @@
 #include "play/PlayScene.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/Brick.h"
 #include "board/BrickPart.h"
@@ -16,6 +18,7 @@
 #include "platform/Text.h"
 #include "play/MainController.h"
 #include "screens/PersistentObjects.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -69,18 +72,11 @@ NodePtr MakePanel(const std::string& name, float x, float y, float w, float h, C
     return n;
 }
 
-// A rounded button face with its caption.
-platform::Button& AddButtonFace(Node& n, const std::string& caption, float fontSize, Color top, Color bottom,
-                                int radius) {
-    AddImage(n, Color::White(), platform::art::Panel(top, bottom, radius), true);
-    n.AddComponent<platform::Text>(caption, fontSize, Color::White()).bold = true;
-    return n.AddComponent<platform::Button>();
-}
-
 NodePtr MakeClickButton(const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size,
                         Color top, Color bottom, std::function<void()> onClick, float fontSize = 30.0f) {
     auto n = MakeNode(name, anchor, pos, size);
-    AddButtonFace(*n, caption, fontSize, top, bottom, static_cast<int>(size.y / 2.6f)).AddListener(std::move(onClick));
+    ui::AddButtonFace(*n, caption, fontSize, top, bottom, static_cast<int>(size.y / 2.6f))
+        .AddListener(std::move(onClick));
     return n;
 }
 
@@ -269,7 +265,7 @@ NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
 // A round touch control; held controls deliver press and release separately.
 NodePtr MakeTouchControl(const std::string& name, const std::string& caption, float x, Color top, Color bottom) {
     auto n = MakeNode(name, {0, 0.5f}, {x, 0}, {100, 100});
-    AddButtonFace(*n, caption, 30, top, bottom, 50);
+    ui::AddButtonFace(*n, caption, 30, top, bottom, 50);
     return n;
 }
 
@@ -369,10 +365,7 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     auto& mc = screen->AddComponent<MainController>();
     mc.donotDestroyOnLoad = &AddPersistentTemplate(*screen);
 
-    auto background = std::make_unique<Node>("background");
-    background->Stretch();
-    AddImage(*background, Color::White(), platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(22, 26, 58)));
-    screen->AddChild(std::move(background));
+    screen->AddChild(ui::MakeBackdrop(Color::Rgb(58, 72, 140), Color::Rgb(22, 26, 58)));
 
     // Templates live in an inactive holder: copies of them are active.
     auto templates = std::make_unique<Node>("templates");
@@ -382,8 +375,7 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     Brick* brickTemplate = nullptr;
     templates->AddChild(MakeBrickNode("brickTemplate", kit, brickTemplate));
     mc.brickTemplate = brickTemplate;
-    Node& templatesRef = screen->AddChild(std::move(templates));
-    (void)templatesRef;
+    screen->AddChild(std::move(templates));
 
     auto header = MakeNode("header", {0.5f, 1.0f}, {0, -28}, {560, 50});
     header->AddComponent<platform::Text>("方块消除", 34, kGold).bold = true;

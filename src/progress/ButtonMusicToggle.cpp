@@ -1,8 +1,8 @@
 #include "progress/ButtonMusicToggle.h"
 
 #include "progress/Music.h"
+#include "progress/PlaySfx.h"
 #include "progress/Settings.h"
-#include "progress/Sound.h"
 
 void ButtonMusicToggle::Awake() {
     TButton::Awake();
@@ -17,5 +17,5 @@ void ButtonMusicToggle::OnButtonClick() {
     } else {
         Settings::SetMusicEnabled(isOn);
     }
-    if (Sound::instance != nullptr) Sound::instance->PlayButton(Sound::Button::Default);
+    PlayButtonSound();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Button.h"
 #include "platform/Node.h"
-#include "progress/Sound.h"
+#include "progress/PlaySfx.h"
 
 void MyButton::Awake() {
     if (bound_) return;  // a copy rebound in Remap
@@ -37,6 +37,4 @@ void MyButton::OnDestroy() {
     bound_ = false;
 }
 
-void MyButton::OnButtonClick() {
-    if (Sound::instance != nullptr) Sound::instance->PlayButton(Sound::Button::Default);
-}
+void MyButton::OnButtonClick() { PlayButtonSound(); }

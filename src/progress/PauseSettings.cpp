@@ -2,6 +2,7 @@
 
 #include "platform/Button.h"
 #include "progress/Music.h"
+#include "progress/PlaySfx.h"
 #include "progress/Settings.h"
 #include "progress/Sound.h"
 #include "ui/CUtils.h"
@@ -50,9 +51,7 @@ void PauseSettings::OnDestroy() {
     Unbind(soundBinding_);
 }
 
-void PauseSettings::OnToggleChanged() {
-    if (Sound::instance != nullptr) Sound::instance->PlayButton(Sound::Button::Default);
-}
+void PauseSettings::OnToggleChanged() { PlayButtonSound(); }
 
 void PauseSettings::SaveSetting() {
     if (music != nullptr) {

@@ -17,16 +17,20 @@ Sound::Bank Sound::MakeBank() {
     return bank;
 }
 
+// Clips set before the player woke are kept.
+void Sound::FillMissing(const Bank& bank) {
+    for (std::size_t i = 0; i < buttonClips.size(); ++i)
+        if (!buttonClips[i]) buttonClips[i] = bank.first[i];
+    for (std::size_t i = 0; i < otherClips.size(); ++i)
+        if (!otherClips[i]) otherClips[i] = bank.second[i];
+}
+
 void Sound::Awake() {
     instance = this;
     if (synthesizeInBackground) {
         making_ = std::async(std::launch::async, &Sound::MakeBank).share();
     } else {
-        const Bank bank = MakeBank();
-        for (std::size_t i = 0; i < buttonClips.size(); ++i)
-            if (!buttonClips[i]) buttonClips[i] = bank.first[i];
-        for (std::size_t i = 0; i < otherClips.size(); ++i)
-            if (!otherClips[i]) otherClips[i] = bank.second[i];
+        FillMissing(MakeBank());
     }
     // Applied here as well as at Start, so an effect played by another
     // component's Start already honours the switch.
@@ -37,11 +41,7 @@ void Sound::Start() { UpdateSetting(); }
 
 void Sound::AwaitClips() {
     if (!making_.valid()) return;
-    const Bank& bank = making_.get();
-    for (std::size_t i = 0; i < buttonClips.size(); ++i)
-        if (!buttonClips[i]) buttonClips[i] = bank.first[i];
-    for (std::size_t i = 0; i < otherClips.size(); ++i)
-        if (!otherClips[i]) otherClips[i] = bank.second[i];
+    FillMissing(making_.get());
     making_ = {};
 }
 

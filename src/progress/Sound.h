@@ -60,6 +60,7 @@ public:
 private:
     using Bank = std::pair<std::array<platform::Clip, NUM_BUTTONS>, std::array<platform::Clip, NUM_OTHERS>>;
     static Bank MakeBank();
+    void FillMissing(const Bank& bank);
     bool ClipsReady();
 
     std::shared_future<Bank> making_;

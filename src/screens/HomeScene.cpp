@@ -3,14 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
-#include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "progress/Sound.h"
+#include "progress/PlaySfx.h"
 #include "screens/PersistentObjects.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ constexpr int kLevelSelectionScene = 1;
 
 // Stores the chosen mode and opens the screen that mode starts on.
 void ChooseMode(Engine& engine, int mode, int scene) {
-    if (Sound::instance != nullptr) Sound::instance->PlayButton(Sound::Button::Default);
+    PlayButtonSound();
     engine.protectedPrefs().SetInt("game_mode", mode);
     engine.LoadScene(scene);
 }
@@ -34,9 +33,9 @@ std::unique_ptr<Node> MakeModeButton(Engine& engine, const std::string& name, co
                                      Color top, Color bottom, int mode, int scene) {
     auto node = std::make_unique<Node>(name);
     node->Place({0.5f, 0.5f}, {0, y}, {260, 96});
-    node->AddComponent<platform::Image>(Color::White(), platform::art::Panel(top, bottom, 24));
-    node->AddComponent<platform::Text>(label, 40.0f, Color::White()).bold = true;
-    node->AddComponent<platform::Button>().AddListener([&engine, mode, scene] { ChooseMode(engine, mode, scene); });
+    ui::AddButtonFace(*node, label, 40.0f, top, bottom, 24).AddListener([&engine, mode, scene] {
+        ChooseMode(engine, mode, scene);
+    });
     return node;
 }
 
@@ -48,12 +47,7 @@ void BuildHomeScene(Engine& engine, Node& root) {
     engine.protectedPrefs().SetEncryption(true);
     AddScreenController(root, "Home", Music::Type::MainMusic);
 
-    auto background = std::make_unique<Node>("background");
-    background->Stretch();
-    background->AddComponent<platform::Image>(
-        Color::White(), platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
-    background->GetComponent<platform::Image>()->raycastTarget = false;
-    root.AddChild(std::move(background));
+    root.AddChild(ui::MakeBackdrop(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
 
     auto title = std::make_unique<Node>("titleText");
     title->Place({0.5f, 1.0f}, {0, -200}, {520, 110});

@@ -1,17 +1,16 @@
 #pragma once
 
 // The template of the persistent holder every screen names: the sound and
-// music players and the game's tuning record, made once per run by the first
-// screen controller and carried across scene loads.
-
-namespace platform {
-class Node;
-}  // namespace platform
+// music players, the game's tuning record and the toast, made once per run by
+// the first screen controller and carried across scene loads.
 
 #include <string>
 
 #include "progress/Music.h"
 
+namespace platform {
+class Node;
+}  // namespace platform
 class BaseController;
 
 // Adds the (inactive) template under `root` and returns it.

@@ -3,14 +3,13 @@
 #include <memory>
 
 #include "ads/ZorInit.h"
-#include "platform/Art.h"
 #include "platform/Engine.h"
-#include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/PlayScene.h"
 #include "screens/HomeScene.h"
 #include "screens/PersistentObjects.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -21,12 +20,7 @@ using platform::Node;
 // A titled backdrop for the level selection until its screen is built.
 void BuildPlaceholder(Node& root, const char* title) {
     AddScreenController(root, "SelectLevel", Music::Type::MainMusic);
-    auto background = std::make_unique<Node>("background");
-    background->Stretch();
-    auto& image = background->AddComponent<platform::Image>(
-        Color::White(), platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
-    image.raycastTarget = false;
-    root.AddChild(std::move(background));
+    root.AddChild(ui::MakeBackdrop(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
 
     auto heading = std::make_unique<Node>("titleText");
     heading->Place({0.5f, 1.0f}, {0, -200}, {520, 90});

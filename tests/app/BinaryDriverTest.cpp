@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,26 +12,25 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EngineFixture.h"
-#include "support/GameProcess.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
 using nlohmann::json;
-using testsupport::GameProcess;
+using testsupport::ChildProcess;
 constexpr auto kExitTimeout = std::chrono::seconds(20);
 
 class BinaryDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("BRICKFALL_BIN");
-        if (bin == nullptr || *bin == '\0') GTEST_SKIP() << "BRICKFALL_BIN is not set";
+        binary = testsupport::GameBinary();
+        if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN is not set";
         // A game that died early must fail the test, not kill it on the next write.
         signal(SIGPIPE, SIG_IGN);
-        binary = bin;
     }
 
-    std::unique_ptr<GameProcess> Start() {
-        auto game = std::make_unique<GameProcess>(
+    std::unique_ptr<ChildProcess> Start() {
+        auto game = std::make_unique<ChildProcess>(
             binary, std::vector<std::string>{"--headless", "--control", "--seed", "1", "--prefs", dir.Path().string()},
             dir.Path() / "stderr.txt");
         EXPECT_TRUE(game->Started());
@@ -45,7 +43,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    void ExpectCleanExit(GameProcess& game) {
+    void ExpectCleanExit(ChildProcess& game) {
         ASSERT_TRUE(game.WaitExit(kExitTimeout)) << "the game did not exit\n" << Stderr();
         EXPECT_TRUE(WIFEXITED(game.Status())) << Stderr();
         EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << Stderr();

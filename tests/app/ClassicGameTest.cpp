@@ -10,18 +10,19 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EngineFixture.h"
-#include "support/GameProcess.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
 using nlohmann::json;
 
 TEST(ClassicGame, HardDropsTopOutAndTheContinueOfferShows) {
+    const std::string binary = testsupport::GameBinary();
+    if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN is not set";
     signal(SIGPIPE, SIG_IGN);
     testsupport::TempDir dir;
-    testsupport::GameProcess game(std::getenv("BRICKFALL_BIN"),
-                                  {"--headless", "--control", "--seed", "7", "--prefs", dir.Path().string()},
-                                  dir.Path() / "stderr.txt");
+    testsupport::ChildProcess game(binary, {"--headless", "--control", "--seed", "7", "--prefs", dir.Path().string()},
+                                   dir.Path() / "stderr.txt");
     ASSERT_TRUE(game.Started());
 
     ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);

@@ -13,20 +13,21 @@
 
 namespace {
 
-// Runs the binary named by BRICKFALL_BIN (set by CTest) and returns its exit code.
+// Runs the binary named by BRICKFALL_BIN (set by the test main) and returns its exit code.
 class LaunchTest : public ::testing::Test {
 protected:
-    static int Run(const std::string& args) {
-        const char* bin = std::getenv("BRICKFALL_BIN");
-        if (bin == nullptr) return -1;
-        const int status = std::system((std::string("\"") + bin + "\" " + args + " >/dev/null 2>&1").c_str());
+    void SetUp() override {
+        if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN not set";
+    }
+    int Run(const std::string& args) const {
+        const int status = std::system(("\"" + binary + "\" " + args + " >/dev/null 2>&1").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    const std::string binary = testsupport::GameBinary();
     testsupport::TempDir dir;
 };
 
 TEST_F(LaunchTest, HeadlessRunSavesAScreenshot) {
-    if (std::getenv("BRICKFALL_BIN") == nullptr) GTEST_SKIP() << "BRICKFALL_BIN not set";
     const std::string png = (dir.Path() / "home.png").string();
     ASSERT_EQ(Run("--headless --seed 3 --frames 5 --screenshot \"" + png + "\""), 0);
     SDL_Surface* s = IMG_Load(png.c_str());
@@ -37,10 +38,9 @@ TEST_F(LaunchTest, HeadlessRunSavesAScreenshot) {
 }
 
 TEST_F(LaunchTest, WindowRunsOnTheDummyDriverAndClosesByItself) {
-    if (std::getenv("BRICKFALL_BIN") == nullptr) GTEST_SKIP() << "BRICKFALL_BIN not set";
     // The dummy driver has no GPU: the painter falls back to the software renderer.
     const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
-    const int status = std::system((env + "\"" + std::getenv("BRICKFALL_BIN") + "\" --seconds 0.5 --prefs \"" +
+    const int status = std::system((env + "\"" + binary + "\" --seconds 0.5 --prefs \"" +
                                     (dir.Path() / "prefs").string() + "\" >/dev/null 2>&1")
                                        .c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -48,7 +48,6 @@ TEST_F(LaunchTest, WindowRunsOnTheDummyDriverAndClosesByItself) {
 }
 
 TEST_F(LaunchTest, BadCommandLinesAreRefused) {
-    if (std::getenv("BRICKFALL_BIN") == nullptr) GTEST_SKIP() << "BRICKFALL_BIN not set";
     for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);

@@ -14,15 +14,11 @@ namespace {
 using platform::Vec2;
 using playtest::Cell;
 using playtest::CellsOf;
-using playtest::PlayTest;
+using playtest::ClassicTest;
 using playtest::Sorted;
 
-class BrickMotionTest : public PlayTest {
+class BrickMotionTest : public ClassicTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        StartGame(GameMode::CLASSIC_MODE);
-    }
     // Keeps a piece from descending on its own for the next frames.
     static void Hold(Brick& b) { b.lastMoveDownTime = Now() + 1000; }
 };

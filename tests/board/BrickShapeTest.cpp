@@ -16,7 +16,7 @@ namespace {
 
 using platform::Vec2;
 using playtest::Cell;
-using playtest::PlayTest;
+using playtest::ClassicTest;
 
 struct OutlineCount {
     int edges = 0;
@@ -35,13 +35,7 @@ OutlineCount CountOutline(const Brick& b) {
     return c;
 }
 
-class BrickShapeTest : public PlayTest {
-protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        StartGame(GameMode::CLASSIC_MODE);
-    }
-};
+class BrickShapeTest : public ClassicTest {};
 
 struct ShapeCase {
     int type;

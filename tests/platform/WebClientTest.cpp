@@ -8,13 +8,8 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -23,8 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Web.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace platform {
 namespace {
@@ -46,70 +40,16 @@ std::filesystem::path ServerScript() {
 // closes, so a crashed test leaves nothing behind.
 class TestServer {
 public:
-    TestServer() {
-        int toChild[2];
-        int fromChild[2];
-        if (pipe2(toChild, O_CLOEXEC) != 0) return;
-        if (pipe2(fromChild, O_CLOEXEC) != 0) {
-            close(toChild[0]);
-            close(toChild[1]);
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-        const std::string script = ServerScript().string();
-        char python[] = "python3";
-        std::vector<char*> argv = {python, const_cast<char*>(script.c_str()), nullptr};
-        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(toChild[0]);
-        close(fromChild[1]);
-        stdin_ = toChild[1];
-        stdout_ = fromChild[0];
-        if (pid_ > 0) port_ = ReadPort();
+    TestServer() : process_("python3", {ServerScript().string()}, {}, 2s) {
+        // Its first line is the port it listens on.
+        if (!process_.Started()) return;
+        if (const auto line = process_.ReadLine(5s)) port_ = std::atoi(line->c_str());
     }
-
-    ~TestServer() {
-        if (stdin_ >= 0) close(stdin_);
-        if (stdout_ >= 0) close(stdout_);
-        if (pid_ <= 0) return;
-        const auto deadline = SteadyClock::now() + 2s;
-        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-            if (SteadyClock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-                return;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-    }
-
-    TestServer(const TestServer&) = delete;
-    TestServer& operator=(const TestServer&) = delete;
 
     int Port() const { return port_; }
 
 private:
-    int ReadPort() {
-        std::string line;
-        const auto deadline = SteadyClock::now() + 5s;
-        while (line.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-            pollfd ready{stdout_, POLLIN, 0};
-            if (left <= 0ms || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return 0;
-            char buffer[64];
-            const ssize_t got = read(stdout_, buffer, sizeof buffer);
-            if (got <= 0) return 0;
-            line.append(buffer, static_cast<std::size_t>(got));
-        }
-        return std::atoi(line.c_str());
-    }
-
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int stdout_ = -1;
+    testsupport::ChildProcess process_;
     int port_ = 0;
 };
 

@@ -11,14 +11,10 @@
 namespace {
 
 using platform::Vec2;
-using playtest::PlayTest;
+using playtest::ClassicTest;
 
-class HoldTest : public PlayTest {
+class HoldTest : public ClassicTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        StartGame(GameMode::CLASSIC_MODE);
-    }
     void SetPreview(Brick& preview, int type) {
         preview.DestroyAllPart();
         preview.SpawnBrick(type, false);

@@ -14,15 +14,12 @@ namespace {
 
 using platform::Key;
 using platform::Vec2;
+using playtest::ClassicTest;
 using playtest::PlayTest;
 using State = MainController::GAMESTATE;
 
-class InputTest : public PlayTest {
+class InputTest : public ClassicTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        StartGame(GameMode::CLASSIC_MODE);
-    }
     void Send(platform::Key k, bool down) { engine->input().QueueKey(k, down); }
     void Press(platform::Key k) {
         Send(k, true);
@@ -204,18 +201,10 @@ TEST_F(InputTest, MenuLeavesForHomeInClassic) {
     EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "nat"}));
 }
 
-}  // namespace
-
-namespace {
-
 // Touches are routed at the very start of a frame, before pieces made in the
 // previous frame begin running; a drop or soft drop touched then must stick.
-class TouchAfterSpawnTest : public PlayTest {
+class TouchAfterSpawnTest : public ClassicTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        StartGame(GameMode::CLASSIC_MODE);
-    }
     // Lets the first piece land on the floor at once and waits for the next one.
     Brick& NextPieceJustSpawned() {
         Brick& first = Active(6, {4, 0});
@@ -258,26 +247,22 @@ TEST_F(TouchAfterSpawnTest, DropTouchedInTheFirstFrameOfAPieceIsKept) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Leaving a challenge game: which screen the menu and next buttons load, and the ad keys around them.
 class ChallengeLeaveTest : public PlayTest {
 protected:
-    // Steps a frame and tells which screen got loaded: 1 level selection, 2 play.
+    // Steps a frame and tells which screen got loaded: 1 level selection, 2 play, -1 none.
+    // Asked of the engine: a new controller may well take the old one's address.
     int LoadedScreen() {
-        const MainController* before = MainController::instance;
-        selectionLoaded = false;
+        loaded = -1;
         Frames(1);
-        if (selectionLoaded) return 1;
-        return MainController::instance != before ? 2 : -1;
+        return loaded;
     }
     void SetUp() override {
         PlayTest::SetUp();
-        engine->RegisterScene(1, [this](platform::Engine&, platform::Node&) { selectionLoaded = true; });
+        engine->RegisterScene(1, [](platform::Engine&, platform::Node&) {});
+        engine->AddSceneLoadedListener([this](int index) { loaded = index; });
     }
-    bool selectionLoaded = false;
+    int loaded = -1;
 };
 
 TEST_F(ChallengeLeaveTest, NextGoesOnWithinTheWorldsThatAreOpen) {

@@ -163,6 +163,15 @@ protected:
     MainController* mc = nullptr;
 };
 
+// A classic game at difficulty 1, set up before each test.
+class ClassicTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        StartGame(GameMode::CLASSIC_MODE);
+    }
+};
+
 // Levels under tests/data/levels.
 class ChallengeTest : public PlayTest {
 protected:

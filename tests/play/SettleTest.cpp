@@ -12,16 +12,13 @@ namespace {
 using platform::Vec2;
 using playtest::Cell;
 using playtest::CellsOf;
+using playtest::ClassicTest;
 using playtest::PlayTest;
 using playtest::Sorted;
 using State = MainController::GAMESTATE;
 
-class SettleTest : public PlayTest {
+class SettleTest : public ClassicTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        StartGame(GameMode::CLASSIC_MODE);
-    }
     // Lets the active piece rest where it stands and waits for its highlight.
     void Land() {
         Frames(1);

@@ -30,6 +30,8 @@ std::filesystem::path RepoResources() { return FromEnv("BRICKFALL_RESOURCES", "r
 
 std::filesystem::path TestData() { return FromEnv("BRICKFALL_TEST_DATA", "tests/data"); }
 
+std::string GameBinary() { return FromEnv("BRICKFALL_BIN", "").string(); }
+
 std::unique_ptr<platform::Engine> MakeTestEngine(const std::filesystem::path& prefsDir,
                                                  const std::filesystem::path& resources, std::uint64_t seed) {
     platform::BootOptions opts;

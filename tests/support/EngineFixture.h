@@ -4,6 +4,7 @@
 // temporary folder, resources from the repository (or a test's own folder),
 // silent audio, a fixed seed. Frames are stepped by hand.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ private:
 std::filesystem::path RepoResources();
 // tests/data (from BRICKFALL_TEST_DATA).
 std::filesystem::path TestData();
+// The built game binary (from BRICKFALL_BIN); empty when unknown.
+std::string GameBinary();
 
 std::unique_ptr<platform::Engine> MakeTestEngine(const std::filesystem::path& prefsDir,
                                                  const std::filesystem::path& resources = RepoResources(),

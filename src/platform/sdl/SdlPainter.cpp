@@ -483,9 +483,7 @@ struct SdlPainter::Impl {
         if (Byte(cmd.color.r) != 255 || Byte(cmd.color.g) != 255 || Byte(cmd.color.b) != 255 ||
             Byte(cmd.color.a) != 255 || !(Intersect(map.ToPixelRect(cmd.clip), area) == area))
             return false;
-        const Rect p = map.ToPixels(cmd.rect);
-        const PixelRect whole{static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w),
-                              static_cast<int>(p.h)};
+        const PixelRect whole = Truncated(map.ToPixels(cmd.rect));
         if (!(whole == area) || area.w <= 0 || area.h <= 0) return false;
         const PictureEntry* pic = PictureTexture(cmd.picture);
         if (pic == nullptr || !pic->opaque) return false;

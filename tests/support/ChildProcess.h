@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs the built game binary with its stdin and stdout on pipes, as bots and
-// QA drive it; every wait is bounded.
+// Runs a program with its stdin and stdout on pipes, one line per message, as
+// bots and QA drive the game (and as the web tests run their local server);
+// every wait is bounded.
 
 #include <sys/types.h>
 
@@ -15,14 +16,19 @@
 
 namespace testsupport {
 
-class GameProcess {
+class ChildProcess {
 public:
     static constexpr std::chrono::milliseconds kAnswerTimeout{20000};
 
-    GameProcess(const std::string& binary, const std::vector<std::string>& args, const std::filesystem::path& errFile);
-    ~GameProcess();
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
+    // `program` is looked up on PATH unless it names a file. Its stderr goes to
+    // `errFile`, or stays ours when that is empty. When this object goes, the
+    // child has `exitGrace` to end by itself once its stdin closes; then it is killed.
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& errFile = {},
+                 std::chrono::milliseconds exitGrace = std::chrono::milliseconds(0));
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0 && in_ >= 0 && out_ >= 0; }
     bool Send(const std::string& line);
@@ -40,6 +46,7 @@ private:
     int in_ = -1;
     int out_ = -1;
     int status_ = -1;
+    std::chrono::milliseconds exitGrace_;
     std::string buffer_;
 };
 

@@ -1,4 +1,4 @@
-#include "support/GameProcess.h"
+#include "support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,24 +16,31 @@ namespace testsupport {
 
 using Clock = std::chrono::steady_clock;
 
-GameProcess::GameProcess(const std::string& binary, const std::vector<std::string>& args,
-                         const std::filesystem::path& errFile) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& errFile, std::chrono::milliseconds exitGrace)
+    : exitGrace_(exitGrace) {
     int toChild[2];
     int fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
+    if (pipe2(toChild, O_CLOEXEC) != 0) return;
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        return;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!errFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    std::vector<std::string> argv{binary};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, raw.data(), environ);
+    const int rc = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
 
     close(toChild[0]);
@@ -43,16 +50,16 @@ GameProcess::GameProcess(const std::string& binary, const std::vector<std::strin
     if (rc != 0) pid_ = -1;
 }
 
-GameProcess::~GameProcess() {
+ChildProcess::~ChildProcess() {
     CloseInput();
     if (out_ >= 0) close(out_);
-    if (pid_ > 0 && !WaitExit(std::chrono::seconds(0))) {
+    if (pid_ > 0 && !WaitExit(exitGrace_)) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
 
-bool GameProcess::Send(const std::string& line) {
+bool ChildProcess::Send(const std::string& line) {
     const std::string data = line + "\n";
     std::size_t done = 0;
     while (done < data.size()) {
@@ -64,7 +71,7 @@ bool GameProcess::Send(const std::string& line) {
     return true;
 }
 
-std::optional<std::string> GameProcess::ReadLine(std::chrono::milliseconds timeout) {
+std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (true) {
         if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
@@ -86,19 +93,19 @@ std::optional<std::string> GameProcess::ReadLine(std::chrono::milliseconds timeo
     }
 }
 
-nlohmann::json GameProcess::Ask(const nlohmann::json& cmd) {
+nlohmann::json ChildProcess::Ask(const nlohmann::json& cmd) {
     if (!Send(cmd.dump())) return nullptr;
     const auto line = ReadLine();
     if (!line) return nullptr;
     return nlohmann::json::parse(*line, nullptr, false);
 }
 
-void GameProcess::CloseInput() {
+void ChildProcess::CloseInput() {
     if (in_ >= 0) close(in_);
     in_ = -1;
 }
 
-bool GameProcess::WaitExit(std::chrono::milliseconds timeout) {
+bool ChildProcess::WaitExit(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (pid_ > 0) {
         int status = 0;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Plays a sound effect at full volume when the sound player exists (it lives
-// on the persistent root, which a test or a directly loaded screen may lack).
+// Plays a sound effect at full volume, or the button click, when the sound
+// player exists (it lives on the persistent root, which a test or a directly
+// loaded screen may lack).
 
 #include "progress/Sound.h"
 
