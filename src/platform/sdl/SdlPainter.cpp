@@ -174,13 +174,13 @@ struct SdlPainter::Impl {
         if (log != nullptr) log->Write(line);
     }
 
-    void InitText() {
+    void InitText(std::optional<FontFile> found = std::nullopt) {
         ttfReady = TTF_Init() == 0;  // counted by SDL_ttf, so several painters may share it
         if (!ttfReady) {
             Note(std::string("sdl: font library failed: ") + TTF_GetError());
             return;
         }
-        fontFile = FindChineseFont();
+        fontFile = found ? *found : FindChineseFont();
         if (fontFile.path.empty()) Note("sdl: no Chinese font found, texts are not drawn");
     }
 
@@ -581,7 +581,7 @@ struct SdlPainter::Impl {
 SdlPainter::SdlPainter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlPainter::~SdlPainter() = default;
 
-std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log) {
+std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, std::optional<FontFile> font) {
     auto impl = std::make_unique<Impl>();
     impl->log = log;
     impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -591,7 +591,7 @@ std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log) 
     }
     if (!impl->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     impl->UseSoftwareScaling();
-    impl->InitText();
+    impl->InitText(std::move(font));
     return std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
 }
 

@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Render.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/ScreenMapping.h"
 
 struct SDL_Window;
@@ -36,7 +38,9 @@ struct PainterStats {
 class SdlPainter final : public Painter {
 public:
     // Paints into `window` (not owned). Throws std::runtime_error when no renderer can be made.
-    static std::unique_ptr<SdlPainter> ForWindow(SDL_Window* window, Log* log = nullptr);
+    // `font` is a lookup already made (the window starts it early); none looks it up now.
+    static std::unique_ptr<SdlPainter> ForWindow(SDL_Window* window, Log* log = nullptr,
+                                                 std::optional<FontFile> font = std::nullopt);
     // Paints into an offscreen surface of width x height pixels with the software renderer.
     static std::unique_ptr<SdlPainter> Offscreen(int width, int height, Log* log = nullptr);
     ~SdlPainter() override;

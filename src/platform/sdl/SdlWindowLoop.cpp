@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindowLoop.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlPainter.h"
 
@@ -57,6 +59,8 @@ private:
 }  // namespace
 
 int RunWindow(Engine& engine, WindowOptions options) {
+    // fontconfig takes a while to load its configuration: let it run while the video starts.
+    auto font = std::async(std::launch::async, &FindChineseFont);
     VideoSubsystem video;
     int w = options.width, h = options.height;
     FitToDisplay(w, h);
@@ -64,7 +68,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    auto painter = SdlPainter::ForWindow(window.get(), &engine.log());
+    auto painter = SdlPainter::ForWindow(window.get(), &engine.log(), font.get());
     PainterScope scope(engine, painter.get());
     engine.log().Write("sdl: window " + std::to_string(w) + "x" + std::to_string(h) + " on " +
                        SDL_GetCurrentVideoDriver() + ", renderer " + painter->RendererName());
