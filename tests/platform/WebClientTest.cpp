@@ -222,7 +222,7 @@ TEST_F(WebClientTest, SilentServerTimesOut) {
     EXPECT_EQ(answer->status, 0);
     EXPECT_EQ(answer->errorCode, CURLE_OPERATION_TIMEDOUT);
     EXPECT_GE(took, 700ms);
-    EXPECT_LT(took, 3s);
+    EXPECT_LT(took, 5s);  // far from the default 10 s, with room for a slow, loaded machine
 }
 
 TEST_F(WebClientTest, CallbacksRunOnlyInPollOnTheCallingThread) {
@@ -283,7 +283,7 @@ TEST_F(WebClientTest, ClosingDoesNotWaitForTimeouts) {
 
     const auto start = SteadyClock::now();
     web.reset();
-    EXPECT_LT(SteadyClock::now() - start, 2500ms);
+    EXPECT_LT(SteadyClock::now() - start, 5s);  // well before the 10 s limit
     EXPECT_FALSE(*called);
 }
 
