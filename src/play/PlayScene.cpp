@@ -274,23 +274,18 @@ NodePtr MakePlayBar(MainController& mc) {
     const Color blueTop = Color::Rgb(96, 150, 255), blueBottom = Color::Rgb(52, 92, 210);
     const Color warmTop = Color::Rgb(255, 150, 120), warmBottom = Color::Rgb(220, 80, 70);
 
-    auto left = MakeTouchControl("leftBtn", "左移", 62, blueTop, blueBottom);
-    auto& lb = *left->GetComponent<platform::Button>();
-    lb.onPress.push_back([&mc] { mc.OnLeftPressDown(); });
-    lb.onRelease.push_back([&mc] { mc.OnLeftPressUp(); });
-    bar->AddChild(std::move(left));
-
-    auto down = MakeTouchControl("downBtn", "加速", 176, blueTop, blueBottom);
-    auto& db = *down->GetComponent<platform::Button>();
-    db.onPress.push_back([&mc] { mc.OnDownPressDown(); });
-    db.onRelease.push_back([&mc] { mc.OnDownPressUp(); });
-    bar->AddChild(std::move(down));
-
-    auto right = MakeTouchControl("rightBtn", "右移", 290, blueTop, blueBottom);
-    auto& rb = *right->GetComponent<platform::Button>();
-    rb.onPress.push_back([&mc] { mc.OnRightPressDown(); });
-    rb.onRelease.push_back([&mc] { mc.OnRightPressUp(); });
-    bar->AddChild(std::move(right));
+    // Held controls: the piece acts from press to release.
+    const auto held = [&](const char* name, const char* label, float x, void (MainController::*press)(),
+                          void (MainController::*release)()) {
+        auto control = MakeTouchControl(name, label, x, blueTop, blueBottom);
+        auto& button = *control->GetComponent<platform::Button>();
+        button.onPress.push_back([&mc, press] { (mc.*press)(); });
+        button.onRelease.push_back([&mc, release] { (mc.*release)(); });
+        bar->AddChild(std::move(control));
+    };
+    held("leftBtn", "左移", 62, &MainController::OnLeftPressDown, &MainController::OnLeftPressUp);
+    held("downBtn", "加速", 176, &MainController::OnDownPressDown, &MainController::OnDownPressUp);
+    held("rightBtn", "右移", 290, &MainController::OnRightPressDown, &MainController::OnRightPressUp);
 
     auto rotate = MakeTouchControl("rotateBtn", "旋转", 404, warmTop, warmBottom);
     rotate->GetComponent<platform::Button>()->AddListener([&mc] { mc.OnRotatePress(); });
