@@ -9,6 +9,7 @@
 #include "board/Brick.h"
 #include "board/BrickPart.h"
 #include "board/DestroyAfterTime.h"
+#include "platform/Animator.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -18,6 +19,7 @@
 #include "platform/Text.h"
 #include "play/MainController.h"
 #include "screens/PersistentObjects.h"
+#include "ui/Animations.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -140,7 +142,9 @@ void BuildTemplates(Node& holder, PieceKit& kit) {
     auto burst = std::make_unique<Node>("burst");
     burst->Stretch();
     AddImage(*burst, Color::White());
-    burst->AddComponent<FadeAway>(0.35f);
+    // Fades out and swells a little before the effect removes itself.
+    burst->AddComponent<platform::Group>();
+    burst->AddComponent<platform::Animator>(ui::FadeAwayAnimation(nullptr, 0.35f, 0.25f));
     effect->AddChild(std::move(burst));
     kit.effect = &holder.AddChild(std::move(effect));
 }

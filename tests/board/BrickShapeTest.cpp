@@ -9,6 +9,8 @@
 
 #include "board/Brick.h"
 #include "board/BrickPart.h"
+#include "platform/Animator.h"
+#include "platform/Group.h"
 #include "platform/Image.h"
 #include "play/PlayFixture.h"
 
@@ -158,6 +160,35 @@ TEST_F(BrickShapeTest, DestroyEffectOfPreplacedCellUsesItsPicture) {
     // It stands where the cell stood.
     EXPECT_NEAR(effect->layout.anchoredPosition.x, 2 * 40, 1e-3);
     EXPECT_NEAR(effect->layout.anchoredPosition.y, 4 * 40, 1e-3);
+}
+
+TEST_F(BrickShapeTest, DestroyEffectFadesOutAndSwellsBeforeItGoes) {
+    Brick& block = Block({{2, 4}});
+    block.RemovePart(4);
+    platform::Node* effect = nullptr;
+    for (const auto& child : mc->brickRegion->Children())
+        if (child->Name() == "destroyEffect") effect = child.get();
+    ASSERT_NE(effect, nullptr);
+    const platform::Node& burst = *effect->Find("burst");
+    const auto alpha = [&] { return burst.GetComponent<platform::Group>()->alpha; };
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    EXPECT_TRUE(burst.layout.scale.Near({1, 1}));
+
+    Seconds(0.2);
+    EXPECT_GT(alpha(), 0.0f);
+    EXPECT_LT(alpha(), 1.0f);
+    EXPECT_GT(burst.layout.scale.x, 1.0f);
+    const auto* anim = burst.GetComponent<platform::Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->IsPlaying());
+
+    Seconds(0.17);  // past its 0.35 s, before the effect's 0.4 s lifetime
+    ASSERT_EQ(CountEffects(*mc->brickRegion), 1);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    EXPECT_NEAR(burst.layout.scale.x, 1.25f, 1e-5);
+    EXPECT_FALSE(anim->IsPlaying());
+    Seconds(0.1);
+    EXPECT_EQ(CountEffects(*mc->brickRegion), 0);
 }
 
 TEST_F(BrickShapeTest, CentreStaysTheSpawnCentreWhateverTheRotation) {

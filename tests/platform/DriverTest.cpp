@@ -11,12 +11,14 @@
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
+#include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
 #include "platform/automation/Driver.h"
 #include "support/EngineFixture.h"
+#include "ui/Animations.h"
 
 namespace {
 
@@ -249,6 +251,24 @@ TEST_F(DriverTest, StateListsNamedNodesAndTheInspectedViews) {
 
     engine->FindNode("hidden")->SetActive(true);
     EXPECT_EQ(Send({{"cmd", "state"}})["nodes"]["hiddenChild"]["active"], true);
+}
+
+TEST_F(DriverTest, StateListsEachRunningAnimatorWithItsState) {
+    Node& root = engine->SceneRoot();
+    auto& fader = root.CreateChild("fader").AddComponent<platform::Animator>(ui::FaderAnimation());
+    Node& holder = root.CreateChild("templates");
+    holder.CreateChild("dialogTemplate").AddComponent<platform::Animator>(ui::DialogAnimation());
+    holder.SetActive(false);  // templates are left out
+    Send({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_EQ(Send({{"cmd", "state"}})["animators"],
+              json::parse(R"([{"node":"fader","state":"ScreenFader_In","playing":false}])"));
+
+    fader.SetTrigger("fade_out");
+    EXPECT_EQ(Send({{"cmd", "state"}})["animators"],
+              json::parse(R"([{"node":"fader","state":"FadeOut","playing":true}])"));
+    Send({{"cmd", "frames"}, {"n", 30}});
+    EXPECT_EQ(Send({{"cmd", "state"}})["animators"],
+              json::parse(R"([{"node":"fader","state":"ScreenFader_Out","playing":false}])"));
 }
 
 TEST_F(DriverTest, SetprefWritesThroughTheChosenPathAndPrefsShowsDecipheredValues) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
@@ -241,8 +242,13 @@ Json Driver::Tap(const Json& cmd) {
 
 Json Driver::State() {
     Json nodes = Json::object();
+    Json animators = Json::array();
     for (Node* root : {&engine_.SceneRoot(), &engine_.PersistentRoot()}) {
         Walk(*root, [&](Node& n) {
+            // Templates and switched-off screens are left out: only what can move now.
+            if (const auto* anim = n.GetComponent<Animator>(); anim != nullptr && anim->IsActiveAndEnabled())
+                animators.push_back(
+                    {{"node", n.Name()}, {"state", anim->CurrentStateName()}, {"playing", anim->IsPlaying()}});
             // The first of a name wins, as in the engine's own search by name.
             if (n.Name().empty() || nodes.contains(n.Name())) return;
             Json entry{{"active", n.ActiveInHierarchy()}};
@@ -255,6 +261,7 @@ Json Driver::State() {
     answer["frame"] = engine_.time().frameCount;
     answer["timeScale"] = engine_.time().timeScale;
     answer["nodes"] = std::move(nodes);
+    answer["animators"] = std::move(animators);
     const Json views = engine_.Inspect();
     if (views.is_object())
         for (const auto& [section, view] : views.items())
