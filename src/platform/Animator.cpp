@@ -125,7 +125,8 @@ void Animator::Rebind() {
         for (const RestValue& r : rest_) Write(*r.target, r.property, r.value);
     ResetParameters();
     const AnimState* initial = controller.FindState(controller.initialState);
-    const std::size_t index = initial != nullptr ? static_cast<std::size_t>(initial - controller.states.data()) : kNoState;
+    const std::size_t index =
+        initial != nullptr ? static_cast<std::size_t>(initial - controller.states.data()) : kNoState;
     if (awake_ && index != kNoState)
         Enter(index, 0.0);
     else

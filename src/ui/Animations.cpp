@@ -26,11 +26,10 @@ AnimatorController DialogAnimation(Node* panel) {
         {AnimTrack::Opacity(panel, {{0.0f, 0.0f}, {0.15f, 1.0f}}),
          AnimTrack::Scale(panel, {{0.0f, Uniform(0.7f)}, {0.2f, Uniform(1.05f)}, {0.3f, Uniform(1.0f)}}, Ease::Out)},
         false});
-    c.clips.push_back(AnimationClip{
-        "hide",
-        {AnimTrack::Opacity(panel, {{0.0f, 1.0f}, {0.2f, 0.0f}}),
-         AnimTrack::Scale(panel, {{0.0f, Uniform(1.0f)}, {0.2f, Uniform(0.7f)}}, Ease::In)},
-        false});
+    c.clips.push_back(AnimationClip{"hide",
+                                    {AnimTrack::Opacity(panel, {{0.0f, 1.0f}, {0.2f, 0.0f}}),
+                                     AnimTrack::Scale(panel, {{0.0f, Uniform(1.0f)}, {0.2f, Uniform(0.7f)}}, Ease::In)},
+                                    false});
     c.states = {
         AnimState{"Idle", "", {AnimTransition::OnTrigger("show", "Show"), AnimTransition::OnTrigger("hide", "Hide")}},
         AnimState{"Show", "show", {AnimTransition::OnClipEnd("Idle")}},
@@ -69,7 +68,8 @@ AnimatorController ToastAnimation(Node& banner) {
     c.states = {
         AnimState{"Hidden", "hidden", {AnimTransition::OnBool("show", true, "Shown")}},
         AnimState{"Shown", "show", {AnimTransition::OnBool("show", false, "Hiding")}},
-        AnimState{"Hiding", "hide", {AnimTransition::OnBool("show", true, "Shown"), AnimTransition::OnClipEnd("Hidden")}},
+        AnimState{
+            "Hiding", "hide", {AnimTransition::OnBool("show", true, "Shown"), AnimTransition::OnClipEnd("Hidden")}},
     };
     c.initialState = "Hidden";
     c.bools = {{"show", false}};
@@ -97,10 +97,11 @@ AnimatorController StarAnimation(Node* star) {
 
 AnimatorController FadeAwayAnimation(Node* target, float seconds, float growth) {
     AnimatorController c;
-    c.clips.push_back(AnimationClip{"fade",
-                                    {AnimTrack::Opacity(target, {{0.0f, 1.0f}, {seconds, 0.0f}}),
-                                     AnimTrack::Scale(target, {{0.0f, Uniform(1.0f)}, {seconds, Uniform(1.0f + growth)}})},
-                                    false});
+    c.clips.push_back(
+        AnimationClip{"fade",
+                      {AnimTrack::Opacity(target, {{0.0f, 1.0f}, {seconds, 0.0f}}),
+                       AnimTrack::Scale(target, {{0.0f, Uniform(1.0f)}, {seconds, Uniform(1.0f + growth)}})},
+                      false});
     c.states = {AnimState{"Fade", "fade", {}}};
     c.initialState = "Fade";
     return c;

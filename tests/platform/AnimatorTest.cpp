@@ -1,5 +1,3 @@
-#include "platform/Animator.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Animator.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Render.h"
@@ -17,9 +16,9 @@
 
 namespace {
 
-using platform::AnimatorController;
-using platform::Animator;
 using platform::AnimationClip;
+using platform::Animator;
+using platform::AnimatorController;
 using platform::AnimState;
 using platform::AnimTrack;
 using platform::AnimTransition;
@@ -334,8 +333,10 @@ TEST_F(AnimatorTest, TriggerOnACopyMadeThisFrameShowsItsFirstPoseAtOnce) {
 TEST_F(AnimatorTest, ReadyMadeControllersAreSound) {
     Node& banner = AddVisible("banner");
     const std::vector<std::pair<std::string, AnimatorController>> all{
-        {"dialog", ui::DialogAnimation()},          {"fader", ui::FaderAnimation()},
-        {"toast", ui::ToastAnimation(banner)},      {"star", ui::StarAnimation()},
+        {"dialog", ui::DialogAnimation()},
+        {"fader", ui::FaderAnimation()},
+        {"toast", ui::ToastAnimation(banner)},
+        {"star", ui::StarAnimation()},
         {"fade away", ui::FadeAwayAnimation(nullptr, 0.35f, 0.25f)},
     };
     for (const auto& [name, controller] : all) {
@@ -357,8 +358,10 @@ TEST_F(AnimatorTest, WiringFaultsAreNamed) {
          "state \"Pop\" plays clip \"gone\", which does not exist"},
         {"target", [](AnimatorController& c) { c.states[0].transitions[0].to = "Elsewhere"; },
          "state \"Idle\": transition to unknown state \"Elsewhere\""},
-        {"trigger", [](AnimatorController& c) { c.triggers.clear(); }, "state \"Idle\": trigger \"go\" is not declared"},
-        {"bool", [](AnimatorController& c) { c.states[0].transitions.push_back(AnimTransition::OnBool("on", true, "Pop")); },
+        {"trigger", [](AnimatorController& c) { c.triggers.clear(); },
+         "state \"Idle\": trigger \"go\" is not declared"},
+        {"bool",
+         [](AnimatorController& c) { c.states[0].transitions.push_back(AnimTransition::OnBool("on", true, "Pop")); },
          "state \"Idle\": bool \"on\" is not declared"},
         {"end", [](AnimatorController& c) { c.clips[0].loop = true; },
          "state \"Pop\": waits for the end of a clip that never ends"},
