@@ -46,13 +46,10 @@ void Animator::Awake() {
             if (!known) rest_.push_back({target, track.property, Read(*target, track.property)});
         }
     }
-    std::size_t start = state_;
-    if (start == kNoState) {
-        const AnimState* initial = controller.FindState(controller.initialState);
-        start = initial != nullptr ? static_cast<std::size_t>(initial - controller.states.data()) : kNoState;
-    }
+    // A Play() or Rebind() before waking chose the state already.
+    const std::size_t start = state_ != kNoState ? state_ : IndexOf(controller.initialState);
     if (start != kNoState) Enter(start, 0.0);
-    TakeParameterTransitions();
+    Settle();  // triggers and bools set before waking
 }
 
 void Animator::Update() {
@@ -124,9 +121,7 @@ void Animator::Rebind() {
     if (awake_)
         for (const RestValue& r : rest_) Write(*r.target, r.property, r.value);
     ResetParameters();
-    const AnimState* initial = controller.FindState(controller.initialState);
-    const std::size_t index =
-        initial != nullptr ? static_cast<std::size_t>(initial - controller.states.data()) : kNoState;
+    const std::size_t index = IndexOf(controller.initialState);
     if (awake_ && index != kNoState)
         Enter(index, 0.0);
     else
@@ -134,13 +129,12 @@ void Animator::Rebind() {
 }
 
 void Animator::Play(const std::string& state) {
-    const AnimState* s = controller.FindState(state);
-    if (s == nullptr) {
+    const std::size_t index = IndexOf(state);
+    if (index == kNoState) {
         Report("unknown state \"" + state + "\"");
         return;
     }
     CatchUp();
-    const auto index = static_cast<std::size_t>(s - controller.states.data());
     if (awake_)
         Enter(index, 0.0);
     else

@@ -381,6 +381,21 @@ TEST_F(AnimatorTest, WiringFaultsAreNamed) {
     EXPECT_TRUE(engine->log().Contains("animator on \"animated\": initial state \"Nowhere\" does not exist"));
 }
 
+TEST_F(AnimatorTest, PlayEntersAStateFromItsStart) {
+    Animator& anim = AddAnimated(Pop());
+    Frames(1);
+    anim.SetTrigger("go");
+    Seconds(0.5);
+    anim.Play("Pop");
+    EXPECT_FLOAT_EQ(anim.StateTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Alpha(anim.GetNode()), 0.0f);
+    anim.Play("Idle");
+    EXPECT_TRUE(anim.IsInState("Idle"));
+    anim.Play("Gone");
+    EXPECT_TRUE(anim.IsInState("Idle"));
+    EXPECT_TRUE(engine->log().Contains("unknown state \"Gone\""));
+}
+
 TEST_F(AnimatorTest, LoopingClipKeepsPlaying) {
     AnimatorController c = Pop();
     c.clips[0].loop = true;
