@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/ZorBridge.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
 
@@ -10,4 +11,10 @@ void ZorInit::AdManageInit(platform::Engine& engine) {
     auto node = std::make_unique<platform::Node>("ZorMoxaAdMananger");
     node->AddComponent<ZorMoxaAdManager>();
     engine.DontDestroyOnLoad(engine.PersistentRoot().AddChild(std::move(node)));
+    // The SDK addresses its messages to the bridge's object, so it exists from start-up on.
+    if (engine.FindNode(ZorBridge::OBJECT_NAME) == nullptr) {
+        auto bridge = std::make_unique<platform::Node>("ZorAdBridge");
+        bridge->AddComponent<ZorBridge>();
+        engine.PersistentRoot().AddChild(std::move(bridge));
+    }
 }
