@@ -15,7 +15,7 @@
 #include "platform/sdl/SdlPainter.h"
 #include "screens/GameMode.h"
 #include "screens/SceneRegistry.h"
-#include "support/EngineFixture.h"
+#include "support/TestEngine.h"
 
 namespace {
 

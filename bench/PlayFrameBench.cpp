@@ -14,7 +14,7 @@
 #include "play/MainController.h"
 #include "play/PlayScene.h"
 #include "screens/GameMode.h"
-#include "support/EngineFixture.h"
+#include "support/TestEngine.h"
 
 namespace {
 

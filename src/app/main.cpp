@@ -33,6 +33,21 @@ std::filesystem::path ResourcesRoot(const app::LaunchOptions& o, const char* arg
     return platform::Resources::DefaultRoot(argv0);
 }
 
+// Without a display SDL would run an invisible window until killed (a remote
+// shell). A video driver chosen on purpose (SDL_VIDEODRIVER) is trusted.
+bool NoDisplayForWindow(const app::LaunchOptions& o) {
+#if defined(__linux__)
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return !o.headless && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+#else
+    (void)o;
+    return false;
+#endif
+}
+
 int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     if (o.headless) platform::sdl::UseHeadlessDrivers();
     const platform::sdl::SdlRuntime sdl;
@@ -105,6 +120,13 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << app::kUsage;
         return 0;
+    }
+    if (NoDisplayForWindow(*options)) {
+        std::cerr << "brickfall: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                     "  Run it under a virtual display: xvfb-run -a -s \"-screen 0 1280x2048x24\" tools/play\n"
+                     "  or without a window: tools/play --headless --frames 60 --screenshot out.png\n"
+                     "  (Set SDL_VIDEODRIVER to choose a video driver yourself.)\n";
+        return 1;
     }
     try {
         return Run(*options, argv[0], launchedAt);

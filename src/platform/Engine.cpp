@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Button.h"
 #include "platform/Group.h"
 #include "platform/Image.h"

@@ -1,6 +1,8 @@
 // The game binary's command line, run headless as CI and the tools run it.
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -53,6 +55,26 @@ TEST_F(LaunchTest, BadCommandLinesAreRefused) {
         EXPECT_EQ(Run(args), 2);
     }
     EXPECT_EQ(Run("--help"), 0);
+}
+
+TEST_F(LaunchTest, AWindowWithoutADisplaySaysWhatToDoInstead) {
+    // A remote shell: no display and no video driver chosen.
+    const std::string err = (dir.Path() / "err.txt").string();
+    const auto run = [&](const std::string& args) {
+        const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 \"" + binary +
+                                        "\" " + args + " >/dev/null 2>\"" + err + "\"")
+                                           .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run("--seconds 30"), 1);
+    std::ifstream in(err);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find("no display"), std::string::npos) << said.str();
+    EXPECT_NE(said.str().find("xvfb-run"), std::string::npos) << said.str();
+    EXPECT_NE(said.str().find("--headless"), std::string::npos) << said.str();
+
+    EXPECT_EQ(run("--headless --frames 2"), 0) << "headless runs need no display";
 }
 
 }  // namespace

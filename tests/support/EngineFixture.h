@@ -1,44 +1,17 @@
 #pragma once
 
-// A headless engine on a virtual clock for tests: preferences in a fresh
-// temporary folder, resources from the repository (or a test's own folder),
-// silent audio, a fixed seed. Frames are stepped by hand.
+// The GoogleTest fixture around the headless test engine: one engine per
+// test in a fresh folder, frames stepped by hand.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/Bootstrap.h"
-#include "platform/Engine.h"
+#include "support/TestEngine.h"
 
 namespace testsupport {
-
-// A temporary folder removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// The repository's resources folder (from BRICKFALL_RESOURCES, set by CTest).
-std::filesystem::path RepoResources();
-// tests/data (from BRICKFALL_TEST_DATA).
-std::filesystem::path TestData();
-// The built game binary (from BRICKFALL_BIN); empty when unknown.
-std::string GameBinary();
-
-std::unique_ptr<platform::Engine> MakeTestEngine(const std::filesystem::path& prefsDir,
-                                                 const std::filesystem::path& resources = RepoResources(),
-                                                 std::uint64_t seed = 1);
 
 class EngineTest : public ::testing::Test {
 protected:

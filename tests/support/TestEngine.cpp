@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/TestEngine.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -26,9 +26,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::filesystem::path RepoResources() { return FromEnv("BRICKFALL_RESOURCES", "resources"); }
+std::filesystem::path RepoResources() { return FromEnv("BRICKFALL_RESOURCES", BRICKFALL_DEFAULT_RESOURCES); }
 
-std::filesystem::path TestData() { return FromEnv("BRICKFALL_TEST_DATA", "tests/data"); }
+std::filesystem::path TestData() { return FromEnv("BRICKFALL_TEST_DATA", BRICKFALL_DEFAULT_TEST_DATA); }
 
 std::string GameBinary() { return FromEnv("BRICKFALL_BIN", "").string(); }
 
