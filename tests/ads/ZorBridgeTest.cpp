@@ -1,0 +1,398 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ads/ZorBridge.h"
+#include "platform/Bootstrap.h"
+#include "platform/Engine.h"
+#include "platform/RecordingJavaBridge.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using platform::JavaArg;
+using platform::JavaCall;
+
+// A phone whose system language a test chooses.
+class FakeDevice final : public platform::Device {
+public:
+    std::string Platform() const override { return "Android"; }
+    std::string SystemLanguage() const override { return language; }
+    platform::Vec2 ScreenSize() const override { return {1080, 1920}; }
+    void OpenURL(const std::string&) override {}
+    std::string language = "Chinese";
+};
+
+// An engine whose Java side is the recording activity (or the desktop null
+// bridge), with the bridge object under the persistent root and every event
+// written down as "Event:param".
+class ZorBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override { Boot(true); }
+
+    void Boot(bool recording) {
+        bridge = nullptr;
+        engine.reset();
+        platform::BootOptions opts;
+        opts.echoLog = false;
+        opts.seed = 1;
+        platform::Services s = platform::MakeServices(opts);
+        if (recording) {
+            auto java = std::make_unique<platform::RecordingJavaBridge>();
+            recorder = java.get();
+            s.java = std::move(java);
+        } else {
+            recorder = nullptr;
+        }
+        auto device = std::make_unique<FakeDevice>();
+        this->device = device.get();
+        s.device = std::move(device);
+        engine = std::make_unique<platform::Engine>(std::move(s));
+        bridge = AddBridge();
+        Subscribe(*bridge);
+    }
+
+    ZorBridge* AddBridge() {
+        auto node = std::make_unique<platform::Node>("ZorAdBridge");
+        auto& b = node->AddComponent<ZorBridge>();
+        engine->PersistentRoot().AddChild(std::move(node));
+        return &b;
+    }
+
+    void Subscribe(ZorBridge& b) {
+        auto record = [this](const char* name) {
+            return [this, name](const std::string& p) { events.push_back(std::string(name) + ":" + p); };
+        };
+        b.RewardCompleteCallBack.Subscribe(this, record("RewardComplete"));
+        b.RewardFailCallBack.Subscribe(this, record("RewardFail"));
+        b.IsRewardAdAvaliable.Subscribe(this, record("RewardReady"));
+        b.NativeBannerCloseCallBack.Subscribe(this, record("NativeBannerClose"));
+        b.NativeInterstitialCloseCallBack.Subscribe(this, record("NativeInterstitialClose"));
+        b.NativePatchCloseCallBack.Subscribe(this, record("NativePatchClose"));
+        b.InterstitialCloseCallBack.Subscribe(this, record("InterstitialClose"));
+        b.ShowToast.Subscribe(this, record("Toast"));
+        b.onAutoInsertShown.Subscribe(this, [this] { events.push_back("AutoInsertShown"); });
+    }
+
+    static std::string Msg(const std::string& type, const std::string& param) {
+        return R"({"type":")" + type + R"(","param":")" + param + R"(","msg":""})";
+    }
+    // Delivered the way the Android side does: by object name and entry point.
+    void Send(const std::string& entry, const std::string& text) { engine->SendMessage("SDKManager", entry, text); }
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> out;
+        out.swap(events);
+        return out;
+    }
+
+    std::unique_ptr<platform::Engine> engine;
+    platform::RecordingJavaBridge* recorder = nullptr;
+    FakeDevice* device = nullptr;
+    ZorBridge* bridge = nullptr;
+    std::vector<std::string> events;
+};
+
+using S = std::string;
+using Args = std::vector<JavaArg>;
+
+struct OutboundCase {
+    const char* name;
+    std::function<void(ZorBridge&)> call;
+    JavaCall expected;
+};
+
+// Every operation with the method and arguments the Android side receives.
+const std::vector<OutboundCase>& OutboundTable() {
+    static const std::vector<OutboundCase> table = {
+        {"InitBanner",
+         [](ZorBridge& b) { b.InitBanner("b-1", "o-1", 11, 2); },
+         {"initBanner", Args{S("b-1"), S("o-1"), 11, 2}}},
+        {"InitInterstitialAd",
+         [](ZorBridge& b) { b.InitInterstitialAd("i-1", "o-2", 1207, 3); },
+         {"initInterstitialAd", Args{S("i-1"), S("o-2"), 1207, 3}}},
+        {"InitNativeBanner",
+         [](ZorBridge& b) { b.InitNativeBanner("nb", "o-3", 60, 1); },
+         {"initWaterFallBannerAd", Args{S("nb"), S(""), 60, 1}}},
+        {"InitNativeInterstitialAd",
+         [](ZorBridge& b) { b.InitNativeInterstitialAd("ni", "o-4", 120, 4); },
+         {"initWaterFallInterstitialAd", Args{S("ni"), S(""), 120, 4}}},
+        {"InitRewardVideo",
+         [](ZorBridge& b) { b.InitRewardVideo("rv", "o-5", 140, 5); },
+         {"initWaterFallRewardAd", Args{S("rv"), S(""), 140, 5}}},
+        {"InitNativePatch 2082",
+         [](ZorBridge& b) { b.InitNativePatch("fi", "o-6", 2082, 6); },
+         {"initWaterFallFloatIconAd", Args{S("fi"), S(""), 2082, 6}}},
+        {"InitNativePatch other",
+         [](ZorBridge& b) { b.InitNativePatch("np", "o-7", 2083, 7); },
+         {"initWaterFallPatchAd", Args{S("np"), S(""), 2083, 7}}},
+        {"InitSpecAd",
+         [](ZorBridge& b) { b.InitSpecAd("sp", "o-8", 8, 0); },
+         {"initSpecAd", Args{S("sp"), S("o-8"), 8, 0}}},
+        {"InitFullVideo",
+         [](ZorBridge& b) { b.InitFullVideo("fv", "o-9", 9, -1); },
+         {"initFullVideo", Args{S("fv"), S("o-9"), 9, -1}}},
+        {"ShowBanner", [](ZorBridge& b) { b.ShowBanner(11); }, {"showBanner", Args{11}}},
+        {"CloseBanner", [](ZorBridge& b) { b.CloseBanner(11); }, {"closeBanner", Args{11}}},
+        {"ShowNativeBanner", [](ZorBridge& b) { b.ShowNativeBanner(60); }, {"showWaterFallBannerAd", Args{60}}},
+        {"CloseNativeBanner", [](ZorBridge& b) { b.CloseNativeBanner(60); }, {"closeWaterFallBannerAd", Args{60}}},
+        {"ShowInterstitialAd", [](ZorBridge& b) { b.ShowInterstitialAd(1207); }, {"showInterstitialAd", Args{1207}}},
+        {"ShowNativeInterstitialAd",
+         [](ZorBridge& b) { b.ShowNativeInterstitialAd(120); },
+         {"showWaterFallInterstitialAd", Args{120}}},
+        {"CloseNativeInterstitialAd",
+         [](ZorBridge& b) { b.CloseNativeInterstitialAd(120); },
+         {"closeWaterFallInterstitialAd", Args{120}}},
+        {"ShowRewardVideo", [](ZorBridge& b) { b.ShowRewardVideo(140); }, {"showWaterFallRewardAd", Args{140}}},
+        {"ShowNativePatch 2082",
+         [](ZorBridge& b) { b.ShowNativePatch(2082); },
+         {"showWaterFallFloatIconAd", Args{2082}}},
+        {"ShowNativePatch other", [](ZorBridge& b) { b.ShowNativePatch(80); }, {"showWaterFallPatchAd", Args{80}}},
+        {"CloseNativePatch 2082",
+         [](ZorBridge& b) { b.CloseNativePatch(2082); },
+         {"closeWaterFallFloatIconAd", Args{2082}}},
+        {"CloseNativePatch other", [](ZorBridge& b) { b.CloseNativePatch(80); }, {"closeWaterFallPatchAd", Args{80}}},
+        {"ShowSpecAd", [](ZorBridge& b) { b.ShowSpecAd(8); }, {"showSpecAd", Args{8}}},
+        {"ShowFullVideo", [](ZorBridge& b) { b.ShowFullVideo(9); }, {"showFullVideo", Args{9}}},
+        {"OnQuitGame", [](ZorBridge& b) { b.OnQuitGame(); }, {"onQuitGame", Args{}}},
+        {"MoreGame", [](ZorBridge& b) { b.MoreGame(); }, {"jump", Args{3}}},
+    };
+    return table;
+}
+
+TEST_F(ZorBridgeTest, EveryOutboundOperationCallsItsMethodWithItsArguments) {
+    for (const auto& c : OutboundTable()) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = recorder->Calls().size();
+        c.call(*bridge);
+        ASSERT_EQ(recorder->Calls().size(), before + 1);
+        EXPECT_EQ(recorder->Calls().back(), c.expected);
+    }
+}
+
+TEST_F(ZorBridgeTest, SetUpNamesTheObjectAndFindsTheActivity) {
+    EXPECT_EQ(bridge->GetNode().Name(), "SDKManager");
+    EXPECT_EQ(engine->FindNode("SDKManager"), &bridge->GetNode());
+    EXPECT_TRUE(bridge->isLoad);
+    EXPECT_TRUE(bridge->ac);
+    EXPECT_TRUE(bridge->ao);
+    EXPECT_FALSE(bridge->isRequestReward);
+    EXPECT_FALSE(bridge->isComplete);
+}
+
+TEST_F(ZorBridgeTest, ASecondSetUpRemovesTheNewcomer) {
+    AddBridge();
+    engine->Step(1.0 / 60);
+    ASSERT_EQ(engine->PersistentRoot().Children().size(), 1u);
+    EXPECT_EQ(engine->PersistentRoot().Children()[0]->GetComponent<ZorBridge>(), bridge);
+
+    // The same object set up again removes itself too.
+    bridge->Awake();
+    engine->Step(1.0 / 60);
+    EXPECT_TRUE(engine->PersistentRoot().Children().empty());
+}
+
+TEST_F(ZorBridgeTest, OnTheDesktopEveryCallIsSkipped) {
+    Boot(false);
+    EXPECT_FALSE(bridge->ac);
+    EXPECT_FALSE(bridge->ao);
+    for (const auto& c : OutboundTable()) c.call(*bridge);
+    for (const auto& line : engine->log().Recent()) EXPECT_EQ(line.find("java call failed"), std::string::npos);
+    // The reward request is still remembered, so a later failure shows the toast.
+    EXPECT_TRUE(bridge->isRequestReward);
+}
+
+TEST_F(ZorBridgeTest, ShowRewardVideoMarksTheRequest) {
+    bridge->ShowRewardVideo(140);
+    EXPECT_TRUE(bridge->isRequestReward);
+}
+
+struct InboundCase {
+    const char* entry;
+    std::string text;
+    std::vector<std::string> expected;
+};
+
+TEST_F(ZorBridgeTest, InboundEntryPointsRaiseTheirEvents) {
+    const std::vector<InboundCase> table = {
+        {"onAdReady", Msg("140", "7"), {"RewardReady:7"}},
+        {"onAdReady", Msg("30", "7"), {}},
+        {"onAdClose", Msg("60", "61"), {"NativeBannerClose:61"}},
+        {"onAdClose", Msg("80", "81"), {"NativePatchClose:81"}},
+        {"onAdClose", Msg("120", "121"), {"NativeInterstitialClose:121"}},
+        {"onAdClose", R"({"type":"30","param":"1207","msg":""})", {"InterstitialClose:1207"}},
+        {"onAdClose", Msg("140", "141"), {}},
+        {"onAdFailed", Msg("60", "62"), {"NativeBannerClose:62"}},
+        {"onAdFailed", Msg("80", "82"), {"NativePatchClose:82"}},
+        {"onAdFailed", Msg("120", "122"), {"NativeInterstitialClose:122"}},
+        {"onAdFailed", Msg("30", "32"), {"InterstitialClose:32"}},
+        {"onAdComplete", Msg("30", "1"), {}},
+        {"onAdShow", Msg("30", "31648"), {"AutoInsertShown"}},
+        {"onAdShow", Msg("140", "31648"), {"AutoInsertShown"}},
+        {"onAdShow", Msg("30", "3164"), {}},
+        {"onAdClick", "", {}},
+        {"onAdClick", Msg("30", "1"), {}},
+        {"onSomethingElse", Msg("30", "1"), {}},
+        // The param is passed on exactly as the SDK sent it.
+        {"onAdClose", Msg("30", "007"), {"InterstitialClose:007"}},
+        // msg is not read, and may be left out.
+        {"onAdClose", R"({"type":"30","param":"5","msg":"closed by user"})", {"InterstitialClose:5"}},
+        {"onAdClose", R"({"param":"6","type":"30"})", {"InterstitialClose:6"}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.text);
+        Send(c.entry, c.text);
+        EXPECT_EQ(TakeEvents(), c.expected);
+    }
+}
+
+TEST_F(ZorBridgeTest, CompletionRaisesTheRewardAndClearsTheRequest) {
+    bridge->ShowRewardVideo(140);
+    Send("onAdComplete", Msg("140", "140"));
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"RewardComplete:140"});
+    EXPECT_TRUE(bridge->isComplete);
+    EXPECT_FALSE(bridge->isRequestReward);
+}
+
+TEST_F(ZorBridgeTest, NativeBannerCloseAfterCompletionIsSwallowedOnce) {
+    Send("onAdComplete", Msg("140", "140"));
+    TakeEvents();
+    // Other kinds' closes pass and leave the mark alone.
+    Send("onAdClose", Msg("30", "1207"));
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"InterstitialClose:1207"});
+    EXPECT_TRUE(bridge->isComplete);
+    // A failure of the native banner is not checked against it either.
+    Send("onAdFailed", Msg("60", "61"));
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"NativeBannerClose:61"});
+    EXPECT_TRUE(bridge->isComplete);
+
+    Send("onAdClose", Msg("60", "61"));
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_FALSE(bridge->isComplete);
+    Send("onAdClose", Msg("60", "61"));
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"NativeBannerClose:61"});
+}
+
+TEST_F(ZorBridgeTest, RewardFailureBeforeAnyRequestShowsNothing) {
+    Send("onAdFailed", Msg("140", "140"));
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(ZorBridgeTest, RewardFailuresToastUntilAVideoCompletes) {
+    bridge->ShowRewardVideo(140);
+    Send("onAdFailed", Msg("140", "140"));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Toast:广告加载失败", "RewardFail:140"}));
+    EXPECT_TRUE(bridge->isRequestReward);
+    // A later background-loading failure still counts as the player's.
+    Send("onAdFailed", Msg("140", "141"));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Toast:广告加载失败", "RewardFail:141"}));
+
+    Send("onAdComplete", Msg("140", "140"));
+    TakeEvents();
+    Send("onAdFailed", Msg("140", "140"));
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(ZorBridgeTest, FailureToastFollowsTheSystemLanguage) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"English", "Advertisement request failed"},
+        {"Chinese", "广告加载失败"},
+        {"ChineseSimplified", "广告加载失败"},
+        {"Japanese", "广告加载失败"},
+        {"Unknown", "广告加载失败"},
+    };
+    bridge->ShowRewardVideo(140);
+    for (const auto& [language, toast] : table) {
+        SCOPED_TRACE(language);
+        device->language = language;
+        Send("onAdFailed", Msg("140", "140"));
+        EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Toast:" + toast, "RewardFail:140"}));
+    }
+}
+
+TEST_F(ZorBridgeTest, ShownAdWritesTheLogLine) {
+    engine->log().Drain();
+    Send("onAdShow", Msg("30", "1207"));
+    EXPECT_EQ(engine->log().Drain(), std::vector<std::string>{"显示广告成功！"});
+    EXPECT_TRUE(TakeEvents().empty());
+    Send("onAdShow", Msg("30", "31648"));
+    EXPECT_EQ(engine->log().Drain(), std::vector<std::string>{"显示广告成功！"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"AutoInsertShown"});
+}
+
+TEST_F(ZorBridgeTest, BadMessagesAreIgnored) {
+    const std::vector<std::string> bad = {
+        "",
+        "not json",
+        "{",
+        R"({"type":"30","param":"1")",
+        "[]",
+        R"(["30","1",""])",
+        "42",
+        "null",
+        R"("{\"type\":\"30\",\"param\":\"1\"}")",
+        R"({})",
+        R"({"type":30,"param":"1","msg":""})",
+        R"({"type":"30","param":1207,"msg":""})",
+        R"({"type":"30","param":null,"msg":""})",
+        R"({"type":"30","param":"1","msg":5})",
+        R"({"type":["30"],"param":"1"})",
+        R"({"type":"30"})",
+        R"({"param":"1"})",
+        std::string("{\"type\":\"30\",\"param\":\"\xff\xfe\",\"msg\":\"\"}"),
+    };
+    // Well formed, but no kind any entry point knows ("onAdShow" takes any kind).
+    const std::vector<std::string> unknownKind = {
+        R"({"type":"999","param":"1","msg":""})",
+        R"({"type":"30 ","param":"1","msg":""})",
+        R"({"type":"","param":"1","msg":""})",
+    };
+    bridge->ShowRewardVideo(140);
+    bridge->isComplete = true;
+    engine->log().Drain();
+    for (const char* entry : {"onAdReady", "onAdClose", "onAdShow", "onAdFailed", "onAdComplete"}) {
+        for (const auto& text : bad) {
+            SCOPED_TRACE(std::string(entry) + " " + text);
+            Send(entry, text);
+            EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+        }
+        if (std::string(entry) == "onAdShow") continue;
+        for (const auto& text : unknownKind) {
+            SCOPED_TRACE(std::string(entry) + " " + text);
+            Send(entry, text);
+            EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+        }
+    }
+    // Nothing reached the state or the log either.
+    EXPECT_TRUE(bridge->isRequestReward);
+    EXPECT_TRUE(bridge->isComplete);
+    EXPECT_EQ(engine->log().Drain(), std::vector<std::string>{});
+}
+
+TEST_F(ZorBridgeTest, AllSubscribersRunInOrderAndOwnersLeave) {
+    std::vector<std::string> order;
+    int a = 0, b = 0, c = 0;
+    bridge->InterstitialCloseCallBack.Subscribe(&a, [&](const std::string& p) { order.push_back("a" + p); });
+    bridge->InterstitialCloseCallBack.Subscribe(&b, [&](const std::string& p) {
+        order.push_back("b" + p);
+        // Leaving while the event runs does not disturb this raise.
+        bridge->InterstitialCloseCallBack.Unsubscribe(&c);
+    });
+    bridge->InterstitialCloseCallBack.Subscribe(&c, [&](const std::string& p) { order.push_back("c" + p); });
+    Send("onAdClose", Msg("30", "1"));
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "c1"}));
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"InterstitialClose:1"});
+
+    order.clear();
+    bridge->InterstitialCloseCallBack.Unsubscribe(&a);
+    Send("onAdClose", Msg("30", "2"));
+    EXPECT_EQ(order, std::vector<std::string>{"b2"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"InterstitialClose:2"});
+    bridge->InterstitialCloseCallBack.Unsubscribe(this);
+    Send("onAdClose", Msg("30", "3"));
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+}
+
+}  // namespace
