@@ -5,9 +5,10 @@
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
 
-void ZorInit::AdManageInit(platform::Engine& engine) {
+void ZorInit::AdManageInit(platform::Engine& engine, std::optional<ZorType::Channel> channel) {
     if (ZorMoxaAdManager::instance != nullptr) return;
     auto node = std::make_unique<platform::Node>("ZorMoxaAdMananger");
-    node->AddComponent<ZorMoxaAdManager>();
+    auto& manager = node->AddComponent<ZorMoxaAdManager>();
     engine.DontDestroyOnLoad(engine.PersistentRoot().AddChild(std::move(node)));
+    manager.StartAdConfig(channel);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ZorType.h"
+
 namespace app {
 
 struct LaunchOptions {
@@ -20,6 +22,7 @@ struct LaunchOptions {
     std::string screenshot;    // headless PNG of the last frame
     double seconds = 0.0;      // window closes by itself after this long (0: never)
     bool help = false;
+    std::optional<ZorType::Channel> channel;  // ad channel; none: the ad settings' own
 };
 
 // Parses the arguments after the program name; nullopt with `error` set on a mistake.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "app/LaunchOptions.h"
 #include "platform/Bootstrap.h"
@@ -51,6 +52,8 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     platform::Services services = platform::MakeServices(boot);
     services.audio = platform::sdl::OpenSdlAudio(o.headless, *services.log);
     platform::Engine engine(std::move(services));
+    // Before the scenes, so the scheduler starts on the chosen channel.
+    ZorInit::AdManageInit(engine, o.channel);
     RegisterGameScenes(engine);
     engine.LoadScene(0);
 
