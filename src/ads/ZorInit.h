@@ -6,7 +6,9 @@
 
 #include "ads/ZorType.h"
 
-namespace platform { class Engine; }
+namespace platform {
+class Engine;
+}
 
 class ZorInit {
 public:

@@ -8,10 +8,17 @@ namespace {
 
 // Names in value order, so a value indexes its name.
 constexpr std::array kChannelNames{"NONE", "OPPO", "VIVO", "XIAOMI", "HUAWEI", "TOPON", "P_233", "P_4399"};
-constexpr std::array kInitAdTypeNames{
-    "initBanner",       "initInterstitialAd", "initNativeBanner", "initNativeInterstitialAd",
-    "initRewardVideo",  "initNativePatch",    "initNativeInterstitialTemplate", "initNativeBannerTemplate",
-    "initIcon",         "initFullVideo",      "initInterstitialVideoAd"};
+constexpr std::array kInitAdTypeNames{"initBanner",
+                                      "initInterstitialAd",
+                                      "initNativeBanner",
+                                      "initNativeInterstitialAd",
+                                      "initRewardVideo",
+                                      "initNativePatch",
+                                      "initNativeInterstitialTemplate",
+                                      "initNativeBannerTemplate",
+                                      "initIcon",
+                                      "initFullVideo",
+                                      "initInterstitialVideoAd"};
 constexpr std::array kShowAdTypeNames{"showBanner",
                                       "closeBanner",
                                       "showNativeBanner",
@@ -54,9 +61,7 @@ std::optional<E> Parse(const std::array<const char*, N>& names, std::string_view
 const char* ChannelName(Channel channel) { return NameOf(kChannelNames, channel); }
 std::optional<Channel> ParseChannel(std::string_view name) { return Parse<Channel>(kChannelNames, name); }
 const char* InitAdTypeName(InitAdType type) { return NameOf(kInitAdTypeNames, type); }
-std::optional<InitAdType> ParseInitAdType(std::string_view name) {
-    return Parse<InitAdType>(kInitAdTypeNames, name);
-}
+std::optional<InitAdType> ParseInitAdType(std::string_view name) { return Parse<InitAdType>(kInitAdTypeNames, name); }
 const char* ShowAdTypeName(ShowAdType type) { return NameOf(kShowAdTypeNames, type); }
 std::optional<AlignAdType> ParseAlignAdType(std::string_view name) { return Parse<AlignAdType>(kAlignNames, name); }
 

@@ -44,7 +44,14 @@ enum class ShowAdType : int {
     showFullVideo = 15,
 };
 
-enum class AlignAdType : int { TOP_LEFT = 0, TOP_RIGHT = 1, TOP_CENTER = 2, BOTTOM_LEFT = 3, BOTTOM_RIGHT = 4, BOTTOM_CENTER = 5 };
+enum class AlignAdType : int {
+    TOP_LEFT = 0,
+    TOP_RIGHT = 1,
+    TOP_CENTER = 2,
+    BOTTOM_LEFT = 3,
+    BOTTOM_RIGHT = 4,
+    BOTTOM_CENTER = 5
+};
 
 // Editor-side only; nothing at run time looks at these.
 enum class BannerType : int { NORMAL = 0, NATIVE = 1 };

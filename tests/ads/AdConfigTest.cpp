@@ -76,12 +76,21 @@ protected:
 };
 
 TEST_F(AdConfigTest, SharedAdIdAndKindIsInitialisedOnceAndSharesTheSlot) {
-    Record("OPPO", "a_home", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"},
-                              {"adId", "u1"}, {"param", 1101}, {"limit", 3}});
-    Record("OPPO", "b_level", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban_sel"},
-                               {"adId", "u1"}, {"param", 1999}});
-    Record("OPPO", "c_derived", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban_play"},
-                                 {"adId", "u1"}});
+    Record("OPPO", "a_home",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativeBanner"},
+            {"showKey", "ban"},
+            {"adId", "u1"},
+            {"param", 1101},
+            {"limit", 3}});
+    Record("OPPO", "b_level",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativeBanner"},
+            {"showKey", "ban_sel"},
+            {"adId", "u1"},
+            {"param", 1999}});
+    Record("OPPO", "c_derived",
+           {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban_play"}, {"adId", "u1"}});
     ZorMoxaAdManager& m = Start(Channel::OPPO);
 
     EXPECT_EQ(Calls(), (std::vector<JavaCall>{{"initWaterFallBannerAd", {"u1", "", 1101, 3}}}));
@@ -96,12 +105,27 @@ TEST_F(AdConfigTest, SharedAdIdAndKindIsInitialisedOnceAndSharesTheSlot) {
 }
 
 TEST_F(AdConfigTest, SameAdIdWithAnotherKindIsInitialisedAgain) {
-    Record("VIVO", "1", {{"kind", "VIVOData"}, {"adType", "initBanner"}, {"showKey", "k1"}, {"adId", "u"},
-                         {"openId", "media"}, {"param", 11}});
-    Record("VIVO", "2", {{"kind", "VIVOData"}, {"adType", "initInterstitialAd"}, {"showKey", "k2"}, {"adId", "u"},
-                         {"openId", "media"}, {"param", 12}});
-    Record("VIVO", "3", {{"kind", "VIVOData"}, {"adType", "initBanner"}, {"showKey", "k3"}, {"adId", "u"},
-                         {"openId", "media"}, {"param", 13}});
+    Record("VIVO", "1",
+           {{"kind", "VIVOData"},
+            {"adType", "initBanner"},
+            {"showKey", "k1"},
+            {"adId", "u"},
+            {"openId", "media"},
+            {"param", 11}});
+    Record("VIVO", "2",
+           {{"kind", "VIVOData"},
+            {"adType", "initInterstitialAd"},
+            {"showKey", "k2"},
+            {"adId", "u"},
+            {"openId", "media"},
+            {"param", 12}});
+    Record("VIVO", "3",
+           {{"kind", "VIVOData"},
+            {"adType", "initBanner"},
+            {"showKey", "k3"},
+            {"adId", "u"},
+            {"openId", "media"},
+            {"param", 13}});
     ZorMoxaAdManager& m = Start(Channel::VIVO);
 
     EXPECT_EQ(Calls(), (std::vector<JavaCall>{{"initBanner", {"u", "media", 11, -1}},
@@ -136,8 +160,14 @@ TEST_F(AdConfigTest, EachKindInitialisesThroughItsBridgeOperation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.adType) + " " + std::to_string(c.param));
         std::filesystem::remove_all(dir.Path() / "res");
-        Record("HUAWEI", "unit", {{"kind", "HWData"}, {"adType", c.adType}, {"showKey", "k"}, {"adId", "id"},
-                                  {"openId", "open"}, {"param", c.param}, {"limit", 2}});
+        Record("HUAWEI", "unit",
+               {{"kind", "HWData"},
+                {"adType", c.adType},
+                {"showKey", "k"},
+                {"adId", "id"},
+                {"openId", "open"},
+                {"param", c.param},
+                {"limit", 2}});
         Start(Channel::HUAWEI);
         EXPECT_EQ(Calls(), std::vector<JavaCall>{c.call});
         engine.reset();
@@ -145,9 +175,15 @@ TEST_F(AdConfigTest, EachKindInitialisesThroughItsBridgeOperation) {
 }
 
 TEST_F(AdConfigTest, ARecordWithBothKeysGivesItsCloseTemplateFirst) {
-    Record("OPPO", "1_patch", {{"kind", "OPPOData"}, {"adType", "initNativePatch"}, {"showKey", "pat"},
-                               {"closeKey", "cpat"}, {"adId", "p"}, {"param", 1301}, {"isDealyTime", true},
-                               {"delayTime", 2}});
+    Record("OPPO", "1_patch",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativePatch"},
+            {"showKey", "pat"},
+            {"closeKey", "cpat"},
+            {"adId", "p"},
+            {"param", 1301},
+            {"isDealyTime", true},
+            {"delayTime", 2}});
     Record("OPPO", "2_none", {{"kind", "OPPOData"}, {"adType", "initBanner"}, {"adId", "lonely"}, {"param", 5}});
     ZorMoxaAdManager& m = Start(Channel::OPPO);
 
@@ -176,9 +212,12 @@ TEST_F(AdConfigTest, CloseKeyOnAKindWithoutCloseActionShows) {
     };
     int n = 0;
     for (const auto& [adType, action] : cases) {
-        Record("P_233", "r" + std::to_string(++n), {{"kind", "P_233Data"}, {"adType", adType},
-                                                    {"closeKey", std::string("c_") + adType},
-                                                    {"adId", std::string("id_") + adType}, {"param", n}});
+        Record("P_233", "r" + std::to_string(++n),
+               {{"kind", "P_233Data"},
+                {"adType", adType},
+                {"closeKey", std::string("c_") + adType},
+                {"adId", std::string("id_") + adType},
+                {"param", n}});
     }
     ZorMoxaAdManager& m = Start(Channel::P_233);
     for (const auto& [adType, action] : cases) {
@@ -199,13 +238,26 @@ TEST_F(AdConfigTest, GetTyepAnswersShowBannerForAnUnknownKind) {
 }
 
 TEST_F(AdConfigTest, ClosingARefreshingUnitStopsItsRefresh) {
-    Record("TOPON", "1_refreshing", {{"kind", "TOPONData"}, {"adType", "initNativeBannerTemplate"},
-                                     {"showKey", "pat"}, {"closeKey", "cpat"}, {"adId", "t"}, {"param", 5301},
-                                     {"isRefresh", true}, {"refreshTime", 30}, {"isRemoveKey", true},
-                                     {"removeKey", "flo"}});
-    Record("TOPON", "2_still", {{"kind", "TOPONData"}, {"adType", "initNativePatch"}, {"showKey", "flo"},
-                                {"closeKey", "cflo"}, {"adId", "f"}, {"param", 2082}, {"isRemoveKey", true},
-                                {"removeKey", "ban"}});
+    Record("TOPON", "1_refreshing",
+           {{"kind", "TOPONData"},
+            {"adType", "initNativeBannerTemplate"},
+            {"showKey", "pat"},
+            {"closeKey", "cpat"},
+            {"adId", "t"},
+            {"param", 5301},
+            {"isRefresh", true},
+            {"refreshTime", 30},
+            {"isRemoveKey", true},
+            {"removeKey", "flo"}});
+    Record("TOPON", "2_still",
+           {{"kind", "TOPONData"},
+            {"adType", "initNativePatch"},
+            {"showKey", "flo"},
+            {"closeKey", "cflo"},
+            {"adId", "f"},
+            {"param", 2082},
+            {"isRemoveKey", true},
+            {"removeKey", "ban"}});
     ZorMoxaAdManager& m = Start(Channel::TOPON);
 
     const auto cpat = m.SearchAdParam("cpat");
@@ -219,14 +271,30 @@ TEST_F(AdConfigTest, ClosingARefreshingUnitStopsItsRefresh) {
 }
 
 TEST_F(AdConfigTest, SceneBannersAreTheShowTemplatesThatAskForThem) {
-    Record("XIAOMI", "1_home", {{"kind", "XMData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"},
-                                {"closeKey", "cban"}, {"adId", "b"}, {"param", 3101},
-                                {"isBannerRefreshForScene", true}, {"sceneName", "Home"}});
-    Record("XIAOMI", "2_plain", {{"kind", "XMData"}, {"adType", "initBanner"}, {"showKey", "ban2"}, {"adId", "b2"},
-                                 {"param", 3102}, {"sceneName", "Play"}});
-    Record("XIAOMI", "3_play", {{"kind", "XMData"}, {"adType", "initBanner"}, {"showKey", "ban_play"},
-                                {"adId", "b3"}, {"param", 3103}, {"isBannerRefreshForScene", true},
-                                {"sceneName", "Play"}});
+    Record("XIAOMI", "1_home",
+           {{"kind", "XMData"},
+            {"adType", "initNativeBanner"},
+            {"showKey", "ban"},
+            {"closeKey", "cban"},
+            {"adId", "b"},
+            {"param", 3101},
+            {"isBannerRefreshForScene", true},
+            {"sceneName", "Home"}});
+    Record("XIAOMI", "2_plain",
+           {{"kind", "XMData"},
+            {"adType", "initBanner"},
+            {"showKey", "ban2"},
+            {"adId", "b2"},
+            {"param", 3102},
+            {"sceneName", "Play"}});
+    Record("XIAOMI", "3_play",
+           {{"kind", "XMData"},
+            {"adType", "initBanner"},
+            {"showKey", "ban_play"},
+            {"adId", "b3"},
+            {"param", 3103},
+            {"isBannerRefreshForScene", true},
+            {"sceneName", "Play"}});
     ZorMoxaAdManager& m = Start(Channel::XIAOMI);
 
     ASSERT_EQ(m.sceneBanners.size(), 2u);
@@ -240,11 +308,17 @@ TEST_F(AdConfigTest, SceneBannersAreTheShowTemplatesThatAskForThem) {
 }
 
 TEST_F(AdConfigTest, SearchAdParamHandsOutCopiesOfTheFirstTemplate) {
-    Record("P_4399", "1", {{"kind", "P_4399Data"}, {"adType", "initInterstitialAd"}, {"showKey", "pau"},
-                           {"adId", "a"}, {"param", 7201}, {"isFirst", false}, {"isInterval", true},
-                           {"interval", 2}});
-    Record("P_4399", "2", {{"kind", "P_4399Data"}, {"adType", "initRewardVideo"}, {"showKey", "pau"},
-                           {"adId", "b"}, {"param", 7202}});
+    Record("P_4399", "1",
+           {{"kind", "P_4399Data"},
+            {"adType", "initInterstitialAd"},
+            {"showKey", "pau"},
+            {"adId", "a"},
+            {"param", 7201},
+            {"isFirst", false},
+            {"isInterval", true},
+            {"interval", 2}});
+    Record("P_4399", "2",
+           {{"kind", "P_4399Data"}, {"adType", "initRewardVideo"}, {"showKey", "pau"}, {"adId", "b"}, {"param", 7202}});
     ZorMoxaAdManager& m = Start(Channel::P_4399);
 
     auto copy = m.SearchAdParam("pau");
@@ -262,10 +336,11 @@ TEST_F(AdConfigTest, SearchAdParamHandsOutCopiesOfTheFirstTemplate) {
 }
 
 TEST_F(AdConfigTest, ARecordWithoutAdIdIsReportedAndLeftOut) {
-    Record("OPPO", "1", {{"kind", "OPPOData"}, {"adType", "initRewardVideo"}, {"showKey", "video"}, {"adId", ""},
-                         {"param", 1401}});
-    Record("OPPO", "2", {{"kind", "OPPOData"}, {"adType", "initRewardVideo"}, {"showKey", "video2"},
-                         {"adId", "v"}, {"param", 1402}});
+    Record("OPPO", "1",
+           {{"kind", "OPPOData"}, {"adType", "initRewardVideo"}, {"showKey", "video"}, {"adId", ""}, {"param", 1401}});
+    Record(
+        "OPPO", "2",
+        {{"kind", "OPPOData"}, {"adType", "initRewardVideo"}, {"showKey", "video2"}, {"adId", "v"}, {"param", 1402}});
     ZorMoxaAdManager& m = Start(Channel::OPPO);
     m.isLog = true;
     m.ShowLog("check");
@@ -304,10 +379,9 @@ TEST_F(AdConfigTest, TheLaunchChannelWinsOverTheSettings) {
     const auto ad = dir.Path() / "res" / "Ad";
     std::filesystem::create_directories(ad);
     std::ofstream(ad / "ZorMoxaAdEditor.json") << R"({"type":"ZorMoxaAdEditor","channel":"OPPO"})";
-    Record("OPPO", "1", {{"kind", "OPPOData"}, {"adType", "initBanner"}, {"showKey", "o"}, {"adId", "o"},
-                         {"param", 1}});
-    Record("NONE", "1", {{"kind", "AdData"}, {"adType", "initBanner"}, {"showKey", "n"}, {"adId", "n"},
-                         {"param", 9}});
+    Record("OPPO", "1",
+           {{"kind", "OPPOData"}, {"adType", "initBanner"}, {"showKey", "o"}, {"adId", "o"}, {"param", 1}});
+    Record("NONE", "1", {{"kind", "AdData"}, {"adType", "initBanner"}, {"showKey", "n"}, {"adId", "n"}, {"param", 9}});
 
     EXPECT_EQ(Start(Channel::NONE).channel, Channel::NONE);
     EXPECT_TRUE(ZorMoxaAdManager::instance->SearchAdParam("n"));
@@ -334,10 +408,15 @@ TEST_F(AdConfigTest, EveryShippedChannelLoads) {
         EXPECT_EQ(ZorMoxaAdEditor::Load(res, log).channel, Channel::NONE);
         EXPECT_TRUE(log.Recent().empty()) << log.Recent().front();
     }
-    const std::set<std::string> initMethods = {"initBanner",          "initInterstitialAd",
-                                               "initWaterFallBannerAd", "initWaterFallInterstitialAd",
-                                               "initWaterFallRewardAd", "initWaterFallPatchAd",
-                                               "initWaterFallFloatIconAd", "initSpecAd", "initFullVideo"};
+    const std::set<std::string> initMethods = {"initBanner",
+                                               "initInterstitialAd",
+                                               "initWaterFallBannerAd",
+                                               "initWaterFallInterstitialAd",
+                                               "initWaterFallRewardAd",
+                                               "initWaterFallPatchAd",
+                                               "initWaterFallFloatIconAd",
+                                               "initSpecAd",
+                                               "initFullVideo"};
     for (int c = 0; c <= static_cast<int>(Channel::P_4399); ++c) {
         const auto channel = static_cast<Channel>(c);
         SCOPED_TRACE(ZorType::ChannelName(channel));

@@ -58,17 +58,39 @@ TEST(AdDataAssetTest, ChannelKindsSetTheirChannelAndTheBaseKindKeepsTheStoredOne
 
 TEST(AdDataAssetTest, EveryMemberIsRead) {
     const json value = {
-        {"kind", "AdData"},       {"channel", "TOPON"},     {"adType", "initInterstitialVideoAd"},
-        {"showKey", "s"},         {"closeKey", "c"},        {"openId", "o"},
-        {"param", 7},             {"limit", 4},             {"style", "st"},
-        {"adId", "a"},            {"testAdId", "t"},        {"isFirst", false},
-        {"isInterval", true},     {"interval", 2},          {"stopInterval", true},
-        {"isPause", true},        {"isCD", true},           {"CDTime", 30},
-        {"stopCDTime", true},     {"isDealyTime", true},    {"delayTime", 3},
-        {"isRefresh", true},      {"refreshTime", 40},      {"isRemoveKey", true},
-        {"removeKey", "r"},       {"isBannerRefreshForScene", true}, {"sceneName", "Play"},
-        {"height", "h"},          {"width", "w"},           {"alignAdType", "BOTTOM_CENTER"},
-        {"top", "1"},             {"left", "2"},            {"bottom", "3"},
+        {"kind", "AdData"},
+        {"channel", "TOPON"},
+        {"adType", "initInterstitialVideoAd"},
+        {"showKey", "s"},
+        {"closeKey", "c"},
+        {"openId", "o"},
+        {"param", 7},
+        {"limit", 4},
+        {"style", "st"},
+        {"adId", "a"},
+        {"testAdId", "t"},
+        {"isFirst", false},
+        {"isInterval", true},
+        {"interval", 2},
+        {"stopInterval", true},
+        {"isPause", true},
+        {"isCD", true},
+        {"CDTime", 30},
+        {"stopCDTime", true},
+        {"isDealyTime", true},
+        {"delayTime", 3},
+        {"isRefresh", true},
+        {"refreshTime", 40},
+        {"isRemoveKey", true},
+        {"removeKey", "r"},
+        {"isBannerRefreshForScene", true},
+        {"sceneName", "Play"},
+        {"height", "h"},
+        {"width", "w"},
+        {"alignAdType", "BOTTOM_CENTER"},
+        {"top", "1"},
+        {"left", "2"},
+        {"bottom", "3"},
         {"right", "4"},
     };
     platform::Log log(false);
@@ -114,9 +136,9 @@ TEST(AdDataAssetTest, EveryMemberIsRead) {
 
 TEST(AdDataAssetTest, MistakesAreLoggedAndAnUnknownKindDropsTheRecord) {
     platform::Log log(false);
-    const auto typo = AdDataFromJson(json{{"kind", "OPPOData"}, {"isDelayTime", true}, {"interval", "2"},
-                                          {"param", 4294967296LL}, {"isCD", 1}},
-                                     "Ad/Init/OPPO/pau", &log);
+    const auto typo = AdDataFromJson(
+        json{{"kind", "OPPOData"}, {"isDelayTime", true}, {"interval", "2"}, {"param", 4294967296LL}, {"isCD", 1}},
+        "Ad/Init/OPPO/pau", &log);
     ASSERT_TRUE(typo);
     EXPECT_FALSE(typo->record.isDealyTime);
     EXPECT_EQ(typo->record.interval, 0);
@@ -194,17 +216,20 @@ TEST_F(AdDataLoadTest, FilesOfAnotherTypeOrUnknownKindAreNotRecords) {
 
 TEST(ZorMoxaAdEditorTest, ReadsTheSettingsAndKeepsDefaultsForMistakes) {
     platform::Log log(false);
-    const auto good = ZorMoxaAdEditor::FromJson(
-        json{{"channel", "P_4399"}, {"isTest", true}, {"isRefresh", true}, {"setBannerIntervalTime", 12.5},
-             {"testAds", true}, {"isLog", true}},
-        &log);
+    const auto good = ZorMoxaAdEditor::FromJson(json{{"channel", "P_4399"},
+                                                     {"isTest", true},
+                                                     {"isRefresh", true},
+                                                     {"setBannerIntervalTime", 12.5},
+                                                     {"testAds", true},
+                                                     {"isLog", true}},
+                                                &log);
     EXPECT_EQ(good.channel, Channel::P_4399);
     EXPECT_TRUE(good.isTest && good.isRefresh && good.testAds && good.isLog);
     EXPECT_FLOAT_EQ(good.setBannerIntervalTime, 12.5f);
     EXPECT_TRUE(log.Recent().empty());
 
-    const auto bad = ZorMoxaAdEditor::FromJson(
-        json{{"channel", "oppo"}, {"isRefresh", "yes"}, {"setBannerIntervalTime", 0}}, &log);
+    const auto bad =
+        ZorMoxaAdEditor::FromJson(json{{"channel", "oppo"}, {"isRefresh", "yes"}, {"setBannerIntervalTime", 0}}, &log);
     EXPECT_EQ(bad.channel, Channel::NONE);
     EXPECT_FALSE(bad.isRefresh);
     EXPECT_FLOAT_EQ(bad.setBannerIntervalTime, 30.0f);
@@ -214,9 +239,8 @@ TEST(ZorMoxaAdEditorTest, ReadsTheSettingsAndKeepsDefaultsForMistakes) {
 
 TEST(ZorTypeTest, ChannelNamesAreTheFolderNames) {
     const std::vector<std::pair<Channel, const char*>> names = {
-        {Channel::NONE, "NONE"},     {Channel::OPPO, "OPPO"},   {Channel::VIVO, "VIVO"},
-        {Channel::XIAOMI, "XIAOMI"}, {Channel::HUAWEI, "HUAWEI"}, {Channel::TOPON, "TOPON"},
-        {Channel::P_233, "P_233"},   {Channel::P_4399, "P_4399"},
+        {Channel::NONE, "NONE"},     {Channel::OPPO, "OPPO"},   {Channel::VIVO, "VIVO"},   {Channel::XIAOMI, "XIAOMI"},
+        {Channel::HUAWEI, "HUAWEI"}, {Channel::TOPON, "TOPON"}, {Channel::P_233, "P_233"}, {Channel::P_4399, "P_4399"},
     };
     for (const auto& [channel, name] : names) {
         EXPECT_STREQ(ZorType::ChannelName(channel), name);

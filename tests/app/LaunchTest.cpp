@@ -1,7 +1,10 @@
 // The game binary's command line, run headless as CI and the tools run it.
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 
@@ -48,11 +51,28 @@ TEST_F(LaunchTest, WindowRunsOnTheDummyDriverAndClosesByItself) {
 }
 
 TEST_F(LaunchTest, BadCommandLinesAreRefused) {
-    for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus"}) {
+    for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus", "--channel Oppo"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);
     }
     EXPECT_EQ(Run("--help"), 0);
+}
+
+// The ad layer reads the chosen channel's folder; without the option the settings' NONE.
+TEST_F(LaunchTest, ChannelOptionPicksTheAdChannel) {
+    const auto log = dir.Path() / "log.txt";
+    for (const auto& [args, line] : {std::pair{"--channel OPPO", "zor:::current channel:OPPO"},
+                                     std::pair{"", "zor:::current channel:NONE"}}) {
+        SCOPED_TRACE(args);
+        const std::string command =
+            "\"" + binary + "\" --headless --frames 1 " + args + " >/dev/null 2>\"" + log.string() + "\"";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+    }
 }
 
 }  // namespace
