@@ -42,7 +42,7 @@ public:
     // ---- Ad configuration (ZorMoxaAdManagerConfig.cpp) ----
     // Start-up share of the configuration: copies the settings asset (a
     // channel given here, from the command line, wins over the asset's),
-    // finds or creates the bridge object and runs InitAdParam.
+    // finds the bridge object and runs InitAdParam.
     void StartAdConfig(std::optional<ZorType::Channel> launchChannel = std::nullopt);
     // Loads the channel's records from Ad/Init/<channel>, initialises every
     // distinct unit once and builds the key templates. Needs `zorBridge`.

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <memory>
+#include <string>
 
 #include "ads/AdDataAsset.h"
 #include "ads/ZorBridge.h"
@@ -31,12 +32,6 @@ void ZorMoxaAdManager::StartAdConfig(std::optional<ZorType::Channel> launchChann
     channel = adEditor.channel;
     isLog = adEditor.isLog;
     zorBridge = FindBridge(engine);
-    if (zorBridge == nullptr) {
-        auto node = std::make_unique<platform::Node>("ZorAdBridge");
-        node->AddComponent<ZorBridge>();
-        engine.PersistentRoot().AddChild(std::move(node));
-        zorBridge = FindBridge(engine);
-    }
     InitAdParam();
 }
 
@@ -66,7 +61,7 @@ void ZorMoxaAdManager::InitAdParam() {
 void ZorMoxaAdManager::InitAd(InitAdType adType, const std::string& adId, const std::string& openId, int param,
                               int limit, const std::string& /*style*/) {
     adInitPool[adId] = ZorType::Ads{param, adType};
-    assert(zorBridge != nullptr && "InitAdParam runs after the bridge exists (StartAdConfig creates it)");
+    assert(zorBridge != nullptr && "InitAdParam runs after the bridge object exists (ZorInit makes it first)");
     if (zorBridge == nullptr) {
         GetEngine().log().Write("ZorMoxaAdManager: no bridge; ad unit " + adId + " not initialised");
         return;

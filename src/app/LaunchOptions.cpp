@@ -18,7 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* const kUsage =
     "usage: brickfall [--headless] [--control] [--seed N] [--prefs DIR] [--resources DIR]\n"
-    "                 [--frames N] [--dt SECONDS] [--screenshot PATH] [--seconds S] [--channel NAME]\n"
+    "                 [--frames N] [--dt SECONDS] [--screenshot PATH] [--seconds S] [--record-bridge]\n"
+    "                 [--channel NAME]\n"
     "  --headless        no window: step --frames frames of --dt seconds on a virtual clock\n"
     "  --control         headless, driven by JSON commands on stdin (one per line)\n"
     "  --seed N          fixed random seed\n"
@@ -26,6 +27,7 @@ const char* const kUsage =
     "  --resources DIR   resources folder (default: BRICKFALL_RESOURCES or next to the binary)\n"
     "  --screenshot PATH headless: save the last frame as PNG\n"
     "  --seconds S       window: close after S seconds\n"
+    "  --record-bridge   a stand-in Android activity records every ad SDK call (driver: bridge_calls)\n"
     "  --channel NAME    ad channel: NONE (desktop default), OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399\n";
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
@@ -45,6 +47,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.headless = true;
         } else if (a == "--control") {
             o.control = o.headless = true;
+        } else if (a == "--record-bridge") {
+            o.recordBridge = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::string screenshot;    // headless PNG of the last frame
     double seconds = 0.0;      // window closes by itself after this long (0: never)
     bool help = false;
+    // A desktop stand-in for the Android activity records every ad SDK call.
+    bool recordBridge = false;
     std::optional<ZorType::Channel> channel;  // ad channel; none: the ad settings' own
 };
 

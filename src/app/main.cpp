@@ -16,6 +16,7 @@
 #include "platform/Bootstrap.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/RecordingJavaBridge.h"
 #include "platform/Resources.h"
 #include "platform/automation/Driver.h"
 #include "platform/sdl/HeadlessRunner.h"
@@ -51,6 +52,12 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
 
     platform::Services services = platform::MakeServices(boot);
     services.audio = platform::sdl::OpenSdlAudio(o.headless, *services.log);
+    platform::RecordingJavaBridge* recorder = nullptr;
+    if (o.recordBridge) {
+        auto java = std::make_unique<platform::RecordingJavaBridge>();
+        recorder = java.get();
+        services.java = std::move(java);
+    }
     platform::Engine engine(std::move(services));
     // Before the scenes, so the scheduler starts on the chosen channel.
     ZorInit::AdManageInit(engine, o.channel);
@@ -62,6 +69,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         platform::automation::DriverOptions driver;
         driver.dt = o.dt;
         driver.takeAdRequests = &ZorMoxaAdManager::TakeAllRequests;
+        if (recorder != nullptr) driver.bridgeCalls = [recorder] { return recorder->Calls(); };
         driver.makePainter = [&]() -> platform::Painter* {
             try {
                 if (!painter) painter = platform::sdl::SdlPainter::Offscreen(580, 866, &engine.log());

@@ -149,6 +149,8 @@ Json Driver::Dispatch(const Json& cmd) {
     if (name == "load") return Load(cmd);
     if (name == "log") return LogCmd();
     if (name == "ad_requests") return AdRequests();
+    if (name == "sdk") return Sdk(cmd);
+    if (name == "bridge_calls") return BridgeCalls();
     if (name == "quit") {
         quit_ = true;
         return Ok();
@@ -364,6 +366,31 @@ Json Driver::AdRequests() {
     if (!options_.takeAdRequests) throw CommandError{"no ad manager is running"};
     Json answer = Ok();
     answer["keys"] = options_.takeAdRequests();
+    return answer;
+}
+
+// Delivers a message the way the Android ad SDK does: to the bridge's object,
+// by entry point, with one text.
+Json Driver::Sdk(const Json& cmd) {
+    const std::string kObject = "SDKManager";
+    const std::string entry = StringMember(cmd, "entry");
+    const std::string text = cmd.contains("text") ? StringMember(cmd, "text") : std::string();
+    if (entry.empty()) throw CommandError{"\"entry\" must not be empty"};
+    if (engine_.FindNode(kObject) == nullptr) throw CommandError{"no object \"" + kObject + "\""};
+    engine_.SendMessage(kObject, entry, text);
+    return Ok();
+}
+
+Json Driver::BridgeCalls() {
+    if (!options_.bridgeCalls) throw CommandError{"no recording bridge: start with --record-bridge"};
+    Json calls = Json::array();
+    for (const JavaCall& call : options_.bridgeCalls()) {
+        Json args = Json::array();
+        for (const JavaArg& a : call.args) std::visit([&](const auto& v) { args.push_back(v); }, a);
+        calls.push_back(Json{{"method", call.method}, {"args", std::move(args)}});
+    }
+    Json answer = Ok();
+    answer["calls"] = std::move(calls);
     return answer;
 }
 

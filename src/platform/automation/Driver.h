@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/RecordingJavaBridge.h"
 
 namespace platform {
 class Engine;
@@ -29,6 +30,8 @@ struct DriverOptions {
     std::function<Painter*()> makePainter;
     // Ad keys requested since the last call; supplied by the game, which owns the ad layer.
     std::function<std::vector<std::string>()> takeAdRequests;
+    // Every call made on the Android activity so far; set only when a recording activity stands in for it.
+    std::function<std::vector<JavaCall>()> bridgeCalls;
 };
 
 // Answers commands one at a time; RunDriver feeds it from a stream.
@@ -58,6 +61,8 @@ private:
     Json Load(const Json& cmd);
     Json LogCmd();
     Json AdRequests();
+    Json Sdk(const Json& cmd);
+    Json BridgeCalls();
 
     // The first node of that name active in the hierarchy (scene first, then
     // the persistent objects); null when none is.
