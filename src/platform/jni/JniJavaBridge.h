@@ -18,8 +18,9 @@ namespace platform::jni {
 class JniJavaBridge final : public JavaBridge {
 public:
     // (object name, entry point, text). Called on whichever thread the Java
-    // side sent from, so it must be safe to call from any thread; the game
-    // hands it to the engine's inbox, which delivers on the main thread.
+    // side sent from, so it must be safe to call from any thread, and only
+    // queue: the game hands it to the engine's inbox, which delivers on the
+    // main thread. It must not call back into the bridge.
     using MessageSink = std::function<void(std::string object, std::string method, std::string text)>;
 
     // `vm` is the process's VM (from JNI_OnLoad on Android); it must outlive the bridge.
