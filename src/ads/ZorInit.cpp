@@ -6,10 +6,10 @@
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
 
-void ZorInit::AdManageInit(platform::Engine& engine) {
+void ZorInit::AdManageInit(platform::Engine& engine, std::optional<ZorType::Channel> channel) {
     if (ZorMoxaAdManager::instance != nullptr) return;
     auto node = std::make_unique<platform::Node>("ZorMoxaAdMananger");
-    node->AddComponent<ZorMoxaAdManager>();
+    auto& manager = node->AddComponent<ZorMoxaAdManager>();
     engine.DontDestroyOnLoad(engine.PersistentRoot().AddChild(std::move(node)));
     // The SDK addresses its messages to the bridge's object, so it exists from start-up on.
     if (engine.FindNode(ZorBridge::OBJECT_NAME) == nullptr) {
@@ -17,4 +17,6 @@ void ZorInit::AdManageInit(platform::Engine& engine) {
         bridge->AddComponent<ZorBridge>();
         engine.PersistentRoot().AddChild(std::move(bridge));
     }
+    // The channel's units are initialised through the bridge, so it comes first.
+    manager.StartAdConfig(channel);
 }

@@ -2,9 +2,17 @@
 
 // Creates the ad scheduler once per run, before the first scene loads.
 
-namespace platform { class Engine; }
+#include <optional>
+
+#include "ads/ZorType.h"
+
+namespace platform {
+class Engine;
+}
 
 class ZorInit {
 public:
-    static void AdManageInit(platform::Engine& engine);
+    // `channel` (from the command line) replaces the settings asset's channel;
+    // a second call does nothing.
+    static void AdManageInit(platform::Engine& engine, std::optional<ZorType::Channel> channel = std::nullopt);
 };

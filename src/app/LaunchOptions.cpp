@@ -19,6 +19,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* const kUsage =
     "usage: brickfall [--headless] [--control] [--seed N] [--prefs DIR] [--resources DIR]\n"
     "                 [--frames N] [--dt SECONDS] [--screenshot PATH] [--seconds S] [--record-bridge]\n"
+    "                 [--channel NAME]\n"
     "  --headless        no window: step --frames frames of --dt seconds on a virtual clock\n"
     "  --control         headless, driven by JSON commands on stdin (one per line)\n"
     "  --seed N          fixed random seed\n"
@@ -26,7 +27,8 @@ const char* const kUsage =
     "  --resources DIR   resources folder (default: BRICKFALL_RESOURCES or next to the binary)\n"
     "  --screenshot PATH headless: save the last frame as PNG\n"
     "  --seconds S       window: close after S seconds\n"
-    "  --record-bridge   a stand-in Android activity records every ad SDK call (driver: bridge_calls)\n";
+    "  --record-bridge   a stand-in Android activity records every ad SDK call (driver: bridge_calls)\n"
+    "  --channel NAME    ad channel: NONE (desktop default), OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399\n";
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
     LaunchOptions o;
@@ -61,6 +63,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (!value(o.prefsDir)) return std::nullopt;
         } else if (a == "--resources") {
             if (!value(o.resourcesDir)) return std::nullopt;
+        } else if (a == "--channel") {
+            if (!value(v)) return std::nullopt;
+            o.channel = ZorType::ParseChannel(v);
+            if (!o.channel) {
+                error = "--channel wants a channel name (NONE, OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399), not \"" +
+                        v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--frames") {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ZorType.h"
+
 namespace app {
 
 struct LaunchOptions {
@@ -22,6 +24,7 @@ struct LaunchOptions {
     bool help = false;
     // A desktop stand-in for the Android activity records every ad SDK call.
     bool recordBridge = false;
+    std::optional<ZorType::Channel> channel;  // ad channel; none: the ad settings' own
 };
 
 // Parses the arguments after the program name; nullopt with `error` set on a mistake.

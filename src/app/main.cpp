@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "app/LaunchOptions.h"
 #include "platform/Bootstrap.h"
@@ -73,6 +74,8 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         services.java = std::move(java);
     }
     platform::Engine engine(std::move(services));
+    // Before the scenes, so the scheduler starts on the chosen channel.
+    ZorInit::AdManageInit(engine, o.channel);
     RegisterGameScenes(engine);
     engine.LoadScene(0);
 

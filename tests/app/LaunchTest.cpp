@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 
@@ -50,7 +52,7 @@ TEST_F(LaunchTest, WindowRunsOnTheDummyDriverAndClosesByItself) {
 }
 
 TEST_F(LaunchTest, BadCommandLinesAreRefused) {
-    for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus"}) {
+    for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus", "--channel Oppo"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);
     }
@@ -75,6 +77,23 @@ TEST_F(LaunchTest, AWindowWithoutADisplaySaysWhatToDoInstead) {
     EXPECT_NE(said.str().find("--headless"), std::string::npos) << said.str();
 
     EXPECT_EQ(run("--headless --frames 2"), 0) << "headless runs need no display";
+}
+
+// The ad layer reads the chosen channel's folder; without the option the settings' NONE.
+TEST_F(LaunchTest, ChannelOptionPicksTheAdChannel) {
+    const auto log = dir.Path() / "log.txt";
+    for (const auto& [args, line] : {std::pair{"--channel OPPO", "zor:::current channel:OPPO"},
+                                     std::pair{"", "zor:::current channel:NONE"}}) {
+        SCOPED_TRACE(args);
+        const std::string command =
+            "\"" + binary + "\" --headless --frames 1 " + args + " >/dev/null 2>\"" + log.string() + "\"";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+    }
 }
 
 }  // namespace
