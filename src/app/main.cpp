@@ -12,6 +12,7 @@
 
 #include "ads/ZorMoxaAdManager.h"
 #include "app/LaunchOptions.h"
+#include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -22,7 +23,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SdlWindowLoop.h"
-#include "screens/SceneRegistry.h"
+#include "ui/SceneId.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     services.audio = platform::sdl::OpenSdlAudio(o.headless, *services.log);
     platform::Engine engine(std::move(services));
     RegisterGameScenes(engine);
-    engine.LoadScene(0);
+    engine.LoadScene(static_cast<int>(SceneId::Home));
 
     if (o.control) {
         std::unique_ptr<platform::sdl::SdlPainter> painter;  // made on the first screenshot

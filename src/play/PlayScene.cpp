@@ -17,7 +17,7 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/MainController.h"
-#include "screens/PersistentObjects.h"
+#include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
 namespace {

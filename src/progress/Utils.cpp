@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "progress/Const.h"
+#include "progress/GameMode.h"
 #include "progress/LevelController.h"
 #include "progress/Store.h"
 
@@ -18,8 +19,11 @@ namespace {
 constexpr std::size_t kBoardColumns = 10;
 constexpr int kMinDifficulty = 1;
 constexpr int kMaxDifficulty = 4;
-constexpr int kClassicMode = 0;
-constexpr int kChallengeMode = 1;
+// The classic settings and records in the protected store.
+constexpr const char* kDifficultyKey = "difficulty_index";
+constexpr const char* kHighScoreKey = "high_score";
+constexpr const char* kHighLineKey = "high_line";
+constexpr const char* kGameModeKey = "game_mode";
 const std::string kFallbackPath = "World_1/level_1";
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -95,27 +99,27 @@ std::optional<nlohmann::json> TryLoad(const std::string& path, bool& missing) {
 
 }  // namespace
 
-void Utils::SetDifficulty(int value) { progress::store::SetProtectedInt("difficulty_index", value); }
+void Utils::SetDifficulty(int value) { progress::store::SetProtectedInt(kDifficultyKey, value); }
 
 int Utils::GetDifficulty() {
-    return std::clamp(progress::store::GetProtectedInt("difficulty_index", kMinDifficulty), kMinDifficulty,
-                      kMaxDifficulty);
+    return std::clamp(progress::store::GetProtectedInt(kDifficultyKey, kMinDifficulty), kMinDifficulty, kMaxDifficulty);
 }
 
-void Utils::SetHighScore(int value) { progress::store::SetProtectedInt("high_score", value); }
+void Utils::SetHighScore(int value) { progress::store::SetProtectedInt(kHighScoreKey, value); }
 
-int Utils::GetHighScore() { return std::max(0, progress::store::GetProtectedInt("high_score", 0)); }
+int Utils::GetHighScore() { return std::max(0, progress::store::GetProtectedInt(kHighScoreKey, 0)); }
 
-void Utils::SetHighLine(int value) { progress::store::SetProtectedInt("high_line", value); }
+void Utils::SetHighLine(int value) { progress::store::SetProtectedInt(kHighLineKey, value); }
 
-int Utils::GetHighLine() { return std::max(0, progress::store::GetProtectedInt("high_line", 0)); }
+int Utils::GetHighLine() { return std::max(0, progress::store::GetProtectedInt(kHighLineKey, 0)); }
 
-void Utils::SetGameMode(int value) { progress::store::SetProtectedInt("game_mode", value); }
+void Utils::SetGameMode(int value) { progress::store::SetProtectedInt(kGameModeKey, value); }
 
 int Utils::GetGameMode() {
     // Anything but the challenge mode is played as classic.
-    return progress::store::GetProtectedInt("game_mode", kClassicMode) == kChallengeMode ? kChallengeMode
-                                                                                         : kClassicMode;
+    return progress::store::GetProtectedInt(kGameModeKey, GameMode::CLASSIC_MODE) == GameMode::CHALLENGE_MODE
+               ? GameMode::CHALLENGE_MODE
+               : GameMode::CLASSIC_MODE;
 }
 
 std::optional<nlohmann::json> Utils::LoadLevelJson(int world, int level) {

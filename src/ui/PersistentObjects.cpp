@@ -1,4 +1,4 @@
-#include "screens/PersistentObjects.h"
+#include "ui/PersistentObjects.h"
 
 #include <memory>
 
@@ -6,10 +6,10 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "play/BaseController.h"
 #include "progress/ConfigController.h"
 #include "progress/Music.h"
 #include "progress/Sound.h"
+#include "ui/BaseController.h"
 #include "ui/Toast.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/SceneRegistry.h"
+#include "app/SceneRegistry.h"
 
 #include <memory>
 
@@ -8,7 +8,8 @@
 #include "platform/Text.h"
 #include "play/PlayScene.h"
 #include "screens/HomeScene.h"
-#include "screens/PersistentObjects.h"
+#include "ui/PersistentObjects.h"
+#include "ui/SceneId.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -34,7 +35,8 @@ void RegisterGameScenes(Engine& engine) {
     // The ad scheduler must exist before the first scene asks it for anything.
     ZorInit::AdManageInit(engine);
 
-    engine.RegisterScene(0, [](Engine& e, Node& root) { BuildHomeScene(e, root); });
-    engine.RegisterScene(1, [](Engine&, Node& root) { BuildPlaceholder(root, "选择关卡"); });
-    engine.RegisterScene(2, [](Engine& e, Node& root) { BuildPlayScene(e, root); });
+    engine.RegisterScene(static_cast<int>(SceneId::Home), [](Engine& e, Node& root) { BuildHomeScene(e, root); });
+    engine.RegisterScene(static_cast<int>(SceneId::SelectLevel),
+                         [](Engine&, Node& root) { BuildPlaceholder(root, "选择关卡"); });
+    engine.RegisterScene(static_cast<int>(SceneId::Play), [](Engine& e, Node& root) { BuildPlayScene(e, root); });
 }
