@@ -9,6 +9,7 @@
 #include "board/Brick.h"
 #include "board/BrickPart.h"
 #include "board/DestroyAfterTime.h"
+#include "board/PieceArt.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -108,7 +109,7 @@ struct PieceKit {
 };
 
 void BuildTemplates(Node& holder, PieceKit& kit) {
-    for (int i = 0; i < platform::art::kCellPictureCount; ++i) kit.sprites.push_back(platform::art::PieceCell(i));
+    kit.sprites = board::PieceCells();
 
     auto cell = MakeBox("cell", 0, 0, kCell, kCell);
     auto& part = cell->AddComponent<BrickPart>();
