@@ -14,18 +14,17 @@
 
 namespace {
 
-using platform::Color;
 using platform::Engine;
 using platform::Node;
 
 // A titled backdrop for the level selection until its screen is built.
 void BuildPlaceholder(Node& root, const char* title) {
     AddScreenController(root, "SelectLevel", Music::Type::MainMusic);
-    root.AddChild(ui::MakeBackdrop(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
+    root.AddChild(ui::MakeBackdrop(ui::palette::kBackdrop));
 
     auto heading = std::make_unique<Node>("titleText");
     heading->Place({0.5f, 1.0f}, {0, -200}, {520, 90});
-    heading->AddComponent<platform::Text>(title, 56.0f, Color::Rgb(255, 226, 120));
+    heading->AddComponent<platform::Text>(title, 56.0f, ui::palette::kTitleGold);
     root.AddChild(std::move(heading));
 }
 

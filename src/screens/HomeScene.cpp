@@ -16,7 +16,6 @@
 
 namespace {
 
-using platform::Color;
 using platform::Engine;
 using platform::Node;
 
@@ -27,11 +26,11 @@ void ChooseMode(int mode, SceneId scene) {
     CUtils::LoadScene(scene, false);
 }
 
-std::unique_ptr<Node> MakeModeButton(const std::string& name, const std::string& label, float y, Color top,
-                                     Color bottom, int mode, SceneId scene) {
+std::unique_ptr<Node> MakeModeButton(const std::string& name, const std::string& label, float y, ui::Gradient face,
+                                     int mode, SceneId scene) {
     auto node = std::make_unique<Node>(name);
     node->Place({0.5f, 0.5f}, {0, y}, {260, 96});
-    ui::AddButtonFace(*node, label, 40.0f, top, bottom, 24).AddListener([mode, scene] { ChooseMode(mode, scene); });
+    ui::AddButtonFace(*node, label, 40.0f, face, 24).AddListener([mode, scene] { ChooseMode(mode, scene); });
     return node;
 }
 
@@ -43,15 +42,15 @@ void BuildHomeScene(Engine& engine, Node& root) {
     engine.protectedPrefs().SetEncryption(true);
     AddScreenController(root, "Home", Music::Type::MainMusic);
 
-    root.AddChild(ui::MakeBackdrop(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
+    root.AddChild(ui::MakeBackdrop(ui::palette::kBackdrop));
 
     auto title = std::make_unique<Node>("titleText");
     title->Place({0.5f, 1.0f}, {0, -200}, {520, 110});
-    title->AddComponent<platform::Text>("方块消除", 72.0f, Color::Rgb(255, 226, 120)).bold = true;
+    title->AddComponent<platform::Text>("方块消除", 72.0f, ui::palette::kTitleGold).bold = true;
     root.AddChild(std::move(title));
 
-    root.AddChild(MakeModeButton("classicBtn", "经典", -20, Color::Rgb(110, 200, 120), Color::Rgb(50, 150, 70),
-                                 GameMode::CLASSIC_MODE, SceneId::Play));
-    root.AddChild(MakeModeButton("challengeBtn", "挑战", -150, Color::Rgb(255, 170, 90), Color::Rgb(220, 110, 40),
-                                 GameMode::CHALLENGE_MODE, SceneId::SelectLevel));
+    root.AddChild(
+        MakeModeButton("classicBtn", "经典", -20, ui::palette::kClassicButton, GameMode::CLASSIC_MODE, SceneId::Play));
+    root.AddChild(MakeModeButton("challengeBtn", "挑战", -150, ui::palette::kChallengeButton, GameMode::CHALLENGE_MODE,
+                                 SceneId::SelectLevel));
 }
