@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "app/SceneRegistry.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -13,8 +14,9 @@
 #include "platform/Render.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlPainter.h"
-#include "screens/GameMode.h"
-#include "screens/SceneRegistry.h"
+#include "app/SceneRegistry.h"
+#include "progress/GameMode.h"
+#include "progress/Utils.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -111,7 +113,7 @@ void BM_PlayScreenPaintedOffscreen(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     RegisterGameScenes(*engine);
     engine->protectedPrefs().SetEncryption(true);
-    engine->protectedPrefs().SetInt("game_mode", GameMode::CLASSIC_MODE);
+    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
     engine->LoadScene(2);
     auto painter = platform::sdl::SdlPainter::Offscreen(580, 866);
     engine->SetPainter(painter.get());

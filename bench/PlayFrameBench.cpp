@@ -13,7 +13,8 @@
 #include "platform/Engine.h"
 #include "play/MainController.h"
 #include "play/PlayScene.h"
-#include "screens/GameMode.h"
+#include "progress/GameMode.h"
+#include "progress/Utils.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -24,7 +25,7 @@ public:
         engine_ = testsupport::MakeTestEngine(dir_.Path() / "prefs");
         ZorInit::AdManageInit(*engine_);
         engine_->protectedPrefs().SetEncryption(true);
-        engine_->protectedPrefs().SetInt("game_mode", GameMode::CLASSIC_MODE);
+        Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
         engine_->RegisterScene(2, BuildPlayScene);
         engine_->LoadScene(2);
         engine_->Step(1.0 / 60);

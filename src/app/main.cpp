@@ -13,6 +13,7 @@
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "app/LaunchOptions.h"
+#include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -24,7 +25,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SdlWindowLoop.h"
-#include "screens/SceneRegistry.h"
+#include "ui/SceneId.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     // Before the scenes, so the scheduler starts on the chosen channel.
     ZorInit::AdManageInit(engine, o.channel);
     RegisterGameScenes(engine);
-    engine.LoadScene(0);
+    engine.LoadScene(static_cast<int>(SceneId::Home));
 
     if (o.control) {
         std::unique_ptr<platform::sdl::SdlPainter> painter;  // made on the first screenshot

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/BrickPart.h"
+#include "board/PieceArt.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -47,7 +48,7 @@ void Brick::SpawnBrick(int type, bool shadow) {
     if (type < 0 || type >= NUM_TYPES || partTemplate == nullptr) return;
     brickType = type;
     isShadow = shadow;
-    const platform::Picture picture = Sprite(shadow ? 7 : type);
+    const platform::Picture picture = Sprite(shadow ? board::kShadowCell : type);
     for (const Vec2 offset : BRICK_POS[static_cast<std::size_t>(type)]) {
         BrickPart& part = AddPart(offset, picture);
         if (part.image != nullptr) part.image->color.a = shadow ? SHADOW_ALPHA : 1.0f;

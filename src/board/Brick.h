@@ -59,7 +59,7 @@ public:
     static constexpr float SHADOW_ALPHA = 0.2f;
 
     // Layout: pictures, templates and containers.
-    std::vector<platform::Picture> sprites;  // 9 entries: types 0..6, 7 shadow/highlight, 8 pre-placed
+    std::vector<platform::Picture> sprites;  // board::PieceCells(): types 0..6, shadow/highlight, pre-placed
     Vec2 brickPos;
     float speed = 0.0f;
     float normalSpeed = 0.0f;

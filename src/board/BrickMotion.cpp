@@ -5,6 +5,7 @@
 
 #include "board/Brick.h"
 #include "board/BrickPart.h"
+#include "board/PieceArt.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -203,7 +204,7 @@ void Brick::SetCellLook(int spriteIndex, float alpha) {
 void Brick::ShowStopHighlight() {
     movable = false;
     if (!GetNode().ActiveInHierarchy()) return;
-    SetCellLook(7, HIGHLIGHT_ALPHA);
+    SetCellLook(board::kShadowCell, HIGHLIGHT_ALPHA);
     Timer::Schedule(*this, HIGHLIGHT_TIME, [this] {
         SetCellLook(brickType, 1.0f);
         if (onStopped) onStopped();

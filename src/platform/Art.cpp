@@ -98,17 +98,6 @@ private:
     std::vector<Color> px_;
 };
 
-// Shading of a rounded block: gradient body, bevel lit from the upper left,
-// a dark rim and a glossy spot on the upper half.
-struct BlockLook {
-    Color base;
-    float radius = 6.0f;
-    float inset = 1.0f;
-    float bevel = 3.5f;
-    float bodyAlpha = 1.0f;  // translucent body, opaque rim (shadow cell)
-    bool engraved = false;   // an inner square line (pre-placed cell)
-};
-
 Picture DrawBlock(const BlockLook& look) {
     constexpr int n = kCellSize;
     Canvas cv(n, n);
@@ -185,35 +174,16 @@ std::string Hex(Color c) {
 
 }  // namespace
 
-Color PieceColor(int type) {
-    static constexpr std::array<Color, 7> kColors = {
-        Color::Rgb(255, 150, 40),   // L: orange
-        Color::Rgb(60, 120, 240),   // J: blue
-        Color::Rgb(240, 70, 90),    // Z: red
-        Color::Rgb(70, 205, 100),   // S: green
-        Color::Rgb(170, 90, 230),   // T: purple
-        Color::Rgb(40, 200, 230),   // I: cyan
-        Color::Rgb(250, 205, 50),   // O: yellow
-    };
-    if (type < 0 || type >= static_cast<int>(kColors.size())) return Color::Grey();
-    return kColors[static_cast<std::size_t>(type)];
+Picture Block(const BlockLook& look) {
+    auto number = [](float v) { return std::to_string(std::lround(v * 100.0f)); };
+    const std::string key = "block:" + Hex(look.base) + ":" + number(look.radius) + ":" + number(look.inset) + ":" +
+                            number(look.bevel) + ":" + number(look.bodyAlpha) + (look.engraved ? ":engraved" : "");
+    return Cached(key, [look] { return DrawBlock(look); });
 }
 
 Picture Cell(Color base) {
     base.a = 1.0f;
-    return Cached("cell:" + Hex(base), [base] { return DrawBlock({.base = base}); });
-}
-
-Picture PieceCell(int index) {
-    if (index == kShadowCell)
-        return Cached("cell:shadow", [] {
-            return DrawBlock({.base = Color::White(), .bevel = 2.5f, .bodyAlpha = 0.7f});
-        });
-    if (index == kPreplacedCell)
-        return Cached("cell:preplaced", [] {
-            return DrawBlock({.base = Color::Rgb(232, 232, 240), .engraved = true});
-        });
-    return Cell(PieceColor(index));
+    return Block({.base = base});
 }
 
 Picture Panel(Color top, Color bottom, int radius) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The game's pictures, drawn in code: cells, panels, strips, circles, stars and
+// The game's pictures, drawn in code: blocks, panels, strips, circles, stars and
 // the background. Each is anti-aliased straight RGBA, made once per set of
 // parameters and shared (the same call returns the same pointer), so the
 // renderer uploads it once.
@@ -12,21 +12,21 @@ namespace platform::art {
 
 inline constexpr int kCellSize = 40;
 
-// Cell picture indices as pieces use them: 0..6 the seven piece colours,
-// 7 the shadow / landing highlight, 8 the pre-placed cell.
-inline constexpr int kShadowCell = 7;
-inline constexpr int kPreplacedCell = 8;
-inline constexpr int kCellPictureCount = 9;
+// How a rounded block is shaded: gradient body, bevel lit from the upper left,
+// a dark rim and a glossy spot on the upper half.
+struct BlockLook {
+    Color base;
+    float radius = 6.0f;
+    float inset = 1.0f;
+    float bevel = 3.5f;
+    float bodyAlpha = 1.0f;  // translucent body, opaque rim
+    bool engraved = false;   // an inner square line
+};
 
-// The base colour of a piece type 0..6 (other values give grey).
-Color PieceColor(int type);
-
-// A rounded 40x40 cell with a soft bevel and a top highlight in the given colour.
+// A rounded kCellSize square block with that look.
+Picture Block(const BlockLook& look);
+// A block with a soft bevel and a top highlight in the given colour.
 Picture Cell(Color base);
-// The cell picture for an index 0..8 as above. The shadow cell is white and
-// partly translucent so the image colour's alpha can fade it further; the
-// pre-placed cell is a light stone grey meant to be tinted by the engine grey.
-Picture PieceCell(int index);
 
 // A rounded panel or button face with a vertical gradient and a slightly
 // darker rim, nine-sliced so it stretches to any size without blurring its corners.

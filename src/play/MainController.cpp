@@ -9,10 +9,10 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "progress/Const.h"
+#include "progress/GameMode.h"
 #include "progress/LevelController.h"
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
-#include "screens/GameMode.h"
 #include "ui/CUtils.h"
 #include "ui/Toast.h"
 
@@ -100,7 +100,7 @@ bool MainController::SetUpChallenge() {
                                 std::to_string(currLevel) + "; returning to level selection");
         gameState = GAMESTATE::ENDGAME;
         if (Toast::instance != nullptr) Toast::instance->ShowMessage("关卡文件损坏，无法开始", 2.0f);
-        CUtils::LoadScene(1, false);
+        CUtils::LoadScene(SceneId::SelectLevel, false);
         return false;
     }
     SetLabel(levelText, std::to_string(currWorld) + "-" + std::to_string(currLevel));
@@ -184,27 +184,27 @@ void MainController::OnMenuClick() {
     RequestAd("cpat");
     RequestAd("nat");
     PlayButtonSound();
-    CUtils::LoadScene(gameMode == GameMode::CLASSIC_MODE ? 0 : 1, false);
+    CUtils::LoadScene(gameMode == GameMode::CLASSIC_MODE ? SceneId::Home : SceneId::SelectLevel, false);
 }
 
 void MainController::OnReplayClick() {
     RequestAd("cpat");
     RequestAd("pau");
     PlayButtonSound();
-    CUtils::LoadScene(2, false);
+    CUtils::LoadScene(SceneId::Play, false);
 }
 
 void MainController::OnNextClick() {
     RequestAd("cpat");
     PlayButtonSound();
-    int target = 1;
+    SceneId target = SceneId::SelectLevel;
     if (currLevel < Quenby::Utils::GetNumLevels(currWorld)) {
         LevelController::SetCurrentLevel(currWorld, currLevel + 1);
-        target = 2;
+        target = SceneId::Play;
     } else if (currWorld < Const::NUM_WORLD && LevelController::GetUnlockWorld() >= currWorld + 1) {
         LevelController::SetCurrentWorld(currWorld + 1);
         LevelController::SetCurrentLevel(currWorld + 1, 1);
-        target = 2;
+        target = SceneId::Play;
     }
     CUtils::LoadScene(target, false);
     RequestAd("pau");

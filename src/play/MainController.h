@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/Brick.h"
-#include "play/BaseController.h"
+#include "ui/BaseController.h"
 
 namespace platform {
 class Node;

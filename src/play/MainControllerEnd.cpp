@@ -10,8 +10,8 @@
 #include "platform/Text.h"
 #include "platform/Timer.h"
 #include "play/MainController.h"
+#include "progress/GameMode.h"
 #include "progress/PlaySfx.h"
-#include "screens/GameMode.h"
 
 namespace {
 

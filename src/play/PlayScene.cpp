@@ -9,6 +9,7 @@
 #include "board/Brick.h"
 #include "board/BrickPart.h"
 #include "board/DestroyAfterTime.h"
+#include "board/PieceArt.h"
 #include "platform/Animator.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
@@ -18,8 +19,8 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/MainController.h"
-#include "screens/PersistentObjects.h"
 #include "ui/Animations.h"
+#include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -27,7 +28,16 @@ namespace {
 using platform::Color;
 using platform::Node;
 using platform::Vec2;
-using NodePtr = std::unique_ptr<Node>;
+using ui::AddImage;
+using ui::AddLabel;
+using ui::MakeBox;
+using ui::MakeClickButton;
+using ui::MakeNode;
+using ui::MakeOverlay;
+using ui::MakePanel;
+using ui::MakeTitle;
+using ui::NodePtr;
+namespace palette = ui::palette;
 
 // Board: 10 x 20 cells of 40 units, shown at 0.82 beside the side column.
 constexpr float kBoardScale = 0.82f;
@@ -37,68 +47,6 @@ constexpr float kBoardH = 20 * kCell;
 constexpr float kBoardPad = 5.0f;
 constexpr Vec2 kBoardOrigin{14, 146};  // lower-left of the board frame
 constexpr float kPreviewScale = 0.5f;
-
-const Color kGold = Color::Rgb(255, 214, 102);
-const Color kPale = Color::Rgb(200, 210, 255);
-
-NodePtr MakeNode(const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    auto n = std::make_unique<Node>(name);
-    n->Place(anchor, pos, size, pivot);
-    return n;
-}
-
-// A node placed by its lower-left corner in the parent's lower-left based space.
-NodePtr MakeBox(const std::string& name, float x, float y, float w, float h) {
-    return MakeNode(name, {0, 0}, {x, y}, {w, h}, {0, 0});
-}
-
-platform::Image& AddImage(Node& n, Color color, platform::Picture picture = {}, bool hits = false) {
-    auto& img = n.AddComponent<platform::Image>(color, std::move(picture));
-    img.raycastTarget = hits;
-    return img;
-}
-
-platform::Text& AddLabel(Node& parent, const std::string& name, const std::string& text, float size, Color color,
-                         float x, float y, float w, float h, bool bold = false) {
-    auto node = MakeBox(name, x, y, w, h);
-    auto& t = node->AddComponent<platform::Text>(text, size, color);
-    t.bold = bold;
-    parent.AddChild(std::move(node));
-    return t;
-}
-
-NodePtr MakePanel(const std::string& name, float x, float y, float w, float h, Color top, Color bottom,
-                  int radius = 18) {
-    auto n = MakeBox(name, x, y, w, h);
-    AddImage(*n, Color::White(), platform::art::Panel(top, bottom, radius));
-    return n;
-}
-
-NodePtr MakeClickButton(const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size,
-                        Color top, Color bottom, std::function<void()> onClick, float fontSize = 30.0f) {
-    auto n = MakeNode(name, anchor, pos, size);
-    ui::AddButtonFace(*n, caption, fontSize, top, bottom, static_cast<int>(size.y / 2.6f))
-        .AddListener(std::move(onClick));
-    return n;
-}
-
-// A full-screen dimmer that swallows touches, with a centred card on it.
-NodePtr MakeOverlay(const std::string& name, Node*& card, float w, float h) {
-    auto overlay = std::make_unique<Node>(name);
-    overlay->Stretch();
-    AddImage(*overlay, Color{0.02f, 0.03f, 0.08f, 0.62f}, {}, true);
-    auto c = MakeNode(name + "Card", {0.5f, 0.5f}, {0, 40}, {w, h});
-    AddImage(*c, Color::White(), platform::art::Panel(Color::Rgb(74, 88, 170), Color::Rgb(40, 46, 104), 28));
-    card = &overlay->AddChild(std::move(c));
-    overlay->SetActive(false);
-    return overlay;
-}
-
-NodePtr MakeTitle(const std::string& name, const std::string& text, float y, float size = 44.0f, Color c = kGold) {
-    auto n = MakeNode(name, {0.5f, 1.0f}, {0, y}, {360, 60});
-    n->AddComponent<platform::Text>(text, size, c).bold = true;
-    return n;
-}
 
 // The pictures, cell and outline templates every piece shares.
 struct PieceKit {
@@ -110,7 +58,7 @@ struct PieceKit {
 };
 
 void BuildTemplates(Node& holder, PieceKit& kit) {
-    for (int i = 0; i < platform::art::kCellPictureCount; ++i) kit.sprites.push_back(platform::art::PieceCell(i));
+    kit.sprites = board::PieceCells();
 
     auto cell = MakeBox("cell", 0, 0, kCell, kCell);
     auto& part = cell->AddComponent<BrickPart>();
@@ -178,12 +126,11 @@ NodePtr MakePreviewSlot(const std::string& slotName, const std::string& brickNam
 
 NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
     const float w = kBoardW * kBoardScale + 2 * kBoardPad, h = kBoardH * kBoardScale + 2 * kBoardPad;
-    auto frame = MakePanel("boardFrame", kBoardOrigin.x, kBoardOrigin.y, w, h, Color::Rgb(92, 108, 196),
-                           Color::Rgb(54, 62, 138), 14);
+    auto frame = MakePanel("boardFrame", kBoardOrigin.x, kBoardOrigin.y, w, h, palette::kBoardFrame, 14);
 
     auto region = MakeBox("brickRegion", kBoardPad, kBoardPad, kBoardW, kBoardH);
     region->layout.scale = {kBoardScale, kBoardScale};
-    AddImage(*region, Color::Rgb(16, 20, 44));
+    AddImage(*region, palette::kBoard);
     region->AddComponent<platform::ClipRegion>();
 
     auto grid = std::make_unique<Node>("grid");
@@ -216,72 +163,69 @@ NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
 NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
     constexpr float x0 = 362, w = 204;
     auto side = MakeBox("sideColumn", x0, 146, w, 664);
-    const Color top = Color::Rgb(70, 84, 168), bottom = Color::Rgb(44, 50, 116);
 
-    auto score = MakePanel("scorePanel", 0, 572, w, 92, top, bottom);
-    AddLabel(*score, "scoreCaption", "分数", 24, kPale, 0, 56, w, 30);
-    mc.scoreText = &AddLabel(*score, "scoreText", "0", 40, kGold, 0, 8, w, 48, true);
+    auto score = MakePanel("scorePanel", 0, 572, w, 92, palette::kPanel);
+    AddLabel(*score, "scoreCaption", "分数", 24, palette::kPale, 0, 56, w, 30);
+    mc.scoreText = &AddLabel(*score, "scoreText", "0", 40, palette::kGold, 0, 8, w, 48, true);
     side->AddChild(std::move(score));
 
-    auto level = MakePanel("levelPanel", 0, 420, w, 142, top, bottom);
-    AddLabel(*level, "levelCaption", "等级", 24, kPale, 0, 106, w, 30);
+    auto level = MakePanel("levelPanel", 0, 420, w, 142, palette::kPanel);
+    AddLabel(*level, "levelCaption", "等级", 24, palette::kPale, 0, 106, w, 30);
     mc.levelText = &AddLabel(*level, "levelText", "1", 38, Color::White(), 0, 60, w, 46, true);
     auto goalRegion = MakeBox("goalRegion", 0, 0, w, 56);
     auto barBack = MakeNode("progressBack", {0.5f, 0.5f}, {0, 0}, {103, 46});
-    AddImage(*barBack, Color::White(), platform::art::Panel(Color::Rgb(24, 28, 64), Color::Rgb(34, 40, 84), 10));
+    AddImage(*barBack, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 10));
     auto bar = MakeNode("progressBar", {0, 0.5f}, {4, 0}, {0, 38}, {0, 0.5f});
-    AddImage(*bar, Color::White(), platform::art::Panel(Color::Rgb(120, 230, 140), Color::Rgb(60, 170, 90), 8));
+    AddImage(*bar, Color::White(), platform::art::Panel(palette::kProgress.top, palette::kProgress.bottom, 8));
     mc.progressBar = &barBack->AddChild(std::move(bar));
     goalRegion->AddChild(std::move(barBack));
     mc.goalRegion = &level->AddChild(std::move(goalRegion));
     auto timerRegion = MakeBox("timerRegion", 0, 0, w, 56);
-    AddLabel(*timerRegion, "timerCaption", "时间", 22, kPale, 0, 14, 70, 30);
-    mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, kGold, 64, 8, 130, 42, true);
+    AddLabel(*timerRegion, "timerCaption", "时间", 22, palette::kPale, 0, 14, 70, 30);
+    mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, palette::kGold, 64, 8, 130, 42, true);
     mc.timerRegion = &level->AddChild(std::move(timerRegion));
     side->AddChild(std::move(level));
 
-    auto next = MakePanel("nextPanel", 0, 262, w, 148, top, bottom);
-    AddLabel(*next, "nextCaption", "下一个", 24, kPale, 0, 112, w, 30);
+    auto next = MakePanel("nextPanel", 0, 262, w, 148, palette::kPanel);
+    AddLabel(*next, "nextCaption", "下一个", 24, palette::kPale, 0, 112, w, 30);
     auto nextSlot = MakePreviewSlot("nextSlot", "nextBrick", kit, 62, 58, mc.nextBrick);
     next->AddChild(std::move(nextSlot));
     auto next2Slot = MakePreviewSlot("next2Slot", "next2Brick", kit, 150, 58, mc.next2Brick);
     next->AddChild(std::move(next2Slot));
     side->AddChild(std::move(next));
 
-    auto hold = MakePanel("holdPanel", 0, 104, w, 148, top, bottom);
+    auto hold = MakePanel("holdPanel", 0, 104, w, 148, palette::kPanel);
     auto& holdButton = hold->AddComponent<platform::Button>();
     hold->GetComponent<platform::Image>()->raycastTarget = true;
     holdButton.AddListener([&mc] { mc.OnHoldClick(); });
     hold->SetName("holdBtn");
-    AddLabel(*hold, "holdCaption", "暂存", 24, kPale, 0, 112, w, 30);
+    AddLabel(*hold, "holdCaption", "暂存", 24, palette::kPale, 0, 112, w, 30);
     hold->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, w / 2, 58, mc.holdBrick));
     auto hint = MakeBox("touchHereTxt", 0, 36, w, 44);
     hint->AddComponent<platform::Text>("点击这里", 26, Color::Rgb(255, 255, 255)).bold = true;
     mc.touchHereTxt = &hold->AddChild(std::move(hint));
     side->AddChild(std::move(hold));
 
-    auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, 46}, {180, 64}, Color::Rgb(255, 176, 80),
-                                 Color::Rgb(228, 118, 40), [&mc] { mc.OnPauseClick(); });
+    auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, 46}, {180, 64}, palette::kPauseButton,
+                                 [&mc] { mc.OnPauseClick(); });
     mc.pauseBtn = &side->AddChild(std::move(pause));
     return side;
 }
 
 // A round touch control; held controls deliver press and release separately.
-NodePtr MakeTouchControl(const std::string& name, const std::string& caption, float x, Color top, Color bottom) {
+NodePtr MakeTouchControl(const std::string& name, const std::string& caption, float x, ui::Gradient face) {
     auto n = MakeNode(name, {0, 0.5f}, {x, 0}, {100, 100});
-    ui::AddButtonFace(*n, caption, 30, top, bottom, 50);
+    ui::AddButtonFace(*n, caption, 30, face, 50);
     return n;
 }
 
 NodePtr MakePlayBar(MainController& mc) {
     auto bar = MakeBox("playBotPanel", 0, 0, platform::Engine::kDesignWidth, 138);
-    const Color blueTop = Color::Rgb(96, 150, 255), blueBottom = Color::Rgb(52, 92, 210);
-    const Color warmTop = Color::Rgb(255, 150, 120), warmBottom = Color::Rgb(220, 80, 70);
 
     // Held controls: the piece acts from press to release.
     const auto held = [&](const char* name, const char* label, float x, void (MainController::*press)(),
                           void (MainController::*release)()) {
-        auto control = MakeTouchControl(name, label, x, blueTop, blueBottom);
+        auto control = MakeTouchControl(name, label, x, palette::kMoveControl);
         auto& button = *control->GetComponent<platform::Button>();
         button.onPress.push_back([&mc, press] { (mc.*press)(); });
         button.onRelease.push_back([&mc, release] { (mc.*release)(); });
@@ -291,11 +235,11 @@ NodePtr MakePlayBar(MainController& mc) {
     held("downBtn", "加速", 176, &MainController::OnDownPressDown, &MainController::OnDownPressUp);
     held("rightBtn", "右移", 290, &MainController::OnRightPressDown, &MainController::OnRightPressUp);
 
-    auto rotate = MakeTouchControl("rotateBtn", "旋转", 404, warmTop, warmBottom);
+    auto rotate = MakeTouchControl("rotateBtn", "旋转", 404, palette::kActionControl);
     rotate->GetComponent<platform::Button>()->AddListener([&mc] { mc.OnRotatePress(); });
     bar->AddChild(std::move(rotate));
 
-    auto drop = MakeTouchControl("dropBtn", "直落", 518, warmTop, warmBottom);
+    auto drop = MakeTouchControl("dropBtn", "直落", 518, palette::kActionControl);
     drop->GetComponent<platform::Button>()->AddListener([&mc] { mc.OnMoveFlashPress(); });
     bar->AddChild(std::move(drop));
     return bar;
@@ -304,8 +248,8 @@ NodePtr MakePlayBar(MainController& mc) {
 NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
     auto bar = MakeBox(name, 0, 0, platform::Engine::kDesignWidth, 138);
     auto strip = MakeNode(name + "Strip", {0.5f, 0.5f}, {0, 0}, {540, 84});
-    AddImage(*strip, Color::White(), platform::art::Panel(Color::Rgb(64, 74, 150), Color::Rgb(40, 46, 104), 24));
-    strip->AddComponent<platform::Text>(caption, 32, kPale);
+    AddImage(*strip, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 24));
+    strip->AddComponent<platform::Text>(caption, 32, palette::kPale);
     bar->AddChild(std::move(strip));
     bar->SetActive(false);
     return bar;
@@ -316,8 +260,7 @@ NodePtr MakePausePanel(MainController& mc) {
     auto overlay = MakeOverlay("pausePanel", card, 380, 300);
     card->AddChild(MakeTitle("pauseTitle", "暂停", -28));
     card->AddChild(MakeClickButton(
-        "resumeBtn", "继续", {0.5f, 0}, {0, 80}, {220, 80}, Color::Rgb(120, 220, 130), Color::Rgb(60, 170, 80),
-        [&mc] { mc.OnResumeClick(); }, 36));
+        "resumeBtn", "继续", {0.5f, 0}, {0, 80}, {220, 80}, palette::kGoButton, [&mc] { mc.OnResumeClick(); }, 36));
     return overlay;
 }
 
@@ -328,10 +271,10 @@ NodePtr MakeContinuePanel(MainController& mc) {
     auto text = MakeNode("continueText", {0.5f, 1.0f}, {0, -120}, {380, 50});
     text->AddComponent<platform::Text>("免费清除底部十行", 28, Color::White());
     card->AddChild(std::move(text));
-    card->AddChild(MakeClickButton("continueBtn", "继续", {0.5f, 0}, {-94, 70}, {164, 76}, Color::Rgb(120, 220, 130),
-                                   Color::Rgb(60, 170, 80), [&mc] { mc.ContinueClick(); }));
-    card->AddChild(MakeClickButton("giveUpBtn", "放弃", {0.5f, 0}, {94, 70}, {164, 76}, Color::Rgb(250, 130, 120),
-                                   Color::Rgb(210, 70, 70), [&mc] { mc.GiveUpClick(); }));
+    card->AddChild(MakeClickButton("continueBtn", "继续", {0.5f, 0}, {-94, 70}, {164, 76}, palette::kGoButton,
+                                   [&mc] { mc.ContinueClick(); }));
+    card->AddChild(MakeClickButton("giveUpBtn", "放弃", {0.5f, 0}, {94, 70}, {164, 76}, palette::kStopButton,
+                                   [&mc] { mc.GiveUpClick(); }));
     return overlay;
 }
 
@@ -343,14 +286,13 @@ NodePtr MakeEndGamePanel(MainController& mc) {
     score->AddComponent<platform::Text>("分数 0", 34, Color::White());
     card->AddChild(std::move(score));
     auto time = MakeNode("resultTime", {0.5f, 1.0f}, {0, -176}, {380, 44});
-    time->AddComponent<platform::Text>("", 28, kPale);
+    time->AddComponent<platform::Text>("", 28, palette::kPale);
     card->AddChild(std::move(time));
     card->AddChild(MakeClickButton(
-        "replayBtn", "再玩一次", {0.5f, 0}, {-94, 70}, {170, 76}, Color::Rgb(120, 220, 130), Color::Rgb(60, 170, 80),
-        [&mc] { mc.OnReplayClick(); }, 28));
+        "replayBtn", "再玩一次", {0.5f, 0}, {-94, 70}, {170, 76}, palette::kGoButton, [&mc] { mc.OnReplayClick(); },
+        28));
     auto next = MakeClickButton(
-        "nextBtn", "下一关", {0.5f, 0}, {94, 70}, {170, 76}, Color::Rgb(255, 190, 90), Color::Rgb(230, 130, 40),
-        [&mc] { mc.OnNextClick(); }, 28);
+        "nextBtn", "下一关", {0.5f, 0}, {94, 70}, {170, 76}, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 28);
     next->SetActive(false);
     card->AddChild(std::move(next));
     return overlay;
@@ -364,7 +306,7 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     auto& mc = screen->AddComponent<MainController>();
     mc.donotDestroyOnLoad = &AddPersistentTemplate(*screen);
 
-    screen->AddChild(ui::MakeBackdrop(Color::Rgb(58, 72, 140), Color::Rgb(22, 26, 58)));
+    screen->AddChild(ui::MakeBackdrop(palette::kPlayBackdrop));
 
     // Templates live in an inactive holder: copies of them are active.
     auto templates = std::make_unique<Node>("templates");
@@ -377,7 +319,7 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     screen->AddChild(std::move(templates));
 
     auto header = MakeNode("header", {0.5f, 1.0f}, {0, -28}, {560, 50});
-    header->AddComponent<platform::Text>("方块消除", 34, kGold).bold = true;
+    header->AddComponent<platform::Text>("方块消除", 34, palette::kGold).bold = true;
     screen->AddChild(std::move(header));
 
     screen->AddChild(MakeBoard(mc, kit));
@@ -390,8 +332,8 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     mc.pauseBotPanel = &screen->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
     mc.endGameBotPanel = &screen->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));
     // In the pause button's place: it must stay reachable while paused or ended.
-    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, {464, 192}, {180, 64}, Color::Rgb(120, 200, 255),
-                                Color::Rgb(60, 130, 220), [&mc] { mc.OnMenuClick(); });
+    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, {464, 192}, {180, 64}, palette::kMenuButton,
+                                [&mc] { mc.OnMenuClick(); });
     menu->SetActive(false);
     mc.menuBtn = &screen->AddChild(std::move(menu));
 

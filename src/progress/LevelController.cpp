@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kMaxStars = 3;
+constexpr const char* kCurrentWorldKey = "current_world";
+constexpr const char* kUnlockWorldKey = "unlocked_world";
 
 std::string CurrentLevelKey(int world) { return "current_level_world_" + std::to_string(world); }
 std::string UnlockLevelKey(int world) { return "unlocked_level_world_" + std::to_string(world); }
@@ -24,10 +26,10 @@ std::string StarKey(int world, int level) {
 // not send a screen to world 0 or make a table lookup run past its end.
 
 int LevelController::GetCurrentWorld() {
-    return std::clamp(progress::store::GetProtectedInt("current_world", 1), 1, Const::NUM_WORLD);
+    return std::clamp(progress::store::GetProtectedInt(kCurrentWorldKey, 1), 1, Const::NUM_WORLD);
 }
 
-void LevelController::SetCurrentWorld(int world) { progress::store::SetProtectedInt("current_world", world); }
+void LevelController::SetCurrentWorld(int world) { progress::store::SetProtectedInt(kCurrentWorldKey, world); }
 
 int LevelController::GetCurrentLevel(int world) {
     return std::max(1, progress::store::GetProtectedInt(CurrentLevelKey(world), 1));
@@ -39,10 +41,10 @@ void LevelController::SetCurrentLevel(int world, int level) {
 
 int LevelController::GetUnlockWorld() {
     // NUM_WORLD + 1 is legitimate: every world open and the next threshold met.
-    return std::clamp(progress::store::GetProtectedInt("unlocked_world", 1), 1, Const::NUM_WORLD + 1);
+    return std::clamp(progress::store::GetProtectedInt(kUnlockWorldKey, 1), 1, Const::NUM_WORLD + 1);
 }
 
-void LevelController::SetUnlockWorld(int world) { progress::store::SetProtectedInt("unlocked_world", world); }
+void LevelController::SetUnlockWorld(int world) { progress::store::SetProtectedInt(kUnlockWorldKey, world); }
 
 int LevelController::GetUnlockLevel(int world) {
     return std::max(1, progress::store::GetProtectedInt(UnlockLevelKey(world), 1));

@@ -76,5 +76,5 @@ void PauseSettings::MenuClick() { GotoMenu(); }
 
 void PauseSettings::GotoMenu() {
     SaveSetting();
-    CUtils::LoadScene(HOME_SCENE, false);
+    CUtils::LoadScene(SceneId::Home, false);
 }

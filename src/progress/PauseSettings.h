@@ -15,8 +15,6 @@ class Toggle;
 
 class PauseSettings : public platform::ComponentT<PauseSettings> {
 public:
-    static constexpr int HOME_SCENE = 0;
-
     void Start() override;
     void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;

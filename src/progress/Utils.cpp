@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "progress/Const.h"
+#include "progress/GameMode.h"
 #include "progress/LevelController.h"
 #include "progress/Store.h"
 
@@ -18,8 +19,11 @@ namespace {
 constexpr std::size_t kBoardColumns = 10;
 constexpr int kMinDifficulty = 1;
 constexpr int kMaxDifficulty = 4;
-constexpr int kClassicMode = 0;
-constexpr int kChallengeMode = 1;
+// The classic settings and records in the protected store.
+constexpr const char* kDifficultyKey = "difficulty_index";
+constexpr const char* kHighScoreKey = "high_score";
+constexpr const char* kHighLineKey = "high_line";
+constexpr const char* kGameModeKey = "game_mode";
 const std::string kFallbackPath = "World_1/level_1";
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -49,73 +53,62 @@ std::string LevelPath(int world, int level) {
     return "World_" + std::to_string(world) + "/level_" + std::to_string(level);
 }
 
-// Why a level file cannot be played, or "" when it can.
-std::string Problem(const nlohmann::json& root) {
-    if (root.is_discarded()) return "not valid JSON";
-    if (!root.is_object()) return "not a JSON object";
+// Why a level file cannot be played; an empty code when it can.
+LevelRefusal Problem(const nlohmann::json& root) {
+    if (root.is_discarded()) return {"json", "not valid JSON"};
+    if (!root.is_object()) return {"json", "not a JSON object"};
     const auto bricks = root.find("bricks");
-    if (bricks == root.end() || !bricks->is_string()) return "\"bricks\" is missing or not a string";
+    if (bricks == root.end() || !bricks->is_string()) return {"member", "\"bricks\" is missing or not a string"};
     for (const char* member : {"time", "difficulty"}) {
         const auto it = root.find(member);
         if (it == root.end() || !it->is_number_integer()) {
-            return std::string("\"") + member + "\" is missing or not an integer";
+            return {"member", std::string("\"") + member + "\" is missing or not an integer"};
         }
     }
     const auto rows = Utils::SplitRows(bricks->get<std::string>());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t width = Tokens(rows[i]).size();
         if (width > kBoardColumns) {
-            return "row " + std::to_string(i + 1) + " has " + std::to_string(width) + " cells, wider than the board";
+            return {"width",
+                    "row " + std::to_string(i + 1) + " has " + std::to_string(width) + " cells, wider than the board"};
         }
     }
-    if (Utils::GetPositions(rows).empty()) return "no \"x\" cell";
+    if (Utils::GetPositions(rows).empty()) return {"empty", "no \"x\" cell"};
     return {};
 }
 
 // The parsed file at `path`, or nullopt (logged when it exists but is unusable).
 std::optional<nlohmann::json> TryLoad(const std::string& path, bool& missing) {
-    missing = false;
-    auto* engine = platform::Engine::instance;
-    if (engine == nullptr) {
-        missing = true;
-        return std::nullopt;
-    }
-    const auto text = engine->resources().LoadText(path);
-    if (!text) {
-        missing = true;
-        return std::nullopt;
-    }
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (const std::string problem = Problem(root); !problem.empty()) {
-        progress::store::Log("Level " + path + " refused: " + problem);
-        return std::nullopt;
-    }
+    LevelRefusal refusal;
+    auto root = Utils::ReadLevel(path, refusal);
+    missing = refusal.code == "missing";
+    if (!root && !missing) progress::store::Log("Level " + path + " refused: " + refusal.reason);
     return root;
 }
 
 }  // namespace
 
-void Utils::SetDifficulty(int value) { progress::store::SetProtectedInt("difficulty_index", value); }
+void Utils::SetDifficulty(int value) { progress::store::SetProtectedInt(kDifficultyKey, value); }
 
 int Utils::GetDifficulty() {
-    return std::clamp(progress::store::GetProtectedInt("difficulty_index", kMinDifficulty), kMinDifficulty,
-                      kMaxDifficulty);
+    return std::clamp(progress::store::GetProtectedInt(kDifficultyKey, kMinDifficulty), kMinDifficulty, kMaxDifficulty);
 }
 
-void Utils::SetHighScore(int value) { progress::store::SetProtectedInt("high_score", value); }
+void Utils::SetHighScore(int value) { progress::store::SetProtectedInt(kHighScoreKey, value); }
 
-int Utils::GetHighScore() { return std::max(0, progress::store::GetProtectedInt("high_score", 0)); }
+int Utils::GetHighScore() { return std::max(0, progress::store::GetProtectedInt(kHighScoreKey, 0)); }
 
-void Utils::SetHighLine(int value) { progress::store::SetProtectedInt("high_line", value); }
+void Utils::SetHighLine(int value) { progress::store::SetProtectedInt(kHighLineKey, value); }
 
-int Utils::GetHighLine() { return std::max(0, progress::store::GetProtectedInt("high_line", 0)); }
+int Utils::GetHighLine() { return std::max(0, progress::store::GetProtectedInt(kHighLineKey, 0)); }
 
-void Utils::SetGameMode(int value) { progress::store::SetProtectedInt("game_mode", value); }
+void Utils::SetGameMode(int value) { progress::store::SetProtectedInt(kGameModeKey, value); }
 
 int Utils::GetGameMode() {
     // Anything but the challenge mode is played as classic.
-    return progress::store::GetProtectedInt("game_mode", kClassicMode) == kChallengeMode ? kChallengeMode
-                                                                                         : kClassicMode;
+    return progress::store::GetProtectedInt(kGameModeKey, GameMode::CLASSIC_MODE) == GameMode::CHALLENGE_MODE
+               ? GameMode::CHALLENGE_MODE
+               : GameMode::CLASSIC_MODE;
 }
 
 std::optional<nlohmann::json> Utils::LoadLevelJson(int world, int level) {
@@ -132,6 +125,23 @@ std::optional<nlohmann::json> Utils::LoadLevelJson(int world, int level) {
     progress::store::Log("Level " + kFallbackPath + " is " + (missing ? "missing" : "unusable") +
                          ": no level can be played");
     return std::nullopt;
+}
+
+std::optional<nlohmann::json> Utils::ReadLevel(const std::string& path, LevelRefusal& refusal) {
+    auto* engine = platform::Engine::instance;
+    const auto text = engine != nullptr ? engine->resources().LoadText(path) : std::nullopt;
+    if (!text) {
+        refusal = {"missing", "no such level file"};
+        return std::nullopt;
+    }
+    return ParseLevel(*text, refusal);
+}
+
+std::optional<nlohmann::json> Utils::ParseLevel(const std::string& text, LevelRefusal& refusal) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    refusal = Problem(root);
+    if (!refusal.code.empty()) return std::nullopt;
+    return root;
 }
 
 std::vector<platform::Vec2> Utils::GetPositions(const std::vector<std::string>& rows) {

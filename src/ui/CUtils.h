@@ -2,10 +2,13 @@
 
 // Small engine-wide helpers: scene loading and the wall clock.
 
+#include "ui/SceneId.h"
+
 class CUtils {
 public:
     // Loads the scene with that build index (through the fader when asked and present).
     static void LoadScene(int sceneIndex, bool useScreenFader);
+    static void LoadScene(SceneId scene, bool useScreenFader) { LoadScene(static_cast<int>(scene), useScreenFader); }
     static void ReloadScene(bool useScreenFader);
     // The wall clock as local time, seconds since 1970.
     static double GetCurrentTime();

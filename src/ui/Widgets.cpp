@@ -1,5 +1,7 @@
 #include "ui/Widgets.h"
 
+#include <utility>
+
 #include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -9,19 +11,73 @@
 namespace ui {
 
 using platform::Color;
+using platform::Node;
+using platform::Vec2;
 
-std::unique_ptr<platform::Node> MakeBackdrop(Color top, Color bottom) {
-    auto background = std::make_unique<platform::Node>("background");
+NodePtr MakeNode(const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
+    auto n = std::make_unique<Node>(name);
+    n->Place(anchor, pos, size, pivot);
+    return n;
+}
+
+NodePtr MakeBox(const std::string& name, float x, float y, float w, float h) {
+    return MakeNode(name, {0, 0}, {x, y}, {w, h}, {0, 0});
+}
+
+platform::Image& AddImage(Node& n, Color color, platform::Picture picture, bool hits) {
+    auto& img = n.AddComponent<platform::Image>(color, std::move(picture));
+    img.raycastTarget = hits;
+    return img;
+}
+
+platform::Text& AddLabel(Node& parent, const std::string& name, const std::string& text, float size, Color color,
+                         float x, float y, float w, float h, bool bold) {
+    auto node = MakeBox(name, x, y, w, h);
+    auto& t = node->AddComponent<platform::Text>(text, size, color);
+    t.bold = bold;
+    parent.AddChild(std::move(node));
+    return t;
+}
+
+NodePtr MakePanel(const std::string& name, float x, float y, float w, float h, Gradient face, int radius) {
+    auto n = MakeBox(name, x, y, w, h);
+    AddImage(*n, Color::White(), platform::art::Panel(face.top, face.bottom, radius));
+    return n;
+}
+
+NodePtr MakeTitle(const std::string& name, const std::string& text, float y, float size, Color color) {
+    auto n = MakeNode(name, {0.5f, 1.0f}, {0, y}, {360, 60});
+    n->AddComponent<platform::Text>(text, size, color).bold = true;
+    return n;
+}
+
+NodePtr MakeClickButton(const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size,
+                        Gradient face, std::function<void()> onClick, float fontSize) {
+    auto n = MakeNode(name, anchor, pos, size);
+    AddButtonFace(*n, caption, fontSize, face, static_cast<int>(size.y / 2.6f)).AddListener(std::move(onClick));
+    return n;
+}
+
+NodePtr MakeOverlay(const std::string& name, Node*& card, float w, float h) {
+    auto overlay = std::make_unique<Node>(name);
+    overlay->Stretch();
+    AddImage(*overlay, palette::kDimmer, {}, true);
+    auto c = MakeNode(name + "Card", {0.5f, 0.5f}, {0, 40}, {w, h});
+    AddImage(*c, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28));
+    card = &overlay->AddChild(std::move(c));
+    overlay->SetActive(false);
+    return overlay;
+}
+
+NodePtr MakeBackdrop(Gradient colors) {
+    auto background = std::make_unique<Node>("background");
     background->Stretch();
-    auto& image = background->AddComponent<platform::Image>(Color::White(), platform::art::Background(top, bottom));
-    image.raycastTarget = false;
+    AddImage(*background, Color::White(), platform::art::Background(colors.top, colors.bottom));
     return background;
 }
 
-platform::Button& AddButtonFace(platform::Node& node, const std::string& caption, float fontSize, Color top,
-                                Color bottom, int radius) {
-    auto& face = node.AddComponent<platform::Image>(Color::White(), platform::art::Panel(top, bottom, radius));
-    face.raycastTarget = true;
+platform::Button& AddButtonFace(Node& node, const std::string& caption, float fontSize, Gradient face, int radius) {
+    AddImage(node, Color::White(), platform::art::Panel(face.top, face.bottom, radius), true);
     node.AddComponent<platform::Text>(caption, fontSize, Color::White()).bold = true;
     return node.AddComponent<platform::Button>();
 }

@@ -30,9 +30,8 @@ struct Maker {
 const std::vector<Maker>& Makers() {
     static const std::vector<Maker> makers = {
         {"cell", [] { return art::Cell(Color::Rgb(10, 200, 30)); }},
-        {"piece cell 3", [] { return art::PieceCell(3); }},
-        {"shadow cell", [] { return art::PieceCell(art::kShadowCell); }},
-        {"pre-placed cell", [] { return art::PieceCell(art::kPreplacedCell); }},
+        {"translucent block", [] { return art::Block({.base = Color::White(), .bevel = 2.5f, .bodyAlpha = 0.7f}); }},
+        {"engraved block", [] { return art::Block({.base = Color::Rgb(232, 232, 240), .engraved = true}); }},
         {"panel", [] { return art::Panel(Color::Rgb(90, 200, 110), Color::Rgb(40, 150, 60), 20); }},
         {"outline", [] { return art::Outline(12, 3); }},
         {"strip", [] { return art::Strip(); }},
@@ -64,32 +63,10 @@ TEST(ArtTest, DifferentParametersGiveDifferentPictures) {
     EXPECT_NE(art::Star(64, Color::White()).get(), art::Star(64, Color::Black()).get());
     EXPECT_NE(art::Panel(Color::White(), Color::Black(), 10).get(), art::Panel(Color::White(), Color::Black(), 12).get());
     EXPECT_NE(art::Cell(Color::White()).get(), art::Cell(Color::Grey()).get());
+    EXPECT_NE(art::Block({.base = Color::White()}).get(), art::Block({.base = Color::White(), .engraved = true}).get());
 }
 
-TEST(ArtTest, CellsAreFortySquareWithClearCornersAndSolidMiddles) {
-    for (int i = 0; i < art::kCellPictureCount; ++i) {
-        SCOPED_TRACE(i);
-        const Picture p = art::PieceCell(i);
-        ASSERT_EQ(p->width, art::kCellSize);
-        ASSERT_EQ(p->height, art::kCellSize);
-        EXPECT_EQ(p->slice, 0);
-        for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}}) EXPECT_EQ(Alpha(p, x, y), 0);
-        if (i == art::kShadowCell) {
-            // See-through body, solid rim.
-            EXPECT_GT(Alpha(p, 20, 20), 100);
-            EXPECT_LT(Alpha(p, 20, 20), 255);
-            EXPECT_EQ(Alpha(p, 20, 1), 255);
-        } else {
-            EXPECT_EQ(Alpha(p, 20, 20), 255);
-        }
-    }
-}
-
-TEST(ArtTest, PieceColoursAreAllDifferentAndBevelLightsTheTopLeft) {
-    std::set<std::uint32_t> centres;
-    for (int i = 0; i < 7; ++i) centres.insert(Rgb(art::PieceCell(i), 20, 24));
-    EXPECT_EQ(centres.size(), 7u);
-
+TEST(ArtTest, BevelLightsTheTopLeft) {
     const Picture red = art::Cell(Color::Rgb(200, 40, 40));
     auto brightness = [&](int x, int y) {
         const std::uint32_t c = Rgb(red, x, y);

@@ -19,8 +19,10 @@
 #include "platform/Text.h"
 #include "play/MainController.h"
 #include "play/PlayScene.h"
+#include "progress/GameMode.h"
+#include "progress/LevelController.h"
 #include "progress/Sound.h"
-#include "screens/GameMode.h"
+#include "progress/Utils.h"
 #include "support/EngineFixture.h"
 #include "ui/CUtils.h"
 
@@ -57,12 +59,12 @@ protected:
     void StartGame(int mode, int difficulty = 1, int world = 1, int level = 1) {
         platform::ProtectedPrefs& prefs = engine->protectedPrefs();
         prefs.SetEncryption(true);
-        prefs.SetInt("game_mode", mode);
-        prefs.SetInt("difficulty_index", difficulty);
-        prefs.SetInt("current_world", world);
-        prefs.SetInt("current_level_world_" + std::to_string(world), level);
-        engine->RegisterScene(2, BuildPlayScene);
-        engine->LoadScene(2);
+        Quenby::Utils::SetGameMode(mode);
+        Quenby::Utils::SetDifficulty(difficulty);
+        LevelController::SetCurrentWorld(world);
+        LevelController::SetCurrentLevel(world, level);
+        engine->RegisterScene(static_cast<int>(SceneId::Play), BuildPlayScene);
+        engine->LoadScene(static_cast<int>(SceneId::Play));
         Frames(1);
         if (Sound::instance != nullptr) Sound::instance->AwaitClips();
         mc = MainController::instance;

@@ -9,6 +9,7 @@
 
 namespace {
 
+using Quenby::LevelRefusal;
 using Quenby::Utils;
 
 // A resources folder whose World_1/level_1 is good and whose other files are
@@ -42,18 +43,19 @@ TEST_F(LevelLoad, AFileOfExactlyTheBoardWidthIsAccepted) {
 TEST_F(LevelLoad, ABrokenFileIsLoggedAndFallsBack) {
     struct Case {
         int level;
+        const char* code;
         const char* why;
     };
     const Case cases[] = {
-        {2, "not valid JSON"},
-        {3, "not a JSON object"},
-        {4, "\"bricks\" is missing or not a string"},
-        {5, "\"time\" is missing or not an integer"},
-        {6, "\"difficulty\" is missing or not an integer"},
-        {7, "\"time\" is missing or not an integer"},
-        {8, "no \"x\" cell"},
-        {9, "row 2 has 11 cells, wider than the board"},
-        {10, "not valid JSON"},
+        {2, "json", "not valid JSON"},
+        {3, "json", "not a JSON object"},
+        {4, "member", "\"bricks\" is missing or not a string"},
+        {5, "member", "\"time\" is missing or not an integer"},
+        {6, "member", "\"difficulty\" is missing or not an integer"},
+        {7, "member", "\"time\" is missing or not an integer"},
+        {8, "empty", "no \"x\" cell"},
+        {9, "width", "row 2 has 11 cells, wider than the board"},
+        {10, "json", "not valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level_" + std::to_string(c.level));
@@ -63,7 +65,23 @@ TEST_F(LevelLoad, ABrokenFileIsLoggedAndFallsBack) {
         const std::string path = "World_1/level_" + std::to_string(c.level);
         EXPECT_TRUE(engine->log().Contains("Level " + path + " refused: " + c.why));
         EXPECT_TRUE(engine->log().Contains("Level " + path + " unusable: playing World_1/level_1"));
+
+        // The same verdict, without the fallback, as the level checker reads it.
+        LevelRefusal refusal;
+        EXPECT_FALSE(Utils::ReadLevel(path, refusal).has_value());
+        EXPECT_EQ(refusal.code, c.code);
+        EXPECT_EQ(refusal.reason, c.why);
     }
+}
+
+TEST_F(LevelLoad, ReadingOneFileNeverFallsBack) {
+    LevelRefusal refusal;
+    EXPECT_FALSE(Utils::ReadLevel("World_3/level_99", refusal).has_value());
+    EXPECT_EQ(refusal.code, "missing");
+    const auto good = Utils::ReadLevel("World_2/level_1", refusal);
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ((*good)["time"], 222);
+    EXPECT_TRUE(refusal.code.empty());
 }
 
 // Here World_1/level_1 itself lacks its "difficulty".

@@ -4,8 +4,8 @@
 
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "screens/PersistentObjects.h"
 #include "support/EngineFixture.h"
+#include "ui/PersistentObjects.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The two ways to play, as stored under "game_mode".
+// The two ways to play, as stored under "game_mode" (through Quenby::Utils::SetGameMode).
 
 class GameMode {
 public:

@@ -1,4 +1,4 @@
-#include "screens/SceneRegistry.h"
+#include "app/SceneRegistry.h"
 
 #include <memory>
 
@@ -8,23 +8,23 @@
 #include "platform/Text.h"
 #include "play/PlayScene.h"
 #include "screens/HomeScene.h"
-#include "screens/PersistentObjects.h"
+#include "ui/PersistentObjects.h"
+#include "ui/SceneId.h"
 #include "ui/Widgets.h"
 
 namespace {
 
-using platform::Color;
 using platform::Engine;
 using platform::Node;
 
 // A titled backdrop for the level selection until its screen is built.
 void BuildPlaceholder(Node& root, const char* title) {
     AddScreenController(root, "SelectLevel", Music::Type::MainMusic);
-    root.AddChild(ui::MakeBackdrop(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
+    root.AddChild(ui::MakeBackdrop(ui::palette::kBackdrop));
 
     auto heading = std::make_unique<Node>("titleText");
     heading->Place({0.5f, 1.0f}, {0, -200}, {520, 90});
-    heading->AddComponent<platform::Text>(title, 56.0f, Color::Rgb(255, 226, 120));
+    heading->AddComponent<platform::Text>(title, 56.0f, ui::palette::kTitleGold);
     root.AddChild(std::move(heading));
 }
 
@@ -34,7 +34,8 @@ void RegisterGameScenes(Engine& engine) {
     // The ad scheduler must exist before the first scene asks it for anything.
     ZorInit::AdManageInit(engine);
 
-    engine.RegisterScene(0, [](Engine& e, Node& root) { BuildHomeScene(e, root); });
-    engine.RegisterScene(1, [](Engine&, Node& root) { BuildPlaceholder(root, "选择关卡"); });
-    engine.RegisterScene(2, [](Engine& e, Node& root) { BuildPlayScene(e, root); });
+    engine.RegisterScene(static_cast<int>(SceneId::Home), [](Engine& e, Node& root) { BuildHomeScene(e, root); });
+    engine.RegisterScene(static_cast<int>(SceneId::SelectLevel),
+                         [](Engine&, Node& root) { BuildPlaceholder(root, "选择关卡"); });
+    engine.RegisterScene(static_cast<int>(SceneId::Play), [](Engine& e, Node& root) { BuildPlayScene(e, root); });
 }

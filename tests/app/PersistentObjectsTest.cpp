@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/SceneRegistry.h"
 #include "platform/Node.h"
 #include "progress/Music.h"
 #include "progress/Sound.h"
-#include "screens/SceneRegistry.h"
 #include "support/EngineFixture.h"
 #include "ui/Toast.h"
 

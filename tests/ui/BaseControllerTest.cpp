@@ -15,8 +15,8 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/ProtectedPrefs.h"
-#include "play/BaseController.h"
 #include "support/EngineFixture.h"
+#include "ui/BaseController.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "play/BaseController.h"
+#include "ui/BaseController.h"
 
 #include "platform/Engine.h"
 #include "platform/Node.h"

@@ -1,4 +1,4 @@
-#include "screens/PersistentObjects.h"
+#include "ui/PersistentObjects.h"
 
 #include <memory>
 
@@ -6,10 +6,11 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "play/BaseController.h"
 #include "progress/ConfigController.h"
 #include "progress/Music.h"
 #include "progress/Sound.h"
+#include "ui/BaseController.h"
+#include "ui/Palette.h"
 #include "ui/Toast.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::unique_ptr<platform::Node> MakeToast() {
     platform::Node& background = toast->CreateChild("toastBackground");
     background.Place({0.5f, 0.5f}, {0, 0}, {300, 72});
     auto& image = background.AddComponent<platform::Image>(
-        Color{1, 1, 1, 0.92f}, platform::art::Panel(Color::Rgb(60, 60, 80), Color::Rgb(30, 30, 44), 20));
+        Color{1, 1, 1, 0.92f}, platform::art::Panel(ui::palette::kToast.top, ui::palette::kToast.bottom, 20));
     image.raycastTarget = false;
     platform::Node& text = background.CreateChild("toastText");
     text.Stretch();
