@@ -107,7 +107,12 @@ void Engine::WakeSubtree(Node& node) {
     if (building_ || !node.active_) return;
     for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& c = *node.components_[i];
-        if (c.seq_ != 0 && !c.awoken_ && !c.destroyed_) {
+        if (c.seq_ != 0 && !c.awoken_ && !c.declined_ && !c.destroyed_) {
+            // A service copy that gives way never wakes, starts, updates or sees OnDestroy.
+            if (!c.EnlistService()) {
+                c.declined_ = true;
+                continue;
+            }
             c.awoken_ = true;
             c.Awake();
         }
@@ -121,6 +126,8 @@ void Engine::DestroySubtreeNow(Node& node) {
         if (c.destroyed_) continue;
         c.destroyed_ = true;
         if (c.awoken_) c.OnDestroy();
+        c.DischargeService();
+        c.Invalidate();
         CancelAll(c);
         if (c.seq_ != 0 && c.slot_ < live_.size() && live_[c.slot_] == &c) live_[c.slot_] = nullptr;
     }
