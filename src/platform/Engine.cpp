@@ -191,6 +191,7 @@ void Engine::Step(double dt) {
 
     input_.BeginFrame();
     s_.web->Poll();
+    DeliverPostedMessages();
     ApplySceneLoad();
     StartPending();
     // Touches reach controls after new objects have started, as keys do.
@@ -242,6 +243,21 @@ void Engine::SendMessage(const std::string& objectName, const std::string& metho
         return;
     }
     for (std::size_t i = 0; i < node->components_.size(); ++i) node->components_[i]->OnMessage(method, arg);
+}
+
+void Engine::PostMessage(const std::string& objectName, const std::string& method, const std::string& arg) {
+    const std::lock_guard lock(inboxMutex_);
+    inbox_.push_back({objectName, method, arg});
+}
+
+void Engine::DeliverPostedMessages() {
+    std::vector<PostedMessage> posted;
+    {
+        const std::lock_guard lock(inboxMutex_);
+        posted.swap(inbox_);
+    }
+    // Delivered with no lock held: a receiver may post again (that waits for the next frame).
+    for (const PostedMessage& m : posted) SendMessage(m.objectName, m.method, m.arg);
 }
 
 // ---- delayed tasks ----

@@ -1,11 +1,17 @@
 #include "progress/PauseSettings.h"
 
 #include "platform/Button.h"
+#include "platform/Check.h"
 #include "progress/Music.h"
 #include "progress/PlaySfx.h"
 #include "progress/Settings.h"
 #include "progress/Sound.h"
 #include "ui/CUtils.h"
+
+void PauseSettings::Awake() {
+    REQUIRE_FIELD(music, "PauseSettings needs music");
+    REQUIRE_FIELD(sound, "PauseSettings needs sound");
+}
 
 void PauseSettings::Start() {
     if (music != nullptr) music->SetIsOn(Settings::MusicEnabled(), false);

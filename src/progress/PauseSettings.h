@@ -15,6 +15,7 @@ class PauseSettings : public platform::ComponentT<PauseSettings> {
 public:
     static constexpr int HOME_SCENE = 0;
 
+    void Awake() override;
     void Start() override;
     void Remap(const platform::CloneMap& map) override;
 
