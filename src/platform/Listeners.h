@@ -54,7 +54,8 @@ public:
     void Clear() { list_.clear(); }
     // Listeners that would be called now.
     std::size_t Size() const {
-        return static_cast<std::size_t>(std::count_if(list_.begin(), list_.end(), [](const Callback& c) { return static_cast<bool>(c); }));
+        return static_cast<std::size_t>(
+            std::count_if(list_.begin(), list_.end(), [](const Callback& c) { return static_cast<bool>(c); }));
     }
 
 private:

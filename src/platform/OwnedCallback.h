@@ -30,20 +30,21 @@ public:
     // of the third kind must not reach into the template (the owner then only
     // bounds its lifetime).
     template <class T, class F>
-        requires std::is_base_of_v<Component, T>
-    OwnedCallback(T& owner, F fn) : owner_(owner.Handle()), owned_(true) {
+    requires std::is_base_of_v<Component, T> OwnedCallback(T& owner, F fn) : owner_(owner.Handle()), owned_(true) {
         if constexpr (std::is_invocable_v<F&, T&, Args...>) {
             fn_ = [fn = std::move(fn)](Component* c, Args... args) mutable {
                 std::invoke(fn, static_cast<T&>(*c), std::forward<Args>(args)...);
             };
         } else {
-            static_assert(std::is_invocable_v<F&, Args...>, "the callable takes the owner and the arguments, or the arguments");
-            fn_ = [fn = std::move(fn)](Component*, Args... args) mutable { std::invoke(fn, std::forward<Args>(args)...); };
+            static_assert(std::is_invocable_v<F&, Args...>,
+                          "the callable takes the owner and the arguments, or the arguments");
+            fn_ = [fn = std::move(fn)](Component*, Args... args) mutable {
+                std::invoke(fn, std::forward<Args>(args)...);
+            };
         }
     }
     template <class T, class F>
-        requires std::is_base_of_v<Component, T>
-    OwnedCallback(T* owner, F fn) : OwnedCallback(*owner, std::move(fn)) {}
+    requires std::is_base_of_v<Component, T> OwnedCallback(T* owner, F fn) : OwnedCallback(*owner, std::move(fn)) {}
 
     // Without an owner, for tests and builders where the lifetime is obvious.
     static OwnedCallback Unowned(std::function<void(Args...)> fn) {

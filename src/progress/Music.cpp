@@ -50,9 +50,7 @@ void Music::AwaitClips() {
 // Each screen's controller names its track when it starts; nothing to do here.
 void Music::Start() {}
 
-void Music::OnDestroy() {
-    Stop();
-}
+void Music::OnDestroy() { Stop(); }
 
 bool Music::IsEnabled() const { return Settings::MusicEnabled(); }
 
