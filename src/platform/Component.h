@@ -75,7 +75,6 @@ public:
 
     // A reference that turns null once this component is destroyed; empty if it already is.
     ComponentHandle Handle() const;
-    bool IsDestroyed() const { return destroyed_; }
 
     bool enabled = true;
 

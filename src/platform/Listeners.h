@@ -47,11 +47,6 @@ public:
         for (auto& listener : list_) listener.Remap(map);
         Prune();
     }
-    // Drops the listeners `owner` holds.
-    void RemoveOwner(const Component& owner) {
-        std::erase_if(list_, [&owner](const Callback& c) { return c.HasOwner() && c.Owner() == &owner; });
-    }
-    void Clear() { list_.clear(); }
     // Listeners that would be called now.
     std::size_t Size() const {
         return static_cast<std::size_t>(

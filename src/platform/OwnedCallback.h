@@ -55,7 +55,6 @@ public:
 
     // Set, and its owner (if it has one) is alive.
     explicit operator bool() const { return fn_ && (!owned_ || owner_.Alive()); }
-    bool HasOwner() const { return owned_; }
     Component* Owner() const { return owner_.Get(); }
 
     // Does nothing once the owner is gone.
