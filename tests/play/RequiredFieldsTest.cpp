@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board/Brick.h"
+#include "board/BrickPart.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "play/MainController.h"
@@ -78,6 +79,13 @@ const Case kCases[] = {
          PlayScreenWithout(e, [](Node& root) { Find<MainController>(root).shadowBrick->partRegion = nullptr; });
      },
      "Brick needs partRegion"},
+    {"a cell template without its frame",
+     [](Engine& e) {
+         PlayScreenWithout(e, [](Node& root) {
+             Find<MainController>(root).brickTemplate->partTemplate->GetComponent<BrickPart>()->frame = nullptr;
+         });
+     },
+     "BrickPart needs frame"},
 };
 
 class RequiredFieldsDeathTest : public testsupport::EngineTest {
