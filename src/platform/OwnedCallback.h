@@ -30,7 +30,8 @@ public:
     // of the third kind must not reach into the template (the owner then only
     // bounds its lifetime).
     template <class T, class F>
-    requires std::is_base_of_v<Component, T> OwnedCallback(T& owner, F fn) : owner_(owner.Handle()), owned_(true) {
+    OwnedCallback(T& owner, F fn) : owner_(owner.Handle()), owned_(true) {
+        static_assert(std::is_base_of_v<Component, T>, "the owner is a component");
         if constexpr (std::is_invocable_v<F&, T&, Args...>) {
             fn_ = [fn = std::move(fn)](Component* c, Args... args) mutable {
                 std::invoke(fn, static_cast<T&>(*c), std::forward<Args>(args)...);
@@ -44,7 +45,7 @@ public:
         }
     }
     template <class T, class F>
-    requires std::is_base_of_v<Component, T> OwnedCallback(T* owner, F fn) : OwnedCallback(*owner, std::move(fn)) {}
+    OwnedCallback(T* owner, F fn) : OwnedCallback(*owner, std::move(fn)) {}
 
     // Without an owner, for tests and builders where the lifetime is obvious.
     static OwnedCallback Unowned(std::function<void(Args...)> fn) {
