@@ -90,6 +90,13 @@ TEST_F(Services, ALaterCopyOfAFirstWinsServiceDestroysItselfUnwoken) {
     EXPECT_EQ(First::instance, &third);
 }
 
+TEST_F(Services, ACopyThatNeverWokeLeavesTheRegistrationAlone) {
+    Newest& registered = Make<Newest>("registered");
+    // A detached copy, as a template copy is before it is attached, dropped unused.
+    registered.GetNode().Clone().reset();
+    EXPECT_EQ(Newest::instance, &registered);
+}
+
 TEST_F(Services, ASecondToastGivesWay) {
     auto makeToast = [this](const std::string& name) -> Toast& {
         Node& node = engine->SceneRoot().CreateChild(name);
