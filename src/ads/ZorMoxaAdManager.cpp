@@ -1,17 +1,6 @@
 #include "ads/ZorMoxaAdManager.h"
 
-ZorMoxaAdManager* ZorMoxaAdManager::instance = nullptr;
-
-void ZorMoxaAdManager::Awake() {
-    if (instance != nullptr && instance != this) return;
-    instance = this;
-}
-
-void ZorMoxaAdManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-void ZorMoxaAdManager::ShowAD(const std::string& key, const std::function<void()>& callBack) {
+void ZorMoxaAdManager::ShowAD(const std::string& key, const platform::OwnedCallback<void()>& callBack) {
     requests_.push_back(key);
     // No channel: every request succeeds at once.
     if (callBack) callBack();

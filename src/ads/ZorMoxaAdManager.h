@@ -2,7 +2,8 @@
 
 // The ad scheduler, a persistent object created before the first scene.
 // For now it only keeps the order of requested keys and, with no channel
-// configured, grants every request at once.
+// configured, grants every request at once. The first one made serves the
+// run; a later copy destroys itself.
 
 #include <functional>
 #include <map>
@@ -16,18 +17,14 @@
 #include "ads/ZorMoxaAdEditor.h"
 #include "ads/ZorShowAD.h"
 #include "ads/ZorType.h"
-#include "platform/Component.h"
+#include "platform/OwnedCallback.h"
+#include "platform/Service.h"
 
 class ZorBridge;
 
-class ZorMoxaAdManager : public platform::ComponentT<ZorMoxaAdManager> {
+class ZorMoxaAdManager : public platform::Service<ZorMoxaAdManager, platform::ServicePolicy::FirstWins> {
 public:
-    static ZorMoxaAdManager* instance;
-
-    void Awake() override;
-    void OnDestroy() override;
-
-    void ShowAD(const std::string& key, const std::function<void()>& callBack);
+    void ShowAD(const std::string& key, const platform::OwnedCallback<void()>& callBack);
     void SetShowBannerAble(const std::string& key, bool isShow);
 
     // Keys requested since the last call, in order.

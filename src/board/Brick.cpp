@@ -4,12 +4,21 @@
 
 #include "board/BrickPart.h"
 #include "board/PieceArt.h"
+#include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "play/MainController.h"
 
 using platform::Vec2;
+
+// Every piece, the previews and the shadow included, is built from the same kit.
+void Brick::Awake() {
+    REQUIRE_FIELD(partTemplate, "Brick needs partTemplate");
+    REQUIRE_FIELD(destroyEffectTemplate, "Brick needs destroyEffectTemplate");
+    REQUIRE_FIELD(partRegion, "Brick needs partRegion");
+    REQUIRE_FIELD(frameRegion, "Brick needs frameRegion");
+}
 
 void Brick::Remap(const platform::CloneMap& map) {
     partTemplate = map.Map(partTemplate);

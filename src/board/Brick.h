@@ -92,6 +92,7 @@ public:
     bool isShadow = false;
     bool flashed = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     // Start of life: speed from normalSpeed, move times at 0. Runs once, at Start at the

@@ -2,6 +2,7 @@
 
 // One cell of a piece: its offset from the piece origin, its picture and its frame.
 
+#include "platform/Check.h"
 #include "platform/Component.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
@@ -13,6 +14,10 @@ public:
     platform::Image* image = nullptr;  // the cell picture
     platform::Node* frame = nullptr;   // per-cell frame, hidden for shadow and pre-placed cells
 
+    void Awake() override {
+        REQUIRE_FIELD(image, "BrickPart needs image");
+        REQUIRE_FIELD(frame, "BrickPart needs frame");
+    }
     void Remap(const platform::CloneMap& map) override {
         image = map.Map(image);
         frame = map.Map(frame);

@@ -1,28 +1,39 @@
 #pragma once
 
 // A pressable control. Press and release arrive separately (held buttons);
-// a click is a release over the same button that took the press.
+// a click is a release over the same button that took the press. Listeners
+// have owners (Listeners.h), so a copied template calls its own components.
 
 #include <functional>
-#include <vector>
+#include <utility>
 
 #include "platform/Component.h"
+#include "platform/Listeners.h"
 
 namespace platform {
 
 class Button : public ComponentT<Button> {
 public:
-    using Handler = std::function<void()>;
-
-    std::vector<Handler> onClick;
-    std::vector<Handler> onPress;
-    std::vector<Handler> onRelease;
+    Listeners<> onClick;
+    Listeners<> onPress;
+    Listeners<> onRelease;
     bool interactable = true;
     bool pressed = false;  // held down now; the renderer darkens it
 
-    void AddListener(Handler h) { onClick.push_back(std::move(h)); }
+    // A click listener: `AddListener(this, &MyButton::OnButtonClick)`, or an
+    // owner and a callable; without an owner only where the lifetime is obvious.
+    template <class T, class F>
+    void AddListener(T& owner, F fn) {
+        onClick.Add(owner, std::move(fn));
+    }
+    template <class T, class F>
+    void AddListener(T* owner, F fn) {
+        onClick.Add(owner, std::move(fn));
+    }
+    void AddListener(std::function<void()> h) { onClick.Add(std::move(h)); }
     void Press();
     void Release(bool click);
+    void Remap(const CloneMap& map) override;
 };
 
 // A switch that flips on every click and reports its new value.
@@ -31,10 +42,13 @@ public:
     bool isOn = true;
     bool interactable = true;
     Node* graphic = nullptr;  // shown while on (a check mark)
-    std::vector<std::function<void(bool)>> onValueChanged;
+    Listeners<bool> onValueChanged;
 
     void SetIsOn(bool on, bool notify = true);
-    void Remap(const CloneMap& map) override { graphic = map.Map(graphic); }
+    void Remap(const CloneMap& map) override {
+        graphic = map.Map(graphic);
+        onValueChanged.Remap(map);
+    }
 };
 
 }  // namespace platform

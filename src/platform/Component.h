@@ -28,13 +28,32 @@ private:
     std::unordered_map<const void*, void*> map_;
 };
 
+class Component;
+
+// A non-owning reference to a component that knows when the component is gone
+// (destroyed by the engine or deleted): Get() is then null.
+class ComponentHandle {
+public:
+    ComponentHandle() = default;
+    Component* Get() const {
+        const auto alive = self_.lock();
+        return alive ? *alive : nullptr;
+    }
+    bool Alive() const { return Get() != nullptr; }
+
+private:
+    friend class Component;
+    explicit ComponentHandle(std::weak_ptr<Component* const> self) : self_(std::move(self)) {}
+    std::weak_ptr<Component* const> self_;
+};
+
 class Component {
 public:
     Component() = default;
     // A copy belongs to no node until it is attached; engine bookkeeping is not copied.
     Component(const Component& other) : enabled(other.enabled) {}
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component() { Invalidate(); }
 
     Node& GetNode() const { return *node_; }
     Engine& GetEngine() const;
@@ -54,18 +73,38 @@ public:
     // After a subtree copy: redirect references that pointed into the template.
     virtual void Remap(const CloneMap& /*map*/) {}
 
+    // A reference that turns null once this component is destroyed; empty if it already is.
+    ComponentHandle Handle() const;
+
     bool enabled = true;
 
 private:
     friend class Node;
     friend class Engine;
+    // Registration of services (Service.h), run by the engine just before Awake
+    // and just after OnDestroy. False: this copy gave way and does not wake.
+    virtual bool EnlistService() { return true; }
+    virtual void DischargeService() {}
+    // Handles turn null.
+    void Invalidate() const {
+        if (self_) *self_ = nullptr;
+    }
+
+    mutable std::shared_ptr<Component*> self_;  // made on the first Handle()
     Node* node_ = nullptr;
     unsigned long long seq_ = 0;  // creation order, 0 while not registered
     std::size_t slot_ = 0;        // index in the engine's live list
     bool awoken_ = false;
     bool started_ = false;
+    bool declined_ = false;  // a service copy that gave way: never woken
     bool destroyed_ = false;
 };
+
+inline ComponentHandle Component::Handle() const {
+    if (destroyed_) return {};
+    if (!self_) self_ = std::make_shared<Component*>(const_cast<Component*>(this));
+    return ComponentHandle(self_);
+}
 
 // Gives a component its Clone() through its copy constructor.
 template <class Derived, class Base = Component>

@@ -152,7 +152,7 @@ public:
             if (entry == callbacks_.end()) continue;
             const Callback done = std::move(entry->second);
             callbacks_.erase(entry);
-            if (done) done(response);
+            if (done) done(response);  // false once the asking component is gone
         }
     }
 

@@ -109,7 +109,12 @@ void Engine::WakeSubtree(Node& node) {
     if (building_ || !node.active_) return;
     for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& c = *node.components_[i];
-        if (c.seq_ != 0 && !c.awoken_ && !c.destroyed_) {
+        if (c.seq_ != 0 && !c.awoken_ && !c.declined_ && !c.destroyed_) {
+            // A service copy that gives way never wakes, starts, updates or sees OnDestroy.
+            if (!c.EnlistService()) {
+                c.declined_ = true;
+                continue;
+            }
             c.awoken_ = true;
             c.Awake();
         }
@@ -123,6 +128,8 @@ void Engine::DestroySubtreeNow(Node& node) {
         if (c.destroyed_) continue;
         c.destroyed_ = true;
         if (c.awoken_) c.OnDestroy();
+        c.DischargeService();
+        c.Invalidate();
         CancelAll(c);
         if (c.seq_ != 0 && c.slot_ < live_.size() && live_[c.slot_] == &c) live_[c.slot_] = nullptr;
     }
@@ -186,6 +193,7 @@ void Engine::Step(double dt) {
 
     input_.BeginFrame();
     s_.web->Poll();
+    DeliverPostedMessages();
     ApplySceneLoad();
     StartPending();
     // Touches reach controls after new objects have started, as keys do.
@@ -237,6 +245,21 @@ void Engine::SendMessage(const std::string& objectName, const std::string& metho
         return;
     }
     for (std::size_t i = 0; i < node->components_.size(); ++i) node->components_[i]->OnMessage(method, arg);
+}
+
+void Engine::PostMessage(const std::string& objectName, const std::string& method, const std::string& arg) {
+    const std::lock_guard lock(inboxMutex_);
+    inbox_.push_back({objectName, method, arg});
+}
+
+void Engine::DeliverPostedMessages() {
+    std::vector<PostedMessage> posted;
+    {
+        const std::lock_guard lock(inboxMutex_);
+        posted.swap(inbox_);
+    }
+    // Delivered with no lock held: a receiver may post again (that waits for the next frame).
+    for (const PostedMessage& m : posted) SendMessage(m.objectName, m.method, m.arg);
 }
 
 // ---- delayed tasks ----

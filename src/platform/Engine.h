@@ -2,7 +2,8 @@
 
 // The engine: services, the scene and persistent trees, and the frame loop.
 //
-// One frame (Step): poll input edges and web answers; load a requested scene;
+// One frame (Step): poll input edges and web answers; deliver messages posted
+// from other threads (PostMessage), in posting order; load a requested scene;
 // start new components; route touches to controls; run fixed steps (0.02 s of scaled time each); run
 // Update in creation order; run delayed tasks that fell due, in start order;
 // destroy marked nodes.
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,12 @@ public:
     // The frame.
     void Step(double dt);
     void SetPaused(bool paused);  // application pause (focus lost / minimised) and return
+    // Main thread only: delivered at once.
     void SendMessage(const std::string& objectName, const std::string& method, const std::string& arg);
+    // Any thread (the native SDK calls in on its own): queued, and delivered as
+    // SendMessage does at the start of the next frame, on the main thread, in
+    // posting order.
+    void PostMessage(const std::string& objectName, const std::string& method, const std::string& arg);
 
     // Delayed tasks: run `task` once after `delay` seconds of scaled game time
     // (real time when `unscaled`). They stand still at time scale 0, never run
@@ -151,6 +158,7 @@ private:
     void ApplySceneLoad();
     void DestroySubtreeNow(Node& node);
     void RouteFramePointer();
+    void DeliverPostedMessages();
     template <class F>
     void ForEachLive(F&& f);
 
@@ -179,6 +187,12 @@ private:
 
     class Button* pressedButton_ = nullptr;
     Node* pressedNode_ = nullptr;
+
+    struct PostedMessage {
+        std::string objectName, method, arg;
+    };
+    std::mutex inboxMutex_;
+    std::vector<PostedMessage> inbox_;  // guarded by inboxMutex_
 
     std::map<int, std::pair<std::string, std::function<nlohmann::json()>>> inspectors_;
     int nextInspector_ = 1;

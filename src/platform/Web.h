@@ -1,12 +1,13 @@
 #pragma once
 
 // Web GET on a worker thread; the answer reaches the main thread in a later
-// frame through Poll(). Connect timeout 5 s, total 10 s, body capped at 64 KiB,
-// TLS verification on.
+// frame through Poll(), and only if the callback's owner still lives.
+// Connect timeout 5 s, total 10 s, body capped at 64 KiB, TLS verification on.
 
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/OwnedCallback.h"
 
 namespace platform {
 
@@ -20,7 +21,8 @@ struct WebResponse {
 
 class WebClient {
 public:
-    using Callback = std::function<void(const WebResponse&)>;
+    // Owned by the component that asked (see OwnedCallback): dropped if it is gone.
+    using Callback = OwnedCallback<void(const WebResponse&)>;
     virtual ~WebClient() = default;
     virtual void Get(const std::string& url, Callback done) = 0;
     // Main thread: runs the callbacks of finished requests.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ZorGlobal.h"
+#include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
@@ -15,8 +16,6 @@
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
 #include "ui/Toast.h"
-
-MainController* MainController::instance = nullptr;
 
 namespace {
 
@@ -43,15 +42,39 @@ MainController::MainController() {
 }
 
 void MainController::Awake() {
-    instance = this;
+    RequireLayout();
     BaseController::Awake();
     inspector_ = GetEngine().AddInspector("game", [this] { return Inspect(); });
+}
+
+// The play scene's builder wires all of these; the game cannot run without any of them.
+void MainController::RequireLayout() const {
+    REQUIRE_FIELD(brickTemplate, "MainController needs brickTemplate");
+    REQUIRE_FIELD(brickRegion, "MainController needs brickRegion");
+    REQUIRE_FIELD(scoreText, "MainController needs scoreText");
+    REQUIRE_FIELD(levelText, "MainController needs levelText");
+    REQUIRE_FIELD(timerTxt, "MainController needs timerTxt");
+    REQUIRE_FIELD(nextBrick, "MainController needs nextBrick");
+    REQUIRE_FIELD(next2Brick, "MainController needs next2Brick");
+    REQUIRE_FIELD(shadowBrick, "MainController needs shadowBrick");
+    REQUIRE_FIELD(holdBrick, "MainController needs holdBrick");
+    REQUIRE_FIELD(progressBar, "MainController needs progressBar");
+    REQUIRE_FIELD(pausePanel, "MainController needs pausePanel");
+    REQUIRE_FIELD(pauseBotPanel, "MainController needs pauseBotPanel");
+    REQUIRE_FIELD(playBotPanel, "MainController needs playBotPanel");
+    REQUIRE_FIELD(endGameBotPanel, "MainController needs endGameBotPanel");
+    REQUIRE_FIELD(touchHereTxt, "MainController needs touchHereTxt");
+    REQUIRE_FIELD(goalRegion, "MainController needs goalRegion");
+    REQUIRE_FIELD(timerRegion, "MainController needs timerRegion");
+    REQUIRE_FIELD(endGamePanel, "MainController needs endGamePanel");
+    REQUIRE_FIELD(continuePanel, "MainController needs continuePanel");
+    REQUIRE_FIELD(pauseBtn, "MainController needs pauseBtn");
+    REQUIRE_FIELD(menuBtn, "MainController needs menuBtn");
 }
 
 void MainController::OnDestroy() {
     if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
     inspector_ = 0;
-    if (instance == this) instance = nullptr;
 }
 
 void MainController::RequestAd(const std::string& key) { ZorGlobal::StartAds().CallAds(key, nullptr, nullptr); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/Brick.h"
+#include "platform/Service.h"
 #include "ui/BaseController.h"
 
 namespace platform {
@@ -17,11 +18,10 @@ class Node;
 class Text;
 }  // namespace platform
 
-class MainController : public platform::ComponentT<MainController, BaseController> {
+class MainController : public platform::Service<MainController, platform::ServicePolicy::NewestWins, BaseController> {
 public:
     enum class GAMESTATE : std::int32_t { PLAYING = 0, PAUSED = 1, ENDGAME = 2 };
 
-    static MainController* instance;
     static constexpr int NUM_COL = 10;
     static constexpr int LIFT_ROW = 12;
     // Full rows are counted for rows 0..TOP_OUT_ROW; a resting top at that row tops the board out.
@@ -152,6 +152,7 @@ public:
     nlohmann::json Inspect() const;
 
 private:
+    void RequireLayout() const;
     bool SetUpChallenge();
     void PlacePreview(Brick& preview);
     // Steps 1 to 5 of both clearing routines: delete, redraw, then lower after the pause.

@@ -91,8 +91,9 @@ void MainController::GiveUpClick() {
 void MainController::ShowEndGame(bool isClassic, bool complete) {
     gameState = GAMESTATE::ENDGAME;
     PlaySfx(Sound::Others::EndGame);
-    ZorGlobal::StartAds().CallAds(
-        "nat", [] { ZorGlobal::StartAds().CallAds("pat", nullptr, nullptr); }, nullptr);
+    // The second request follows the first one's answer, unless this screen is gone by then.
+    ZorGlobal::StartAds().CallAds("nat", ZorResolve::Callback(this, [](MainController& mc) { mc.RequestAd("pat"); }),
+                                  nullptr);
     UpdatePanels();
     // The full result panel comes later; until then the placeholder shows the outcome.
     if (endGamePanel != nullptr) {

@@ -227,8 +227,8 @@ NodePtr MakePlayBar(MainController& mc) {
                           void (MainController::*release)()) {
         auto control = MakeTouchControl(name, label, x, palette::kMoveControl);
         auto& button = *control->GetComponent<platform::Button>();
-        button.onPress.push_back([&mc, press] { (mc.*press)(); });
-        button.onRelease.push_back([&mc, release] { (mc.*release)(); });
+        button.onPress.Add(mc, press);
+        button.onRelease.Add(mc, release);
         bar->AddChild(std::move(control));
     };
     held("leftBtn", "左移", 62, &MainController::OnLeftPressDown, &MainController::OnLeftPressUp);

@@ -3,15 +3,12 @@
 // Holds the game's tuning record for the screens; registered in `instance`
 // when it wakes, which loads the record from the resources.
 
-#include "platform/Component.h"
+#include "platform/Service.h"
 #include "progress/GameConfig.h"
 
-class ConfigController : public platform::ComponentT<ConfigController> {
+class ConfigController : public platform::Service<ConfigController, platform::ServicePolicy::NewestWins> {
 public:
-    static ConfigController* instance;
-
     void Awake() override;
-    void OnDestroy() override;
 
     // The record of the live controller, or the defaults when there is none.
     static const GameConfig& Config();

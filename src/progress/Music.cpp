@@ -17,16 +17,13 @@ constexpr float kFadeFloor = 0.1f;
 constexpr double kFadeWait = 0.1;
 }  // namespace
 
-Music* Music::instance = nullptr;
-
 Music::Music(const Music& other)
-    : ComponentT(other),
+    : Service(other),
       currentType(other.currentType),
       musicClips(other.musicClips),
       synthesizeInBackground(other.synthesizeInBackground) {}
 
 void Music::Awake() {
-    instance = this;
     const auto main = static_cast<std::size_t>(Type::MainMusic);
     if (musicClips[main]) return;
     if (synthesizeInBackground)
@@ -53,10 +50,7 @@ void Music::AwaitClips() {
 // Each screen's controller names its track when it starts; nothing to do here.
 void Music::Start() {}
 
-void Music::OnDestroy() {
-    Stop();
-    if (instance == this) instance = nullptr;
-}
+void Music::OnDestroy() { Stop(); }
 
 bool Music::IsEnabled() const { return Settings::MusicEnabled(); }
 

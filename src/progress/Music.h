@@ -7,13 +7,11 @@
 #include <future>
 
 #include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/Service.h"
 
-class Music : public platform::ComponentT<Music> {
+class Music : public platform::Service<Music, platform::ServicePolicy::NewestWins> {
 public:
     enum class Type { None = 0, MainMusic = 1 };
-
-    static Music* instance;
 
     void Awake() override;
     void Start() override;

@@ -5,8 +5,6 @@
 // player leaves the dialog (continue or menu). The dialog itself (yes/no
 // buttons, opening and closing) wraps this component.
 
-#include <cstddef>
-
 #include "platform/Component.h"
 
 namespace platform {
@@ -15,8 +13,8 @@ class Toggle;
 
 class PauseSettings : public platform::ComponentT<PauseSettings> {
 public:
+    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     void OnToggleChanged();
@@ -32,14 +30,6 @@ public:
     platform::Toggle* sound = nullptr;
 
 private:
-    struct Binding {
-        platform::Toggle* toggle = nullptr;
-        std::size_t index = 0;  // our handler in the toggle's list
-    };
-    void Bind(Binding& binding, platform::Toggle* toggle);
-    void Rebind(Binding& binding, platform::Toggle* copy);
-    static void Unbind(Binding& binding);
-
-    Binding musicBinding_;
-    Binding soundBinding_;
+    // The toggles' listeners are ours; a copy of a bound dialog is bound already.
+    bool bound_ = false;
 };

@@ -8,8 +8,6 @@
 #include "progress/Settings.h"
 #include "progress/Synth.h"
 
-Sound* Sound::instance = nullptr;
-
 Sound::Bank Sound::MakeBank() {
     Bank bank;
     for (auto& clip : bank.first) clip = progress::MakeButtonClip();
@@ -26,7 +24,6 @@ void Sound::FillMissing(const Bank& bank) {
 }
 
 void Sound::Awake() {
-    instance = this;
     if (synthesizeInBackground) {
         making_ = std::async(std::launch::async, &Sound::MakeBank).share();
     } else {
@@ -48,10 +45,6 @@ void Sound::AwaitClips() {
 bool Sound::ClipsReady() {
     if (making_.valid() && making_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AwaitClips();
     return !making_.valid();
-}
-
-void Sound::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 bool Sound::IsEnabled() const { return Settings::SoundEnabled(); }

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/Service.h"
 
-class Sound : public platform::ComponentT<Sound> {
+class Sound : public platform::Service<Sound, platform::ServicePolicy::NewestWins> {
 public:
     enum class Button { Default = 0 };
     enum class Others {
@@ -30,11 +30,8 @@ public:
     static constexpr int NUM_OTHERS = 12;
     static constexpr int NUM_BUTTONS = 1;
 
-    static Sound* instance;
-
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     bool IsEnabled() const;
     bool IsMuted() const { return !IsEnabled(); }

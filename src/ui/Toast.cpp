@@ -1,5 +1,6 @@
 #include "ui/Toast.h"
 
+#include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
@@ -23,16 +24,10 @@ float EstimateWidth(const std::string& text, float fontSize) {
 }
 }  // namespace
 
-Toast* Toast::instance = nullptr;
-
 void Toast::Awake() {
-    if (instance != nullptr && instance != this) return;
-    instance = this;
+    REQUIRE_FIELD(messageText, "Toast needs messageText");
+    REQUIRE_FIELD(background, "Toast needs background");
     SetChildrenActive(false);
-}
-
-void Toast::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void Toast::Remap(const platform::CloneMap& map) {

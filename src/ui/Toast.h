@@ -1,28 +1,26 @@
 #pragma once
 
 // A one-line message banner that shows queued messages one after another.
-// It lives with the persistent objects so a message survives a scene load.
+// It lives with the persistent objects so a message survives a scene load;
+// the first one made is the one shown (a later copy destroys itself).
 
 #include <deque>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/Service.h"
 
 namespace platform {
 class Node;
 }  // namespace platform
 
-class Toast : public platform::ComponentT<Toast> {
+class Toast : public platform::Service<Toast, platform::ServicePolicy::FirstWins> {
 public:
     struct AToast {
         std::string msg;
         float time = 2.0f;
     };
 
-    static Toast* instance;
-
     void Awake() override;
-    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     void ShowMessage(const std::string& msg, float time = 2.0f);

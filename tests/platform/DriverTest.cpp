@@ -73,8 +73,8 @@ protected:
         button->AddComponent<platform::Text>("好", 30.0f);
         auto& b = button->AddComponent<platform::Button>();
         b.AddListener([this] { ++clicks; });
-        b.onPress.push_back([this] { ++presses; });
-        b.onRelease.push_back([this] { ++releases; });
+        b.onPress.Add([this] { ++presses; });
+        b.onRelease.Add([this] { ++releases; });
         root.AddChild(std::move(button));
 
         auto label = std::make_unique<Node>("label");
@@ -116,6 +116,9 @@ TEST_F(DriverTest, BadInputAnswersAnErrorAndTheDriverGoesOn) {
         R"({"cmd": "key", "event": "down"})",
         R"({"cmd": "click", "node": "nobody"})",
         R"({"cmd": "click", "node": "hiddenChild"})",
+        R"({"cmd": "click", "node": ""})",
+        R"({"cmd": "press", "node": ""})",
+        R"({"cmd": "release", "node": ""})",
         R"({"cmd": "press"})",
         R"({"cmd": "tap", "x": 10})",
         R"({"cmd": "setpref", "key": "k", "value": "x", "type": "int"})",

@@ -265,9 +265,9 @@ protected:
         n.Place({0, 0}, pos, {100, 50}, {0, 0});
         n.AddComponent<platform::Image>();
         auto& b = n.AddComponent<platform::Button>();
-        b.onPress.push_back([this, name] { events.push_back(name + ":press"); });
-        b.onRelease.push_back([this, name] { events.push_back(name + ":release"); });
-        b.onClick.push_back([this, name] { events.push_back(name + ":click"); });
+        b.onPress.Add([this, name] { events.push_back(name + ":press"); });
+        b.onRelease.Add([this, name] { events.push_back(name + ":release"); });
+        b.onClick.Add([this, name] { events.push_back(name + ":click"); });
         return b;
     }
     void Tap(platform::Vec2 down, platform::Vec2 up) {
@@ -307,7 +307,7 @@ TEST_F(PointerRouting, ATouchInANewObjectsFirstFrameFindsItStarted) {
     platform::Button& b = MakeButton("fresh", {10, 10});
     auto& probe = b.GetNode().AddComponent<Probe>();
     bool startedAtPress = false;
-    b.onPress.push_back([&] { startedAtPress = probe.HasStarted(); });
+    b.onPress.Add([&] { startedAtPress = probe.HasStarted(); });
     engine->input().QueuePointer({20, 20}, true);
     Frames(1);
     EXPECT_TRUE(startedAtPress);

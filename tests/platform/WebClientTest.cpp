@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Node.h"
 #include "platform/Web.h"
 #include "support/ChildProcess.h"
 
@@ -28,6 +30,11 @@ using SteadyClock = std::chrono::steady_clock;
 using ::testing::HasSubstr;
 
 constexpr auto kAnswerDeadline = 5s;
+
+// These tests are about the transfer: their callbacks need no owner.
+WebClient::Callback Unowned(std::function<void(const WebResponse&)> fn) {
+    return WebClient::Callback::Unowned(std::move(fn));
+}
 
 std::filesystem::path ServerScript() {
     if (const char* source = std::getenv("BRICKFALL_SOURCE")) {
@@ -83,7 +90,7 @@ private:
 // Starts a GET and polls until its answer arrives or the deadline passes.
 std::optional<WebResponse> Fetch(WebClient& web, const std::string& url) {
     auto answer = std::make_shared<std::optional<WebResponse>>();
-    web.Get(url, [answer](const WebResponse& response) { *answer = response; });
+    web.Get(url, Unowned([answer](const WebResponse& response) { *answer = response; }));
     const auto deadline = SteadyClock::now() + kAnswerDeadline;
     while (!*answer && SteadyClock::now() < deadline) {
         web.Poll();
@@ -154,7 +161,7 @@ TEST_F(WebClientTest, ServerAnswersMapToResponses) {
     const auto web = MakeCurlWebClient(TestLimits());
     auto answers = std::make_shared<std::vector<std::optional<WebResponse>>>(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        web->Get(Url(cases[i].path), [answers, i](const WebResponse& response) { (*answers)[i] = response; });
+        web->Get(Url(cases[i].path), Unowned([answers, i](const WebResponse& response) { (*answers)[i] = response; }));
     }
     const auto deadline = SteadyClock::now() + kAnswerDeadline;
     while (web->Pending() > 0 && SteadyClock::now() < deadline) {
@@ -237,20 +244,22 @@ TEST_F(WebClientTest, CallbacksRunOnlyInPollOnTheCallingThread) {
     auto chained = std::make_shared<Seen>();
     WebClient* client = web.get();
 
-    web->Get(Url("/json"), [found, chained, client, this](const WebResponse& response) {
+    // Notes an answer and the thread it arrived on.
+    const auto note = [](const std::shared_ptr<Seen>& seen) {
+        return Unowned([seen](const WebResponse& response) {
+            seen->response = response;
+            seen->thread = std::this_thread::get_id();
+        });
+    };
+    const auto onFound = [found, chained, client, note, this](const WebResponse& response) {
         found->response = response;
         found->thread = std::this_thread::get_id();
         // Starting a request from a callback must neither deadlock nor answer at once.
-        client->Get(Url("/json"), [chained](const WebResponse& again) {
-            chained->response = again;
-            chained->thread = std::this_thread::get_id();
-        });
+        client->Get(Url("/json"), note(chained));
         EXPECT_FALSE(chained->response.has_value());
-    });
-    web->Get(Url("/missing"), [missing](const WebResponse& response) {
-        missing->response = response;
-        missing->thread = std::this_thread::get_id();
-    });
+    };
+    web->Get(Url("/json"), Unowned(onFound));
+    web->Get(Url("/missing"), note(missing));
     EXPECT_EQ(web->Pending(), 2);
 
     // Loopback answers take milliseconds; without Poll() nothing may arrive.
@@ -274,10 +283,38 @@ TEST_F(WebClientTest, CallbacksRunOnlyInPollOnTheCallingThread) {
     EXPECT_EQ(chained->response->status, 200);
 }
 
+// The component that asked, as a screen would.
+class Asker : public ComponentT<Asker> {
+public:
+    void OnAnswer(const WebResponse& response) { statuses.push_back(response.status); }
+    std::vector<long> statuses;
+};
+
+TEST_F(WebClientTest, AnAnswerArrivingAfterItsOwnerDiedIsDropped) {
+    const auto web = MakeCurlWebClient(TestLimits());
+    auto gone = std::make_unique<Node>("gone");
+    auto& goneAsker = gone->AddComponent<Asker>();
+    Node stays("stays");
+    auto& staysAsker = stays.AddComponent<Asker>();
+    auto goneHeard = std::make_shared<bool>(false);
+    web->Get(Url("/json"), WebClient::Callback(goneAsker, [goneHeard](const WebResponse&) { *goneHeard = true; }));
+    web->Get(Url("/json"), WebClient::Callback(staysAsker, &Asker::OnAnswer));
+    gone.reset();  // torn down before any answer is handed over
+
+    const auto deadline = SteadyClock::now() + kAnswerDeadline;
+    while (web->Pending() > 0 && SteadyClock::now() < deadline) {
+        web->Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(web->Pending(), 0);
+    EXPECT_FALSE(*goneHeard);
+    EXPECT_EQ(staysAsker.statuses, (std::vector<long>{200}));
+}
+
 TEST_F(WebClientTest, ClosingDoesNotWaitForTimeouts) {
     auto web = MakeCurlWebClient();  // the full 10 s limit
     auto called = std::make_shared<bool>(false);
-    web->Get(Url("/sleep"), [called](const WebResponse&) { *called = true; });
+    web->Get(Url("/sleep"), Unowned([called](const WebResponse&) { *called = true; }));
     std::this_thread::sleep_for(100ms);
     web->Poll();
 

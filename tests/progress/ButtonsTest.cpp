@@ -104,7 +104,7 @@ TEST_F(Buttons, ACopyOfADetachedTemplateBindsWhenItWakes) {
     auto& copy = engine->Instantiate(*tmpl);
     Click(copy);
     EXPECT_EQ(copy.GetComponent<CountingButton>()->clicks, 1);
-    EXPECT_EQ(copy.GetComponent<platform::Button>()->onClick.size(), 1u);
+    EXPECT_EQ(copy.GetComponent<platform::Button>()->onClick.Size(), 1u);
 }
 
 TEST_F(Buttons, ATwoStateButtonFlipsAndShowsItsPicture) {

@@ -63,6 +63,13 @@ std::string StringMember(const Json& cmd, const char* name) {
     return v.get<std::string>();
 }
 
+// The "node" member of a pointer command: a non-empty name (unnamed nodes cannot be aimed at).
+std::string NodeMember(const Json& cmd) {
+    std::string name = StringMember(cmd, "node");
+    if (name.empty()) throw CommandError{"\"node\" must name a node"};
+    return name;
+}
+
 long long IntMember(const Json& cmd, const char* name) {
     const Json& v = Member(cmd, name);
     if (!v.is_number_integer()) throw CommandError{std::string("\"") + name + "\" must be an integer"};
@@ -208,7 +215,7 @@ Node* Driver::FindActive(const std::string& name) {
 void Driver::QueuePointer(Vec2 position, bool down) { pointerQueue_.push_back({position, down}); }
 
 Json Driver::Click(const Json& cmd) {
-    const std::string name = StringMember(cmd, "node");
+    const std::string name = NodeMember(cmd);
     Node* node = FindActive(name);
     if (node == nullptr) throw CommandError{"no active node \"" + name + "\""};
     const Vec2 centre = node->WorldRect().Center();
@@ -221,7 +228,7 @@ Json Driver::Click(const Json& cmd) {
 }
 
 Json Driver::PressOrRelease(const Json& cmd, bool down) {
-    const std::string name = StringMember(cmd, "node");
+    const std::string name = NodeMember(cmd);
     Node* node = FindActive(name);
     if (node == nullptr) throw CommandError{"no active node \"" + name + "\""};
     const Vec2 centre = node->WorldRect().Center();

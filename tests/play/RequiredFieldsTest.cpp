@@ -1,0 +1,113 @@
+// A screen built without a field it needs stops at once with a message
+// (debug and test builds), or logs it (release builds).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "board/Brick.h"
+#include "board/BrickPart.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "play/MainController.h"
+#include "play/PlayScene.h"
+#include "progress/PauseSettings.h"
+#include "support/EngineFixture.h"
+#include "ui/Toast.h"
+
+namespace {
+
+using platform::Engine;
+using platform::Node;
+
+#ifdef NDEBUG
+constexpr bool kFatalChecks = false;
+#else
+constexpr bool kFatalChecks = true;
+#endif
+
+// The play screen as its builder makes it, then `unwire` undoes one field before anything wakes.
+void PlayScreenWithout(Engine& engine, std::function<void(Node& root)> unwire) {
+    engine.RegisterScene(2, [unwire](Engine& e, Node& root) {
+        BuildPlayScene(e, root);
+        unwire(root);
+    });
+    engine.LoadScene(2);
+    engine.Step(1.0 / 60.0);
+}
+
+template <class T>
+T& Find(Node& root) {
+    return *root.GetComponentInChildren<T>();
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Engine&)> build;
+    const char* message;
+};
+
+// Cases that a later one destroys come first, for the release run on one engine.
+const Case kCases[] = {
+    {"a toast without its background",
+     [](Engine& e) {
+         auto node = std::make_unique<Node>("Toast");
+         node->AddComponent<Toast>().messageText = &node->CreateChild("text");
+         e.SceneRoot().AddChild(std::move(node));
+     },
+     "Toast needs background"},
+    {"pause settings without the sound switch",
+     [](Engine& e) {
+         auto dialog = std::make_unique<Node>("PauseDialog");
+         auto& settings = dialog->AddComponent<PauseSettings>();
+         settings.music = &dialog->CreateChild("music").AddComponent<platform::Toggle>();
+         e.SceneRoot().AddChild(std::move(dialog));
+     },
+     "PauseSettings needs sound"},
+    {"a bare play controller", [](Engine& e) { e.SceneRoot().CreateChild("screen").AddComponent<MainController>(); },
+     "MainController needs brickTemplate"},
+    {"the play screen without its level label",
+     [](Engine& e) { PlayScreenWithout(e, [](Node& root) { Find<MainController>(root).levelText = nullptr; }); },
+     "MainController needs levelText"},
+    {"the play screen without its menu button",
+     [](Engine& e) { PlayScreenWithout(e, [](Node& root) { Find<MainController>(root).menuBtn = nullptr; }); },
+     "MainController needs menuBtn"},
+    {"a piece without its cell container",
+     [](Engine& e) {
+         PlayScreenWithout(e, [](Node& root) { Find<MainController>(root).shadowBrick->partRegion = nullptr; });
+     },
+     "Brick needs partRegion"},
+    {"a cell template without its frame",
+     [](Engine& e) {
+         PlayScreenWithout(e, [](Node& root) {
+             Find<MainController>(root).brickTemplate->partTemplate->GetComponent<BrickPart>()->frame = nullptr;
+         });
+     },
+     "BrickPart needs frame"},
+};
+
+class RequiredFieldsDeathTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EngineTest::SetUp();
+    }
+};
+
+TEST_F(RequiredFieldsDeathTest, AMissingFieldStopsTheBuildWithItsMessage) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (kFatalChecks) {
+            EXPECT_DEATH(c.build(*engine), c.message);
+        } else {
+            // Release: the message is logged when the component wakes.
+            engine->log().Drain();
+            c.build(*engine);
+            EXPECT_TRUE(engine->log().Contains(std::string("missing wiring: ") + c.message));
+        }
+    }
+}
+
+}  // namespace
