@@ -55,7 +55,7 @@ public:
     template <class F>
     void ForEach(F&& f) {
         for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) f(x, y, x + 0.5f, y + 0.5f);
+            for (int x = 0; x < w_; ++x) f(x, y, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
     }
 
     Picture Finish(int slice = 0) const {
@@ -193,16 +193,17 @@ Picture Panel(Color top, Color bottom, int radius) {
         const int slice = radius + 2;
         const int w = 2 * slice + 8, h = 2 * slice + 32;
         Canvas cv(w, h);
-        const float cx = w / 2.0f, cy = h / 2.0f, hw = w / 2.0f - 0.5f, hh = h / 2.0f - 0.5f;
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const float cx = fw / 2.0f, cy = fh / 2.0f, hw = fw / 2.0f - 0.5f, hh = fh / 2.0f - 0.5f;
         const Color rim = Darken(Mix(top, bottom, 0.5f), 0.3f);
         cv.ForEach([&](int x, int y, float fx, float fy) {
             const float d = RoundRectDistance(fx, fy, cx, cy, hw, hh, static_cast<float>(radius));
             const float cover = Coverage(d);
             if (cover <= 0.0f) return;
             const float inside = -d;
-            Color col = Mix(top, bottom, Smooth(0.0f, 1.0f, fy / h));
+            Color col = Mix(top, bottom, Smooth(0.0f, 1.0f, fy / fh));
             // A thin light line just inside the top edge, like light on a raised face.
-            const float lift = (1.0f - Smooth(1.5f, 3.5f, inside)) * Clamp01(1.0f - fy / (slice * 1.5f));
+            const float lift = (1.0f - Smooth(1.5f, 3.5f, inside)) * Clamp01(1.0f - fy / (static_cast<float>(slice) * 1.5f));
             col = Lighten(col, lift * 0.35f);
             const float edge = 1.0f - Smooth(1.0f, 2.2f, inside);
             col = Mix(col, {rim.r, rim.g, rim.b, col.a}, edge);
@@ -219,10 +220,10 @@ Picture Outline(int radius, int thickness) {
         const int slice = radius + 2;
         const int n = 2 * slice + 4;
         Canvas cv(n, n);
-        const float c = n / 2.0f, half = c - 0.5f;
+        const float c = static_cast<float>(n) / 2.0f, half = c - 0.5f;
         cv.ForEach([&](int x, int y, float fx, float fy) {
             const float d = RoundRectDistance(fx, fy, c, c, half, half, static_cast<float>(radius));
-            cv.Blend(x, y, Color::White(), Coverage(d) - Coverage(d + thickness));
+            cv.Blend(x, y, Color::White(), Coverage(d) - Coverage(d + static_cast<float>(thickness)));
         });
         return cv.Finish(slice);
     });
@@ -240,7 +241,7 @@ Picture Circle(int diameter) {
     diameter = std::clamp(diameter, 2, 1024);
     return Cached("circle:" + std::to_string(diameter), [=] {
         Canvas cv(diameter, diameter);
-        const float c = diameter / 2.0f;
+        const float c = static_cast<float>(diameter) / 2.0f;
         cv.ForEach([&](int x, int y, float fx, float fy) {
             const float d = std::hypot(fx - c, fy - c) - (c - 0.5f);
             cv.Blend(x, y, Color::White(), Coverage(d));
@@ -260,7 +261,7 @@ Picture Star(int size, Color fill) {
         const float cx = s / 2.0f, cy = s * 0.53f;      // optical centre sits a little low
         std::array<std::array<float, 2>, 10> v{};
         for (int i = 0; i < 10; ++i) {
-            const float a = -kPi / 2.0f + i * kPi / 5.0f;
+            const float a = -kPi / 2.0f + static_cast<float>(i) * kPi / 5.0f;
             const float r = (i % 2 == 0) ? outer : inner;
             v[static_cast<std::size_t>(i)] = {cx + r * std::cos(a), cy + r * std::sin(a)};
         }

@@ -38,7 +38,7 @@ struct Color {
     static constexpr Color Grey() { return {0.5f, 0.5f, 0.5f, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Rgb(int r, int g, int b, float a = 1.0f) {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
     }
 };
 

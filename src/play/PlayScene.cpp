@@ -137,12 +137,12 @@ NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
     grid->Stretch();
     const Color gridColor{0.62f, 0.7f, 1.0f, 0.09f};
     for (int c = 1; c < MainController::NUM_COL; ++c) {
-        auto line = MakeBox("col" + std::to_string(c), c * kCell - 1, 0, 2, kBoardH);
+        auto line = MakeBox("col" + std::to_string(c), static_cast<float>(c) * kCell - 1, 0, 2, kBoardH);
         AddImage(*line, gridColor, platform::art::Strip());
         grid->AddChild(std::move(line));
     }
     for (int r = 1; r < 20; ++r) {
-        auto line = MakeBox("row" + std::to_string(r), 0, r * kCell - 1, kBoardW, 2);
+        auto line = MakeBox("row" + std::to_string(r), 0, static_cast<float>(r) * kCell - 1, kBoardW, 2);
         AddImage(*line, gridColor, platform::art::Strip());
         grid->AddChild(std::move(line));
     }

@@ -98,8 +98,8 @@ void Music::Stop() {
     voice_ = -1;
 }
 
-void Music::SetEnabled(bool enabled, bool updateMusic) {
-    Settings::SetMusicEnabled(enabled);
+void Music::SetEnabled(bool on, bool updateMusic) {
+    Settings::SetMusicEnabled(on);
     if (updateMusic) UpdateSetting();
 }
 

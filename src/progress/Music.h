@@ -23,7 +23,7 @@ public:
     void Play(Type type);
     void Play() { Play(currentType); }
     void Stop();
-    void SetEnabled(bool enabled, bool updateMusic);
+    void SetEnabled(bool on, bool updateMusic);
     void UpdateSetting();
     bool IsPlaying() const;
 

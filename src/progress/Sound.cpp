@@ -49,8 +49,8 @@ bool Sound::ClipsReady() {
 
 bool Sound::IsEnabled() const { return Settings::SoundEnabled(); }
 
-void Sound::SetEnabled(bool enabled) {
-    Settings::SetSoundEnabled(enabled);
+void Sound::SetEnabled(bool on) {
+    Settings::SetSoundEnabled(on);
     UpdateSetting();
 }
 

@@ -35,7 +35,7 @@ public:
 
     bool IsEnabled() const;
     bool IsMuted() const { return !IsEnabled(); }
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool on);
     void UpdateSetting();
     void PlayButton(Button type);
     void Play(Others type, float volume = 1.0f);

@@ -47,9 +47,9 @@ protected:
         } else {
             recorder = nullptr;
         }
-        auto device = std::make_unique<FakeDevice>();
-        this->device = device.get();
-        s.device = std::move(device);
+        auto fakeDevice = std::make_unique<FakeDevice>();
+        device = fakeDevice.get();
+        s.device = std::move(fakeDevice);
         engine = std::make_unique<platform::Engine>(std::move(s));
         bridge = AddBridge();
         Subscribe(*bridge);

@@ -136,9 +136,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, SdlAudioOpen, ::testing::Values(Format{44100, 1}, Format{48000, 2}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.frequency) + "Hz" +
-                                    std::to_string(info.param.channels) + "ch";
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param.frequency) + "Hz" +
+                                    std::to_string(testInfo.param.channels) + "ch";
                          });
 
 TEST_P(SdlAudioOpen, OneShotLastsItsLengthThenEnds) {

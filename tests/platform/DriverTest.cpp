@@ -40,7 +40,7 @@ public:
         out << "picture";
         return static_cast<bool>(out);
     }
-    float MeasureText(const std::string& text, float fontSize, bool) override { return text.size() * fontSize / 2; }
+    float MeasureText(const std::string& text, float fontSize, bool) override { return static_cast<float>(text.size()) * fontSize / 2; }
 
     platform::DisplayList last;
     int paints = 0;

@@ -83,7 +83,7 @@ TEST_F(MessageInbox, ConcurrentPostersLoseNothingAndKeepTheirOwnOrder) {
     std::vector<int> next(kThreads, 0);
     for (const auto& g : receiver->got) {
         const auto open = g.text.find('(');
-        const int t = std::stoi(g.text.substr(0, open));
+        const auto t = static_cast<std::size_t>(std::stoi(g.text.substr(0, open)));
         const int i = std::stoi(g.text.substr(open + 1));
         EXPECT_EQ(i, next[t]) << "thread " << t;
         next[t] = i + 1;

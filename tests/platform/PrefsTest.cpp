@@ -174,8 +174,8 @@ TEST_P(CorruptPrefsTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, CorruptPrefsTest,
                          ::testing::Values("truncated.json", "empty.json", "array_root.json", "untyped_value.json",
                                            "unknown_type.json", "type_mismatch.json", "int_out_of_range.json"),
-                         [](const auto& info) {
-                             std::string name = fs::path(info.param).stem().string();
+                         [](const auto& testInfo) {
+                             std::string name = fs::path(testInfo.param).stem().string();
                              std::erase(name, '_');
                              return name;
                          });

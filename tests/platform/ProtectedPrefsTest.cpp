@@ -100,7 +100,7 @@ TEST_P(ProtectedRoundTripTest, EveryTypeReadsBackUnchangedAlsoAfterReload) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enciphering, ProtectedRoundTripTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "On" : "Off"; });
+                         [](const auto& testInfo) { return testInfo.param ? "On" : "Off"; });
 
 TEST_F(ProtectedPrefsTest, TheFileHoldsKeyNamesButNoPlainValues) {
     Prefs store(File(), log);
@@ -283,10 +283,10 @@ TEST_F(ProtectedPrefsTest, MalformedKeyFileIsMovedAsideAndReplaced) {
     const fs::path keyFile = dir.Path() / "prefs.key";
     std::ofstream(keyFile) << "not a key\n";
 
-    const auto key = ProtectedPrefs::LoadOrCreateKey(keyFile, log);
-    ASSERT_TRUE(key.has_value());
+    const auto made = ProtectedPrefs::LoadOrCreateKey(keyFile, log);
+    ASSERT_TRUE(made.has_value());
     EXPECT_EQ(ReadText(dir.Path() / "prefs.key.bad-1"), "not a key\n");
-    EXPECT_EQ(ProtectedPrefs::LoadOrCreateKey(keyFile, log), key);
+    EXPECT_EQ(ProtectedPrefs::LoadOrCreateKey(keyFile, log), made);
     EXPECT_EQ(LinesWith(log, "key file"), 1u);
 }
 

@@ -197,7 +197,7 @@ public:
         SDL_SetTextureAlphaMod(tex, a);
         if (img.slice > 0) {
             const auto layout = platform::sdl::LayoutNineSlice(img.width, img.height, img.slice,
-                                                               map_.ToPixelRect(cmd.rect), img.slice * map_.Scale());
+                                                               map_.ToPixelRect(cmd.rect), static_cast<float>(img.slice) * map_.Scale());
             for (int i = 0; i < layout.count; ++i) {
                 const auto& piece = layout.pieces[static_cast<std::size_t>(i)];
                 const SDL_Rect src{piece.src.x, piece.src.y, piece.src.w, piece.src.h};

@@ -164,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, TopOutTest,
                                            TopOutCase{GameMode::CLASSIC_MODE, 19},
                                            TopOutCase{GameMode::CHALLENGE_MODE, 20},
                                            TopOutCase{GameMode::CHALLENGE_MODE, 19}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode == GameMode::CLASSIC_MODE ? "Classic" : "Challenge") +
-                                    "Top" + std::to_string(info.param.top);
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.mode == GameMode::CLASSIC_MODE ? "Classic" : "Challenge") +
+                                    "Top" + std::to_string(testInfo.param.top);
                          });
 
 TEST_F(SettleTest, FreeContinueClearsTheTenBottomRows) {

@@ -50,7 +50,7 @@ TEST_F(MusicPlayer, ATrackChangeFadesForHalfASecondOfGameTime) {
     EXPECT_GE(elapsed, 0.5 - 1e-6);
     EXPECT_LT(elapsed, 0.5 + kFrame + 1e-6);
     ASSERT_EQ(volumes.size(), 5u) << "five steps of 0.2 from full volume";
-    for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(volumes[i], 0.8f - 0.2f * i, 1e-4f);
+    for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(volumes[i], 0.8f - 0.2f * static_cast<float>(i), 1e-4f);
     EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
     EXPECT_EQ(music->currentType, Music::Type::MainMusic);
     EXPECT_EQ(engine->audio().History().back().clip, "MainMusic");

@@ -7,10 +7,11 @@ namespace platform::sdl {
 
 Letterbox::Letterbox(int outputW, int outputH, float designW, float designH) : designH_(designH) {
     if (outputW <= 0 || outputH <= 0 || designW <= 0 || designH <= 0) return;
-    scale_ = std::min(outputW / designW, outputH / designH);
+    const float ow = static_cast<float>(outputW), oh = static_cast<float>(outputH);
+    scale_ = std::min(ow / designW, oh / designH);
     // Whole-pixel offsets keep edges that line up in design units crisp.
-    offsetX_ = std::floor((outputW - designW * scale_) / 2.0f);
-    offsetY_ = std::floor((outputH - designH * scale_) / 2.0f);
+    offsetX_ = std::floor((ow - designW * scale_) / 2.0f);
+    offsetY_ = std::floor((oh - designH * scale_) / 2.0f);
     area_ = ToPixelRect({0, 0, designW, designH});
 }
 

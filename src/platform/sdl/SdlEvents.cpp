@@ -63,7 +63,7 @@ void EventRouter::Handle(const SDL_Event& e, const Letterbox& map, Vec2 outputPi
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as finger events; take them from there only.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            input_.QueuePointer(map.ToDesign({e.button.x * pixelsPerPoint.x, e.button.y * pixelsPerPoint.y}),
+            input_.QueuePointer(map.ToDesign({static_cast<float>(e.button.x) * pixelsPerPoint.x, static_cast<float>(e.button.y) * pixelsPerPoint.y}),
                                 e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:

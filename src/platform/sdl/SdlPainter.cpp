@@ -646,7 +646,8 @@ float SdlPainter::MeasureText(const std::string& text, float fontSize, bool bold
         if (font == nullptr || TTF_SizeUTF8(font, owned.c_str(), &w, &h) != 0) {
             // No font: a rough width (half an em for Latin, a full em for Chinese) keeps layouts usable.
             float em = 0.0f;
-            for (const unsigned char ch : owned) {
+            for (const char c : owned) {
+                const auto ch = static_cast<unsigned char>(c);
                 if (ch < 0x80) em += 0.55f;
                 else if ((ch & 0xC0) != 0x80) em += 1.0f;
             }

@@ -87,8 +87,8 @@ int RunWindow(Engine& engine, WindowOptions options) {
         SDL_GetWindowSize(window.get(), &winW, &winH);
         const Letterbox map(outW, outH, Engine::kDesignWidth, Engine::kDesignHeight);
         const Vec2 outputPixels(static_cast<float>(outW), static_cast<float>(outH));
-        const Vec2 perPoint(winW > 0 ? static_cast<float>(outW) / winW : 1.0f,
-                            winH > 0 ? static_cast<float>(outH) / winH : 1.0f);
+        const Vec2 perPoint(winW > 0 ? static_cast<float>(outW) / static_cast<float>(winW) : 1.0f,
+                            winH > 0 ? static_cast<float>(outH) / static_cast<float>(winH) : 1.0f);
         if (desktop != nullptr) desktop->SetScreenSize(outputPixels);
 
         SDL_Event e;
