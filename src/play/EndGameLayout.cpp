@@ -60,8 +60,11 @@ void AddHeading(Node& card, EndGamePanel& panel) {
 
 // Three stars, the middle one larger and higher; each sits on a dim slot and pops in when earned.
 void AddStars(Node& card, EndGamePanel& panel) {
-    auto row = MakeNode("starObjs", kCentre, {0, 182}, {380, 120});
-    const float xs[3] = {-118, 0, 118}, ys[3] = {-8, 6, -8}, sizes[3] = {84, 104, 84};
+    // Over the whole card: the stars at the top, the star total where classic shows its records.
+    auto row = std::make_unique<Node>("starObjs");
+    row->Stretch();
+    auto starRow = MakeNode("starRow", kCentre, {0, 176}, {380, 110});
+    const float xs[3] = {-112, 0, 112}, ys[3] = {-6, 6, -6}, sizes[3] = {80, 96, 80};
     for (int i = 0; i < 3; ++i) {
         const int size = static_cast<int>(sizes[i]);
         auto slot = MakeNode("starSlot" + std::to_string(i + 1), kCentre, {xs[i], ys[i]}, {sizes[i], sizes[i]});
@@ -72,18 +75,27 @@ void AddStars(Node& card, EndGamePanel& panel) {
         star->AddComponent<platform::Group>();
         panel.stars.push_back(&star->AddComponent<platform::Animator>(ui::StarAnimation()));
         slot->AddChild(std::move(star));
-        row->AddChild(std::move(slot));
+        starRow->AddChild(std::move(slot));
     }
+    row->AddChild(std::move(starRow));
+    auto well = MakeNode("starTotalObj", kCentre, {0, -104}, {400, 84});
+    AddImage(*well, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 18));
+    panel.starTotalTxt = &AddRow(*well, "starTotalTxt", "星星总数", -24);
+    panel.starTotalTxt->color = palette::kGold;
+    auto next = MakeNode("nextWorldTxt", {0.5f, 1.0f}, {0, -60}, {kRowW, 36});
+    panel.nextWorldTxt = &next->AddComponent<platform::Text>("", 24, palette::kPale);
+    well->AddChild(std::move(next));
+    row->AddChild(std::move(well));
     panel.starObjs = &card.AddChild(std::move(row));
 }
 
 void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
     auto block = MakeNode("infor", kCentre, {0, 70}, {kRowW, 200});
-    auto diffCaption = MakeNode("diffCaption", {0.5f, 1.0f}, {-kRowW / 4, -8}, {kRowW / 2, 44});
+    auto diffCaption = MakeNode("diffCaption", {0.5f, 1.0f}, {-kRowW / 4, -28}, {kRowW / 2, 44});
     diffCaption->AddComponent<platform::Text>("难度", 26, palette::kPale, platform::TextAlign::Left);
     block->AddChild(std::move(diffCaption));
     const float badgeW = play::kBadgeWidth * 0.75f, badgeH = play::kBadgeHeight * 0.75f;
-    auto badge = MakeNode("diffImg", {1.0f, 1.0f}, {-badgeW / 2, -30}, {badgeW, badgeH});
+    auto badge = MakeNode("diffImg", {1.0f, 1.0f}, {-badgeW / 2, -28}, {badgeW, badgeH});
     const auto pictures = play::DifficultyPictures(engine.pictures());
     panel.diffImg = &AddImage(*badge, Color::White(), pictures.front());
     // Drawn on the last badge when the difficulty has gone past the badges.
@@ -95,31 +107,31 @@ void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
     panel.diffNumber = &badge->AddChild(std::move(number));
     block->AddChild(std::move(badge));
 
-    panel.scoreTxt = &AddRow(*block, "scoreTxt", "分数", -74);
+    panel.scoreTxt = &AddRow(*block, "scoreTxt", "分数", -80);
     panel.scoreTxt->fontSize = 40;
     panel.scoreTxt->color = palette::kGold;
-    panel.lineTxt = &AddRow(*block, "lineTxt", "消除行数", -122);
+    panel.lineTxt = &AddRow(*block, "lineTxt", "消除行数", -128);
     platform::Text* timeCaption = nullptr;
-    panel.timerTxt = &AddRow(*block, "timerTxt", "时间", -166, &timeCaption);
+    panel.timerTxt = &AddRow(*block, "timerTxt", "时间", -172, &timeCaption);
     panel.timeTypeTxt = timeCaption;
     timeCaption->GetNode().SetName("timeTypeTxt");
     panel.infor = &card.AddChild(std::move(block));
 }
 
 void AddRecords(Node& card, EndGamePanel& panel) {
-    auto well = MakeNode("highScoreObj", kCentre, {0, -102}, {400, 100});
+    auto well = MakeNode("highScoreObj", kCentre, {0, -95}, {400, 96});
     AddImage(*well, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 18));
-    panel.highScoreTxt = &AddRow(*well, "highScoreTxt", "最高分", -6);
+    panel.highScoreTxt = &AddRow(*well, "highScoreTxt", "最高分", -28);
     panel.highScoreTxt->color = palette::kGold;
-    panel.highLineTxt = &AddRow(*well, "highLineTxt", "最多消除行数", -52);
+    panel.highLineTxt = &AddRow(*well, "highLineTxt", "最多消除行数", -70);
     panel.highScoreObj = &card.AddChild(std::move(well));
 }
 
 void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
-    constexpr float y = -212;
+    constexpr float y = -205;
     const auto add = [&](const char* name, const char* caption, float x, float w, ui::Gradient face, auto onClick,
                          float size = 30) {
-        auto button = MakeClickButton(name, caption, kCentre, {x, y}, {w, 84}, face, onClick, size);
+        auto button = MakeClickButton(name, caption, kCentre, {x, y}, {w, 80}, face, onClick, size);
         return &card.AddChild(std::move(button));
     };
     panel.replayBtn = add("replayBtn", "再玩一次", -72, 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
@@ -136,15 +148,16 @@ void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
 
 NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
     Node* card = nullptr;
-    auto overlay = MakeOverlay("endGamePanel", card, 460, 556);
+    auto overlay = MakeOverlay("endGamePanel", card, 460, 520);
     // Above the menu button and the bottom bar, which stay reachable under it.
-    card->layout.anchoredPosition = {0, 80};
+    card->layout.anchoredPosition = {0, 66};
     auto& panel = overlay->AddComponent<EndGamePanel>();
-    AddHeading(*card, panel);
     AddStars(*card, panel);
     AddResults(engine, *card, panel);
     AddRecords(*card, panel);
     AddButtons(*card, panel, mc);
+    // Last, so the ribbon lies over the stars' pop.
+    AddHeading(*card, panel);
     mc.endGamePanel = &panel;
     return overlay;
 }
@@ -152,7 +165,7 @@ NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
 NodePtr MakeContinuePanel(MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("continuePanel", card, 440, 360);
-    card->AddChild(ui::MakeTitle("continueTitle", "继续游戏？", -28));
+    card->AddChild(ui::MakeTitle("continueTitle", "继续游戏？", -44));
     auto text = MakeNode("continueText", {0.5f, 1.0f}, {0, -118}, {400, 46});
     text->AddComponent<platform::Text>("方块堆到顶了！", 30, Color::White());
     card->AddChild(std::move(text));

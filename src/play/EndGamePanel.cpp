@@ -12,6 +12,7 @@
 #include "platform/Timer.h"
 #include "play/GameSprites.h"
 #include "play/TimeFormat.h"
+#include "progress/Const.h"
 #include "progress/LevelController.h"
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
@@ -67,6 +68,8 @@ void EndGamePanel::Remap(const platform::CloneMap& map) {
     for (auto*& star : stars) star = map.Map(star);
     statusTxt = map.Map(statusTxt);
     diffNumber = map.Map(diffNumber);
+    starTotalTxt = map.Map(starTotalTxt);
+    nextWorldTxt = map.Map(nextWorldTxt);
 }
 
 int EndGamePanel::StarsFor(int continueCount) {
@@ -110,6 +113,7 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
     }
     if (!complete) {
         UpdateStars(0);
+        ShowStarTotal();
         return;
     }
     const int w = LevelController::GetCurrentWorld();
@@ -121,6 +125,20 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
     UpdateStars(earned);
     LevelController::SetNumStar(w, l, earned);
     UpdateUnlockWorld();
+    ShowStarTotal();
+}
+
+void EndGamePanel::ShowStarTotal() {
+    const int total = Quenby::Utils::CalculateTotalStar();
+    SetLabel(starTotalTxt, std::to_string(total));
+    const int open = LevelController::GetUnlockWorld();
+    if (open >= Const::NUM_WORLD) {
+        SetLabel(nextWorldTxt, "所有世界均已开放");
+        return;
+    }
+    const int need = Const::UNLOCK_STARS[static_cast<std::size_t>(open)] - total;
+    SetLabel(nextWorldTxt, "再得 " + std::to_string(std::max(need, 0)) + " 颗星开放「" +
+                               std::string(Const::WORLD_NAMES[static_cast<std::size_t>(open)]) + "」");
 }
 
 // Past the last badge (classic difficulty has no top) the last one is shown with the number on it.
@@ -184,6 +202,8 @@ nlohmann::json EndGamePanel::Inspect() const {
           {"highLineTxt", text(highLineTxt)},
           {"timerTxt", text(timerTxt)},
           {"timeTypeTxt", text(timeTypeTxt)},
+          {"starTotalTxt", text(starTotalTxt)},
+          {"nextWorldTxt", text(nextWorldTxt)},
           {"diffNumber", diffNumber != nullptr ? text(diffNumber->GetComponent<platform::Text>()) : json(nullptr)}}},
         {"visible", std::move(visible)},
         {"difficultyPicture", badge},

@@ -47,6 +47,9 @@ public:
     // difficulty badge for a difficulty past the badges (optional).
     platform::Text* statusTxt = nullptr;
     platform::Node* diffNumber = nullptr;
+    // Challenge: the star total and how far the next world is (optional).
+    platform::Text* starTotalTxt = nullptr;
+    platform::Text* nextWorldTxt = nullptr;
 
     void Awake() override;
     void Remap(const platform::CloneMap& map) override;
@@ -65,6 +68,7 @@ public:
 
 private:
     void ShowDifficulty(int diffVal);
+    void ShowStarTotal();
     void StarStep(std::size_t i, int num);
 
     int earned_ = 0;
