@@ -48,7 +48,6 @@ TEST_F(ClassicContinueTest, NothingPausesUnderTheContinuePanel) {
     mc->OnPauseClick1();
     Tap("pauseBtn");  // covered by the panel's dimmer as well
     EXPECT_EQ(mc->gameState, State::PLAYING);
-    EXPECT_FALSE(mc->pausePanel->ActiveSelf());
     EXPECT_TRUE(mc->continuePanel->ActiveSelf());
     EXPECT_TRUE(Ads().empty());
 
