@@ -9,10 +9,15 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "platform/Button.h"
+#include "play/ContinueDialog.h"
 #include "play/DifficultyArt.h"
 #include "play/EndGamePanel.h"
 #include "play/MainController.h"
+#include "progress/CurrencyBallance.h"
 #include "ui/Animations.h"
+#include "ui/DialogController.h"
+#include "ui/Dialogs.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -177,4 +182,64 @@ NodePtr MakeContinuePanel(MainController& mc) {
     card->AddChild(MakeClickButton("giveUpBtn", "放弃", {0.5f, 0}, {98, 64}, {172, 80}, palette::kStopButton,
                                    [&mc] { mc.GiveUpClick(); }, 32));
     return overlay;
+}
+
+namespace {
+
+// A gold coin: a disc with a lighter face.
+NodePtr MakeCoin(const std::string& name, Vec2 anchor, Vec2 pos, float size) {
+    auto coin = MakeNode(name, anchor, pos, {size, size});
+    AddImage(*coin, Color::Rgb(214, 150, 30), platform::art::Circle(static_cast<int>(size)));
+    auto face = MakeNode(name + "Face", kCentre, {0, 0}, {size * 0.72f, size * 0.72f});
+    AddImage(*face, Color::Rgb(255, 214, 90), platform::art::Circle(static_cast<int>(size * 0.72f)));
+    coin->AddChild(std::move(face));
+    return coin;
+}
+
+}  // namespace
+
+void AddContinueDialog(DialogController& manager) {
+    Node* card = nullptr;
+    auto frame = ui::MakeDialogFrame("continueDialog", {460, 450}, card);
+    auto& dialog = frame->AddComponent<ContinueDialog>();
+    dialog.hidingAnimation = "hide";
+    // Left unanswered it answers no by itself; the back key must not leave the game paused.
+    dialog.enableEscapeToClose = false;
+    dialog.title = &ui::AddDialogTitle(*card, "时间到！");
+
+    auto offer = MakeNode("timeTxt", {0.5f, 1.0f}, {0, -116}, {420, 40});
+    dialog.timeTxt = &offer->AddComponent<platform::Text>("再加 30 秒继续挑战", 28, Color::White());
+    card->AddChild(std::move(offer));
+
+    // The price: a coin and the cost in a well.
+    auto price = MakeNode("priceWell", {0.5f, 1.0f}, {0, -180}, {220, 72});
+    AddImage(*price, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 24));
+    price->AddChild(MakeCoin("priceCoin", {0.0f, 0.5f}, {44, 0}, 44));
+    auto cost = MakeNode("message", {0.0f, 0.5f}, {78, 0}, {130, 64}, {0.0f, 0.5f});
+    auto& costText = cost->AddComponent<platform::Text>("10", 44, palette::kGold, platform::TextAlign::Left);
+    costText.bold = true;
+    dialog.message = &price->AddChild(std::move(cost));
+    card->AddChild(std::move(price));
+
+    auto stars = MakeNode("starsTxt", {0.5f, 1.0f}, {0, -244}, {420, 36});
+    dialog.starsTxt = &stars->AddComponent<platform::Text>("", 24, palette::kPale);
+    card->AddChild(std::move(stars));
+
+    // The coins the player has, kept current by the coin label.
+    auto wallet = MakeNode("walletRow", {0.5f, 1.0f}, {0, -290}, {300, 40});
+    auto caption = MakeNode("walletCaption", {0.0f, 0.5f}, {0, 0}, {150, 40}, {0.0f, 0.5f});
+    caption->AddComponent<platform::Text>("我的金币", 24, palette::kPale, platform::TextAlign::Left);
+    wallet->AddChild(std::move(caption));
+    wallet->AddChild(MakeCoin("walletCoin", {0.5f, 0.5f}, {40, 0}, 30));
+    auto balance = MakeNode("coinBalance", {1.0f, 0.5f}, {0, 0}, {100, 40}, {1.0f, 0.5f});
+    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Right).bold = true;
+    balance->AddComponent<CurrencyBallance>();
+    wallet->AddChild(std::move(balance));
+    card->AddChild(std::move(wallet));
+
+    ui::AddDialogButton(*card, "noBtn", "否", -104, 58, palette::kStopButton).AddListener(dialog, &ContinueDialog::OnNoClick);
+    auto& yes = ui::AddDialogButton(*card, "yesBtn", "是 (7)", 104, 58, palette::kGoButton);
+    yes.AddListener(dialog, &ContinueDialog::OnYesClick);
+    dialog.yesText = yes.GetNode().GetComponent<platform::Text>();
+    ui::AddDialogTemplate(manager, DialogType::Continue, std::move(frame));
 }
