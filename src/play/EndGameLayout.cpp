@@ -227,12 +227,12 @@ void AddContinueDialog(DialogController& manager) {
 
     // The coins the player has, kept current by the coin label.
     auto wallet = MakeNode("walletRow", {0.5f, 1.0f}, {0, -290}, {300, 40});
-    auto caption = MakeNode("walletCaption", {0.0f, 0.5f}, {0, 0}, {150, 40}, {0.0f, 0.5f});
-    caption->AddComponent<platform::Text>("我的金币", 24, palette::kPale, platform::TextAlign::Left);
+    auto caption = MakeNode("walletCaption", kCentre, {-70, 0}, {140, 40});
+    caption->AddComponent<platform::Text>("我的金币", 24, palette::kPale, platform::TextAlign::Right);
     wallet->AddChild(std::move(caption));
-    wallet->AddChild(MakeCoin("walletCoin", {0.5f, 0.5f}, {40, 0}, 30));
-    auto balance = MakeNode("coinBalance", {1.0f, 0.5f}, {0, 0}, {100, 40}, {1.0f, 0.5f});
-    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Right).bold = true;
+    wallet->AddChild(MakeCoin("walletCoin", kCentre, {22, 0}, 30));
+    auto balance = MakeNode("coinBalance", kCentre, {94, 0}, {100, 40});
+    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).bold = true;
     balance->AddComponent<CurrencyBallance>();
     wallet->AddChild(std::move(balance));
     card->AddChild(std::move(wallet));
