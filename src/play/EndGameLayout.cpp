@@ -43,7 +43,8 @@ platform::Text& AddRow(Node& block, const std::string& name, const std::string& 
     if (captionOut != nullptr) *captionOut = &capText;
     block.AddChild(std::move(cap));
     auto value = MakeNode(name, {0.5f, 1.0f}, {kRowW / 4, y}, {kRowW / 2, 44});
-    auto& valueText = value->AddComponent<platform::Text>("0", 32, Color::White(), platform::TextAlign::Right);
+    auto& valueText = value->AddComponent<platform::Text>(name == "timerTxt" ? "0:00" : "0", 32, Color::White(),
+                                                          platform::TextAlign::Right);
     valueText.bold = true;
     return *block.AddChild(std::move(value)).GetComponent<platform::Text>();
 }
@@ -91,6 +92,7 @@ void AddStars(Node& card, EndGamePanel& panel) {
     panel.nextWorldTxt = &next->AddComponent<platform::Text>("", 24, palette::kPale);
     well->AddChild(std::move(next));
     row->AddChild(std::move(well));
+    row->SetActive(false);
     panel.starObjs = &card.AddChild(std::move(row));
 }
 
@@ -170,7 +172,7 @@ NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
 NodePtr MakeContinuePanel(MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("continuePanel", card, 440, 360);
-    card->AddChild(ui::MakeTitle("continueTitle", "继续游戏？", -44));
+    ui::AddDialogTitle(*card, "继续游戏？");
     auto text = MakeNode("continueText", {0.5f, 1.0f}, {0, -118}, {400, 46});
     text->AddComponent<platform::Text>("方块堆到顶了！", 30, Color::White());
     card->AddChild(std::move(text));
