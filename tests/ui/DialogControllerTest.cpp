@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Render.h"
 #include "ui/DialogFixture.h"
 #include "ui/OkDialog.h"
 #include "ui/QuitGame.h"
@@ -388,6 +389,25 @@ TEST_F(DialogControllerTest, ANewScreenStartsWithoutDialogsOrBackdrop) {
     ASSERT_NE(DialogController::instance, nullptr);
     EXPECT_FALSE(DialogController::instance->IsDialogShowing());
     EXPECT_FALSE(Overlay());
+}
+
+TEST_F(DialogControllerTest, AnOpenDialogRepaintsOnlyWhileItMoves) {
+    Ask("a", DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    int changed = 0;
+    platform::DisplayList last = platform::BuildDisplayList(*engine);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        platform::DisplayList now = platform::BuildDisplayList(*engine);
+        if (now != last) ++changed;
+        last = std::move(now);
+    }
+    // The 0.3 s pop is about 18 frames; after it the picture stands still.
+    EXPECT_GE(changed, 15);
+    EXPECT_LE(changed, 20);
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        EXPECT_EQ(platform::BuildDisplayList(*engine), last);
+    }
 }
 
 }  // namespace
