@@ -4,12 +4,12 @@
 
 #include "platform/Animator.h"
 #include "platform/Art.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "platform/Button.h"
 #include "play/ContinueDialog.h"
 #include "play/DifficultyArt.h"
 #include "play/EndGamePanel.h"
@@ -141,13 +141,16 @@ void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
         auto button = MakeClickButton(name, caption, kCentre, {x, y}, {w, 80}, face, onClick, size);
         return &card.AddChild(std::move(button));
     };
-    panel.replayBtn = add("replayBtn", "再玩一次", -72, 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
-    panel.leaderboardBtn =
-        add("leaderboardBtn", "排行榜", 126, 136, palette::kMenuButton, [&mc] { mc.OnLeaderboardClick(); }, 28);
-    panel.fbBtn = add("fbBtn", "关注我们", 126, 136, palette::kMenuButton, [&mc] { mc.OnFacebookClick(); }, 26);
-    panel.replaySmallBtn =
-        add("replaySmallBtn", "重玩", -126, 136, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 28);
-    panel.nextBtn = add("nextBtn", "下一关", 72, 236, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 32);
+    panel.replayBtn = add(
+        "replayBtn", "再玩一次", -72, 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
+    panel.leaderboardBtn = add(
+        "leaderboardBtn", "排行榜", 126, 136, palette::kMenuButton, [&mc] { mc.OnLeaderboardClick(); }, 28);
+    panel.fbBtn = add(
+        "fbBtn", "关注我们", 126, 136, palette::kMenuButton, [&mc] { mc.OnFacebookClick(); }, 26);
+    panel.replaySmallBtn = add(
+        "replaySmallBtn", "重玩", -126, 136, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 28);
+    panel.nextBtn = add(
+        "nextBtn", "下一关", 72, 236, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 32);
     for (Node* n : {panel.leaderboardBtn, panel.fbBtn, panel.replaySmallBtn, panel.nextBtn}) n->SetActive(false);
 }
 
@@ -179,10 +182,10 @@ NodePtr MakeContinuePanel(MainController& mc) {
     auto offer = MakeNode("continueOffer", {0.5f, 1.0f}, {0, -170}, {400, 40});
     offer->AddComponent<platform::Text>("免费清除底部十行，继续挑战", 24, palette::kPale);
     card->AddChild(std::move(offer));
-    card->AddChild(MakeClickButton("continueBtn", "继续", {0.5f, 0}, {-98, 64}, {172, 80}, palette::kGoButton,
-                                   [&mc] { mc.ContinueClick(); }, 32));
-    card->AddChild(MakeClickButton("giveUpBtn", "放弃", {0.5f, 0}, {98, 64}, {172, 80}, palette::kStopButton,
-                                   [&mc] { mc.GiveUpClick(); }, 32));
+    card->AddChild(MakeClickButton(
+        "continueBtn", "继续", {0.5f, 0}, {-98, 64}, {172, 80}, palette::kGoButton, [&mc] { mc.ContinueClick(); }, 32));
+    card->AddChild(MakeClickButton(
+        "giveUpBtn", "放弃", {0.5f, 0}, {98, 64}, {172, 80}, palette::kStopButton, [&mc] { mc.GiveUpClick(); }, 32));
     return overlay;
 }
 
@@ -239,7 +242,8 @@ void AddContinueDialog(DialogController& manager) {
     wallet->AddChild(std::move(balance));
     card->AddChild(std::move(wallet));
 
-    ui::AddDialogButton(*card, "noBtn", "否", -104, 58, palette::kStopButton).AddListener(dialog, &ContinueDialog::OnNoClick);
+    ui::AddDialogButton(*card, "noBtn", "否", -104, 58, palette::kStopButton)
+        .AddListener(dialog, &ContinueDialog::OnNoClick);
     auto& yes = ui::AddDialogButton(*card, "yesBtn", "是 (7)", 104, 58, palette::kGoButton);
     yes.AddListener(dialog, &ContinueDialog::OnYesClick);
     dialog.yesText = yes.GetNode().GetComponent<platform::Text>();

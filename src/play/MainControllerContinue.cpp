@@ -13,7 +13,8 @@
 
 void MainController::OfferContinue(int cost) {
     DialogController* dialogs = DialogController::instance;
-    auto* dialog = dialogs != nullptr ? dynamic_cast<ContinueDialog*>(dialogs->GetDialog(DialogType::Continue)) : nullptr;
+    auto* dialog =
+        dialogs != nullptr ? dynamic_cast<ContinueDialog*>(dialogs->GetDialog(DialogType::Continue)) : nullptr;
     if (dialog == nullptr) {
         GetEngine().log().Write("MainController: no continue dialog on this screen; the game ends");
         ShowEndGame(false, false);

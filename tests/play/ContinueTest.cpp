@@ -1,10 +1,10 @@
 // Continues: the classic panel, the spawn row after clears and continues, and
 // the keys and buttons that must do nothing while an offer is up.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "play/PlayFixture.h"
 

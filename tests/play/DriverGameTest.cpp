@@ -1,10 +1,10 @@
 // The driver's view of a game: the continue and timer members and the end panel.
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/automation/Driver.h"
 #include "play/PlayFixture.h"

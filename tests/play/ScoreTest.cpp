@@ -1,10 +1,10 @@
 // Classic points: the difficulty rises one step at a time, the rest carries
 // over, and the bar shows the share of the next step.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "play/PlayFixture.h"
 
@@ -21,10 +21,10 @@ TEST_F(ScoreTest, ClassicPointsRaiseTheDifficultyAndCarryTheRest) {
         int diff, goal, levelGoal;
     };
     const std::vector<Case> cases = {
-        {1, {1, 8, 8}, 2, 7, 12},     // 17 points: 10 raise it, 7 carried into the 12 of difficulty 2
-        {1, {8, 2}, 2, 0, 12},        // exactly 10: no rest
+        {1, {1, 8, 8}, 2, 7, 12},      // 17 points: 10 raise it, 7 carried into the 12 of difficulty 2
+        {1, {8, 2}, 2, 0, 12},         // exactly 10: no rest
         {1, {8, 8, 8, 8}, 3, 10, 14},  // 32 = 10 + 12 + 10 towards the 14 of difficulty 3
-        {4, {8, 8}, 5, 0, 18},        // 16 at difficulty 4
+        {4, {8, 8}, 5, 0, 18},         // 16 at difficulty 4
         {4, {5}, 4, 5, 16},
     };
     for (const Case& c : cases) {

@@ -2,10 +2,10 @@
 // prices and 7-second count, the warning re-armed by a continue, and the keys
 // that must do nothing while the offer is up.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "play/ContinueDialog.h"
 #include "play/PlayFixture.h"
