@@ -1,5 +1,5 @@
 // The game binary started on a channel initialises that channel's ad units,
-// exactly as loading the channel in-process does.
+// exactly as loading the channel in-process does, and the first scene's banner shows.
 
 #include <signal.h>
 
@@ -57,8 +57,11 @@ TEST(AdChannelBinaryTest, TheChosenChannelsUnitsAreInitialisedAtStart) {
     const json answer = game.Ask({{"cmd", "bridge_calls"}});
     ASSERT_EQ(answer["ok"], true) << answer.dump();
 
-    const json expected = InProcessCalls(ZorType::Channel::OPPO);
-    EXPECT_EQ(answer["calls"], expected);
+    // The initialisation, then the home screen's banner once the first scene has loaded.
+    json expected = InProcessCalls(ZorType::Channel::OPPO);
+    json withBanner = expected;
+    withBanner.push_back({{"method", "showWaterFallBannerAd"}, {"args", {1101}}});
+    EXPECT_EQ(answer["calls"], withBanner);
     // OPPO's floating icon sits in the icon slot.
     const json floatIcon = {{"method", "initWaterFallFloatIconAd"}, {"args", {"1792481", "", 2082, -1}}};
     EXPECT_NE(std::find(expected.begin(), expected.end(), floatIcon), expected.end()) << expected.dump();

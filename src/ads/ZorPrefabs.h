@@ -1,0 +1,18 @@
+#pragma once
+
+// The ad layer's objects the scheduler creates by name at start-up, built in
+// code: the bridge object ("ZorAdBridge"), the overlay with its toast and
+// notice panel templates ("ZorTools") and the test display ("ZorTestAds").
+
+#include <memory>
+
+namespace platform {
+class Node;
+}  // namespace platform
+
+std::unique_ptr<platform::Node> MakeZorAdBridge();
+std::unique_ptr<platform::Node> MakeZorTools();
+std::unique_ptr<platform::Node> MakeZorTestAds();
+// Two small buttons opening the privacy policy and the age-rating tips, for a
+// screen's lower corner.
+std::unique_ptr<platform::Node> MakeNoticeButtons();
