@@ -96,7 +96,7 @@ void ZorMoxaAdManager::Awake() {
     zorBridge = bridgeNode->GetComponent<ZorBridge>();
     if (zorBridge != nullptr) zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
 
-    platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools());
+    platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools(channel));
     zorToolsObj = tools.IsMarkedForDestroy() ? nullptr : tools.GetComponent<ZorTools>();
     if (zorToolsObj == nullptr) {
         if (platform::Node* existing = engine.FindNode(ZorTools::OBJECT_NAME)) zorToolsObj = existing->GetComponent<ZorTools>();

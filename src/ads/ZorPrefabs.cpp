@@ -13,6 +13,7 @@
 #include "ads/ZorTools.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
+#include "platform/Engine.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -45,11 +46,37 @@ const Look kLooks[] = {
     {Color::Rgb(92, 108, 196), ui::palette::kCard.top, ui::palette::kCard.bottom, ZorWordColor::WHITE},
 };
 
-ZorPanelConfig MakeConfig(const Look& look, const char* text) {
+// The look slot a channel's panels use; the last slot is the preset look.
+std::size_t LookOf(ZorType::Channel channel) {
+    switch (channel) {
+        case ZorType::Channel::HUAWEI:
+            return 0;
+        case ZorType::Channel::XIAOMI:
+            return 1;
+        case ZorType::Channel::VIVO:
+            return 2;
+        case ZorType::Channel::OPPO:
+            return 3;
+        case ZorType::Channel::P_4399:
+            return 4;
+        default:
+            return ZorPanel::LOOK_COUNT;
+    }
+}
+
+// Both panels of one look share its pictures. The channel is fixed for the
+// process, so only the look it shows is drawn; the other looks keep their
+// texts, insets and colours without pictures.
+ZorPanelConfig MakeConfig(std::size_t lookIndex, const char* text, ZorType::Channel channel) {
+    const Look& look = kLooks[lookIndex];
+    platform::PictureCache& pictures = platform::TheEngine().pictures();
     ZorPanelConfig c;
     c.content = text;
-    c.panel = zorart::NoticePanel(look.header, look.top, look.bottom);
-    c.close = zorart::CloseButton(Color::Rgb(0, 0, 0, 0.35f));
+    if (lookIndex == LookOf(channel)) {
+        c.panel = pictures.Get("zor.notice." + std::to_string(lookIndex),
+                               [&look] { return zorart::NoticePanel(look.header, look.top, look.bottom); });
+        c.close = pictures.Get("zor.close", [] { return zorart::CloseButton(Color::Rgb(0, 0, 0, 0.35f)); });
+    }
     c.top = zorart::NOTICE_HEADER + 18;
     c.bottom = 28;
     c.left = 26;
@@ -78,12 +105,12 @@ Node& PanelFrame(Node& root, const std::string& prefix, const char* title, ZorPa
     return card;
 }
 
-void AddLooks(ZorPanel& panel, const char* text) {
-    for (std::size_t i = 0; i < ZorPanel::LOOK_COUNT; ++i) panel.configs.push_back(MakeConfig(kLooks[i], text));
-    panel.config = MakeConfig(kLooks[ZorPanel::LOOK_COUNT], text);
+void AddLooks(ZorPanel& panel, const char* text, ZorType::Channel channel) {
+    for (std::size_t i = 0; i < ZorPanel::LOOK_COUNT; ++i) panel.configs.push_back(MakeConfig(i, text, channel));
+    panel.config = MakeConfig(ZorPanel::LOOK_COUNT, text, channel);
 }
 
-NodePtr MakePrivacyPolicy() {
+NodePtr MakePrivacyPolicy(ZorType::Channel channel) {
     auto root = std::make_unique<Node>("privacyPolicy");
     auto& policy = root->AddComponent<ZorPrivacyPolicy>();
     Node& card = PanelFrame(*root, "privacy", zornotice::PRIVACY_TITLE, policy);
@@ -94,18 +121,18 @@ NodePtr MakePrivacyPolicy() {
     Node& text = mask.AddChild(std::make_unique<Node>("privacyContent"));
     text.Stretch();
     policy.content = &text.AddComponent<platform::Text>("", 19.0f, Color::Black(), platform::TextAlign::Left);
-    AddLooks(policy, zornotice::PRIVACY_TEXT);
+    AddLooks(policy, zornotice::PRIVACY_TEXT, channel);
     return root;
 }
 
-NodePtr MakeAgeAppropriate() {
+NodePtr MakeAgeAppropriate(ZorType::Channel channel) {
     auto root = std::make_unique<Node>("AgeAppropriateTips");
     auto& tips = root->AddComponent<ZorAgeAppropriate>();
     Node& card = PanelFrame(*root, "age", zornotice::AGE_TITLE, tips);
     Node& text = card.AddChild(std::make_unique<Node>("ageContent"));
     text.Stretch();
     tips.content = &text.AddComponent<platform::Text>("", 20.0f, Color::Black(), platform::TextAlign::Left);
-    AddLooks(tips, zornotice::AGE_TEXT);
+    AddLooks(tips, zornotice::AGE_TEXT, channel);
     return root;
 }
 
@@ -143,7 +170,7 @@ NodePtr MakeZorAdBridge() {
     return node;
 }
 
-NodePtr MakeZorTools() {
+NodePtr MakeZorTools(ZorType::Channel channel) {
     auto root = std::make_unique<Node>(ZorTools::OBJECT_NAME);
     root->Stretch();
     auto& tools = root->AddComponent<ZorTools>();
@@ -153,8 +180,8 @@ NodePtr MakeZorTools() {
     Node& templates = root->AddChild(std::make_unique<Node>("zorTemplates"));
     templates.SetActive(false);
     tools.Toast = &templates.AddChild(MakeToastTemplate());
-    tools.privacyPolicy = &templates.AddChild(MakePrivacyPolicy());
-    tools.AgeAppropriateTips = &templates.AddChild(MakeAgeAppropriate());
+    tools.privacyPolicy = &templates.AddChild(MakePrivacyPolicy(channel));
+    tools.AgeAppropriateTips = &templates.AddChild(MakeAgeAppropriate(channel));
     return root;
 }
 

@@ -6,12 +6,15 @@
 
 #include <memory>
 
+#include "ads/ZorType.h"
+
 namespace platform {
 class Node;
 }  // namespace platform
 
 std::unique_ptr<platform::Node> MakeZorAdBridge();
-std::unique_ptr<platform::Node> MakeZorTools();
+// The notice panels carry every channel's look; pictures are drawn for `channel`'s.
+std::unique_ptr<platform::Node> MakeZorTools(ZorType::Channel channel);
 std::unique_ptr<platform::Node> MakeZorTestAds();
 // Two small buttons opening the privacy policy and the age-rating tips, for a
 // screen's lower corner.
