@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Bootstrap.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/RecordingJavaBridge.h"
 #include "support/TestEngine.h"
@@ -63,6 +65,8 @@ protected:
             s.java = std::move(java);
         }
         engine = std::make_unique<platform::Engine>(std::move(s));
+        if (auto* device = dynamic_cast<platform::DesktopDevice*>(&engine->device()); device != nullptr && screen)
+            device->SetScreenSize(*screen);
         ZorInit::AdManageInit(*engine, channel);
         EXPECT_NE(ZorMoxaAdManager::instance, nullptr);
         return *ZorMoxaAdManager::instance;
@@ -91,6 +95,8 @@ protected:
     }
     float TimeScale() const { return engine->time().timeScale; }
 
+    // The screen in pixels the next Start runs on; the headless 1080 x 1920 when unset.
+    std::optional<platform::Vec2> screen;
     testsupport::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     platform::RecordingJavaBridge* recorder = nullptr;
