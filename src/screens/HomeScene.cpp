@@ -12,6 +12,7 @@
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
+#include "ui/Dialogs.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
@@ -55,4 +56,5 @@ void BuildHomeScene(Engine& engine, Node& root) {
     root.AddChild(MakeModeButton("challengeBtn", "挑战", -150, ui::palette::kChallengeButton, GameMode::CHALLENGE_MODE,
                                  SceneId::SelectLevel));
     root.AddChild(MakeHomeAds());
+    ui::AddDialogs(root);
 }

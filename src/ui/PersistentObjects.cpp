@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/Animator.h"
 #include "platform/Art.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -9,6 +10,7 @@
 #include "progress/ConfigController.h"
 #include "progress/Music.h"
 #include "progress/Sound.h"
+#include "ui/Animations.h"
 #include "ui/BaseController.h"
 #include "ui/Palette.h"
 #include "ui/Toast.h"
@@ -29,8 +31,9 @@ std::unique_ptr<platform::Node> MakeToast() {
     platform::Node& text = background.CreateChild("toastText");
     text.Stretch();
     text.AddComponent<platform::Text>("", 30.0f, Color::White());
-    component.background = &background;
-    component.messageText = &text;
+    component.backgroundTransform = &background;
+    component.messageTransform = &text;
+    component.anim = &toast->AddComponent<platform::Animator>(ui::ToastAnimation(background));
     return toast;
 }
 
