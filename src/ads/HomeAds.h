@@ -3,7 +3,7 @@
 // The home screen's ad touchpoints: when the screen starts (after the common
 // screen start-up) it asks for the floating icon "flo" and switches the
 // banner "ban" on. Its node also carries the privacy-policy and age-rating
-// buttons in the screen's lower-left corner.
+// buttons in the upper-left corner and the shop button in the upper right.
 
 #include <memory>
 
@@ -16,6 +16,7 @@ class Node;
 class HomeAds : public platform::ComponentT<HomeAds> {
 public:
     void Start() override;
+    void OnShopClick();
 };
 
 // The node to add last to the home screen, so it starts after the screen controller.

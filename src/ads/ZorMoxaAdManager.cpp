@@ -96,6 +96,10 @@ void ZorMoxaAdManager::Awake() {
     zorBridge = bridgeNode->GetComponent<ZorBridge>();
     if (zorBridge != nullptr) zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
 
+    // Off Android the test display stands in for the SDK's ads; made first so
+    // the overlay's toasts and panels draw over it.
+    if (UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
+        engine.PersistentRoot().AddChild(MakeZorTestAds());
     platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools(channel));
     zorToolsObj = tools.IsMarkedForDestroy() ? nullptr : tools.GetComponent<ZorTools>();
     if (zorToolsObj == nullptr) {
@@ -105,8 +109,6 @@ void ZorMoxaAdManager::Awake() {
         for (const std::string& msg : msgArr) zorToolsObj->ShowToast(msg, ZorTools::TOAST_FONT_SIZE);
         msgArr.clear();
     }
-    if (UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
-        engine.PersistentRoot().AddChild(MakeZorTestAds());
 
     SubscribeBridge();
     InitAdParam();

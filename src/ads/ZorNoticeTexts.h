@@ -7,8 +7,8 @@ namespace zornotice {
 
 inline constexpr const char* PRIVACY_TITLE = "隐私政策";
 inline constexpr const char* PRIVACY_TEXT =
-    "欢迎使用《方块消除》！我们非常重视\n"
-    "您的个人信息和隐私保护。\n"
+    "欢迎使用《方块消除》！我们非常\n"
+    "重视您的个人信息和隐私保护。\n"
     "1. 本游戏无需注册，不收集您的姓名、\n"
     "手机号等身份信息。\n"
     "2. 游戏进度、金币和设置只保存在您\n"

@@ -120,7 +120,7 @@ NodePtr MakePrivacyPolicy(ZorType::Channel channel) {
     mask.AddComponent<platform::ClipRegion>();
     Node& text = mask.AddChild(std::make_unique<Node>("privacyContent"));
     text.Stretch();
-    policy.content = &text.AddComponent<platform::Text>("", 19.0f, Color::Black(), platform::TextAlign::Left);
+    policy.content = &text.AddComponent<platform::Text>("", 18.0f, Color::Black(), platform::TextAlign::Left);
     AddLooks(policy, zornotice::PRIVACY_TEXT, channel);
     return root;
 }
@@ -150,7 +150,7 @@ NodePtr MakeToastTemplate() {
 
 // A close button in a test display's corner.
 NodePtr MakeTestClose(const std::string& name, ZorTestAds& owner, void (ZorTestAds::*close)()) {
-    auto btn = ui::MakeNode(name, {1.0f, 1.0f}, {-26, -26}, {40, 40});
+    auto btn = ui::MakeNode(name, {1.0f, 1.0f}, {-22, -22}, {36, 36});
     ui::AddImage(*btn, Color::White(), zorart::CloseButton(Color::Rgb(0, 0, 0, 0.55f)), true);
     btn->AddComponent<platform::Button>().AddListener(owner, close);
     return btn;
@@ -208,9 +208,10 @@ NodePtr MakeZorTestAds() {
     interstitial->SetActive(false);
     test.nativeInterstitial = &root->AddChild(std::move(interstitial));
 
-    auto patch = ui::MakeNode("testNativePatch", {0.5f, 0.0f}, {0, 200}, {340, 210});
+    // A patch floats at the right edge, clear of the screen's buttons.
+    auto patch = ui::MakeNode("testNativePatch", {1.0f, 0.5f}, {-12, 60}, {200, 126}, {1.0f, 0.5f});
     ui::AddImage(*patch, Color::White(), {}, true);
-    patch->AddChild(MakeTestLabel("testPatchLabel", "测试广告 · 贴片", 28));
+    patch->AddChild(MakeTestLabel("testPatchLabel", "测试广告\n贴片", 24));
     patch->AddChild(MakeTestClose("testPatchClose", test, &ZorTestAds::CloseNativePatch));
     patch->SetActive(false);
     test.nativePatch = &root->AddChild(std::move(patch));
@@ -229,7 +230,7 @@ NodePtr MakeZorTestAds() {
 }
 
 NodePtr MakeNoticeButtons() {
-    auto row = ui::MakeNode("noticeButtons", {0.0f, 0.0f}, {16, 16}, {240, 44}, {0, 0});
+    auto row = ui::MakeNode("noticeButtons", {0.0f, 1.0f}, {16, -26}, {240, 44}, {0, 1.0f});
     const auto add = [&row](const std::string& name, const char* caption, float x, BtnType type) {
         auto btn = ui::MakeNode(name, {0.0f, 0.5f}, {x, 0}, {112, 40}, {0, 0.5f});
         ui::AddButtonFace(*btn, caption, 20, ui::palette::kStrip, 14);

@@ -17,5 +17,5 @@ std::unique_ptr<platform::Node> MakeZorAdBridge();
 std::unique_ptr<platform::Node> MakeZorTools(ZorType::Channel channel);
 std::unique_ptr<platform::Node> MakeZorTestAds();
 // Two small buttons opening the privacy policy and the age-rating tips, for a
-// screen's lower corner.
+// screen's upper-left corner.
 std::unique_ptr<platform::Node> MakeNoticeButtons();
