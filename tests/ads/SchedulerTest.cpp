@@ -12,6 +12,7 @@
 #include "ads/ZorGlobal.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 
 namespace {
 
@@ -366,6 +367,25 @@ TEST_F(SchedulerTest, ToastsWaitForTheOverlayAndLogLinesForIsLog) {
     m.isLog = true;
     ZorGlobal::StartAds().CallAds("missing", nullptr, nullptr);
     EXPECT_TRUE(Logged("zor:::error!!!!! the key is null"));
+}
+
+// On Android the SDK draws its ads itself: a banner re-request or a ticking
+// cool-down changes nothing the game paints, so no frame is repainted for them.
+TEST_F(SchedulerTest, RefreshesAndCoolDownsNeverChangeThePicture) {
+    Settings({{"channel", "NONE"}, {"isRefresh", true}, {"setBannerIntervalTime", 2}, {"isLog", true}});
+    Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"}, {"param", 1}});
+    Record("OPPO", "c", Patch({{"isCD", true}, {"CDTime", 30}, {"isRefresh", true}, {"refreshTime", 10}}));
+    Start(Channel::OPPO);
+    ZorGlobal::StartAds().CallRefreshBanner("ban", true);
+    Ask("k");
+    Frames(1);
+    const platform::DisplayList before = platform::BuildDisplayList(*engine);
+    NewCalls();
+    Seconds(12);
+    const auto calls = NewCalls();
+    EXPECT_GE(Count(calls, "showWaterFallBannerAd"), 5);
+    EXPECT_EQ(Count(calls, "showWaterFallPatchAd"), 0) << "the refresh was refused by the cool-down";
+    EXPECT_EQ(platform::BuildDisplayList(*engine), before);
 }
 
 }  // namespace
