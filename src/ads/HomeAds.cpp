@@ -1,7 +1,6 @@
 #include "ads/HomeAds.h"
 
 #include "ads/ShopDialog.h"
-#include "ads/ZorGlobal.h"
 #include "ads/ZorPrefabs.h"
 #include "platform/Button.h"
 #include "platform/Node.h"
@@ -14,8 +13,6 @@ void HomeAds::Start() {
     if (DialogController* dialogs = DialogController::instance) {
         if (dialogs->baseDialogs[static_cast<std::size_t>(DialogType::Shop)] == nullptr) AddShopDialog(*dialogs);
     }
-    ZorGlobal::StartAds().CallAds("flo", nullptr, nullptr);
-    ZorGlobal::StartAds().CallRefreshBanner("ban", true);
 }
 
 void HomeAds::OnShopClick() {

@@ -1,9 +1,9 @@
 #pragma once
 
-// The home screen's ad touchpoints: when the screen starts (after the common
-// screen start-up) it asks for the floating icon "flo" and switches the
-// banner "ban" on. Its node also carries the privacy-policy and age-rating
-// buttons in the upper-left corner and the shop button in the upper right.
+// The ad layer's share of the home screen: the privacy-policy and age-rating
+// buttons in the upper-left corner and the shop button in the upper right,
+// whose dialog it registers with the screen's dialog manager when it starts.
+// (The screen's own controller asks for "flo" and the banner "ban".)
 
 #include <memory>
 

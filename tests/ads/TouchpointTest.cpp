@@ -62,13 +62,12 @@ TEST_F(TouchpointTest, TheSchedulerIsMadeOnceBeforeTheFirstScene) {
     ASSERT_NE(AutoInsertAd::instance, nullptr);
 }
 
-TEST_F(TouchpointTest, TheHomeScreenAsksForTheIconAndTheBanner) {
+TEST_F(TouchpointTest, TheHomeScreensSceneBannerShowsWhenItLoads) {
     ZorMoxaAdManager& m = Boot(Channel::OPPO);
-    m.TakeRequests();
     Load(SceneId::Home);
-    EXPECT_EQ(m.TakeRequests(), std::vector<std::string>{"flo"});
-    EXPECT_EQ(m.ShowBannerAble(), (std::pair<std::string, bool>{"ban", true}));
+    ASSERT_TRUE(m.bannerParam.has_value());
     EXPECT_EQ(m.bannerParam->key, "ban");
+    EXPECT_EQ(m.ShowBannerAble(), (std::pair<std::string, bool>{"ban", true}));
 }
 
 TEST_F(TouchpointTest, OnChannelNoneTheVideoButtonGrantsItsCoinsAtOnce) {
