@@ -52,8 +52,11 @@ void AddShopDialog(DialogController& manager) {
     shop.onDialogOpened.Add(shop, [](ShopDialog& d, Dialog&) { d.Shownat(); });
 
     // The balance where the player decides what to get.
-    auto coins = ui::MakeNode("shopCoins", {0.5f, 1.0f}, {0, -112}, {400, 44});
-    coins->AddComponent<platform::Text>("", 30.0f, ui::palette::kGold).bold = true;
+    auto caption = ui::MakeNode("shopCoinsCaption", {0.5f, 1.0f}, {-60, -112}, {160, 44});
+    caption->AddComponent<platform::Text>("我的宝石", 26.0f, ui::palette::kPale, platform::TextAlign::Right);
+    card->AddChild(std::move(caption));
+    auto coins = ui::MakeNode("shopCoins", {0.5f, 1.0f}, {90, -112}, {120, 44});
+    coins->AddComponent<platform::Text>("", 30.0f, ui::palette::kGold, platform::TextAlign::Left).bold = true;
     coins->AddComponent<CurrencyBallance>();
     card->AddChild(std::move(coins));
 
