@@ -99,9 +99,9 @@ void ZorMoxaAdManager::Awake() {
         zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
     }
 
-    // Off Android the test display stands in for the SDK's ads; made first so
-    // the overlay's toasts and panels draw over it.
-    if (UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
+    // Off Android the test display stands in for the SDK's ads (channel NONE
+    // shows none); made first so the overlay's toasts and panels draw over it.
+    if (channel != ZorType::Channel::NONE && UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
         engine.PersistentRoot().AddChild(MakeZorTestAds());
     platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools(channel));
     zorToolsObj = tools.IsMarkedForDestroy() ? nullptr : tools.GetComponent<ZorTools>();
