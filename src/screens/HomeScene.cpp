@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/HomeAds.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
@@ -54,5 +55,6 @@ void BuildHomeScene(Engine& engine, Node& root) {
         MakeModeButton("classicBtn", "经典", -20, ui::palette::kClassicButton, GameMode::CLASSIC_MODE, SceneId::Play));
     root.AddChild(MakeModeButton("challengeBtn", "挑战", -150, ui::palette::kChallengeButton, GameMode::CHALLENGE_MODE,
                                  SceneId::SelectLevel));
+    root.AddChild(MakeHomeAds());
     ui::AddDialogs(root);
 }
