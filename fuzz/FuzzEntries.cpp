@@ -322,4 +322,20 @@ void DriverHarness::Run(std::string_view text) {
     }
 }
 
+// ---- by name ----
+
+std::vector<std::string> TargetNames() { return {"level", "prefs", "sdk", "adrecords", "driver"}; }
+
+std::function<void(std::string_view)> MakeHarness(const std::string& target, const fs::path& resources) {
+    const auto wrap = [](auto harness) {
+        return [harness](std::string_view input) { harness->Run(input); };
+    };
+    if (target == "level") return wrap(std::make_shared<LevelHarness>());
+    if (target == "prefs") return wrap(std::make_shared<PrefsHarness>());
+    if (target == "sdk") return wrap(std::make_shared<SdkHarness>(resources));
+    if (target == "adrecords") return wrap(std::make_shared<AdRecordsHarness>());
+    if (target == "driver") return wrap(std::make_shared<DriverHarness>(resources));
+    return {};
+}
+
 }  // namespace fuzz

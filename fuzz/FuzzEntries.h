@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,5 +121,11 @@ public:
 private:
     std::unique_ptr<Game> game_;
 };
+
+// The fuzz targets by name ("level", "prefs", "sdk", "adrecords", "driver").
+std::vector<std::string> TargetNames();
+// A harness of that target, as a function of one input; empty for an unknown name.
+std::function<void(std::string_view)> MakeHarness(const std::string& target,
+                                                  const std::filesystem::path& resources);
 
 }  // namespace fuzz
