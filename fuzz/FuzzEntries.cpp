@@ -21,12 +21,15 @@
 #include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/ProtectedPrefs.h"
 #include "platform/RecordingJavaBridge.h"
 #include "platform/Resources.h"
 #include "platform/automation/Driver.h"
+#include "progress/GameMode.h"
+#include "progress/LevelController.h"
 #include "progress/Utils.h"
 #include "ui/SceneId.h"
 
@@ -172,6 +175,39 @@ void LevelHarness::Run(std::string_view text) {
         Fail("the loader and the parser disagree about a level file");
     }
     (void)Quenby::Utils::GetNumLevels(1);
+}
+
+// ---- a level played ----
+
+LevelPlayHarness::LevelPlayHarness(const fs::path& resources) {
+    for (const auto& entry : fs::directory_iterator(resources)) {
+        if (entry.path().filename() != "World_1") {
+            fs::copy(entry.path(), resources_.Path() / entry.path().filename(), fs::copy_options::recursive);
+        }
+    }
+    fs::create_directories(resources_.Path() / "World_1");
+    game_ = std::make_unique<Game>(resources_.Path(), true);
+}
+
+LevelPlayHarness::~LevelPlayHarness() = default;
+
+void LevelPlayHarness::Run(std::string_view text) {
+    WriteFile(resources_.Path() / "World_1" / "level_1.json", text);
+    platform::Engine& engine = *game_->engine;
+    Quenby::Utils::SetGameMode(GameMode::CHALLENGE_MODE);
+    LevelController::SetCurrentWorld(1);
+    LevelController::SetCurrentLevel(1, 1);
+    engine.LoadScene(static_cast<int>(SceneId::Play));
+    engine.Step(kFrame);
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame % 6 == 0) engine.input().QueueKey(platform::Key::Space, true);
+        if (frame % 6 == 1) engine.input().QueueKey(platform::Key::Space, false);
+        engine.Step(kFrame);
+    }
+    engine.LoadScene(static_cast<int>(SceneId::Home));
+    engine.Step(kFrame);
+    (void)engine.log().Drain();
+    (void)ZorMoxaAdManager::TakeAllRequests();
 }
 
 // ---- preferences ----
@@ -324,13 +360,14 @@ void DriverHarness::Run(std::string_view text) {
 
 // ---- by name ----
 
-std::vector<std::string> TargetNames() { return {"level", "prefs", "sdk", "adrecords", "driver"}; }
+std::vector<std::string> TargetNames() { return {"level", "levelplay", "prefs", "sdk", "adrecords", "driver"}; }
 
 std::function<void(std::string_view)> MakeHarness(const std::string& target, const fs::path& resources) {
     const auto wrap = [](auto harness) {
         return [harness](std::string_view input) { harness->Run(input); };
     };
     if (target == "level") return wrap(std::make_shared<LevelHarness>());
+    if (target == "levelplay") return wrap(std::make_shared<LevelPlayHarness>(resources));
     if (target == "prefs") return wrap(std::make_shared<PrefsHarness>());
     if (target == "sdk") return wrap(std::make_shared<SdkHarness>(resources));
     if (target == "adrecords") return wrap(std::make_shared<AdRecordsHarness>());

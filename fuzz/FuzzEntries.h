@@ -71,6 +71,21 @@ private:
     ScratchDir resources_;
 };
 
+// A level file played: the game's challenge mode on it as level 1-1 (the
+// other resources copied from the game's), pieces hard-dropped for a second
+// and a half of play. The game is built once and kept; each input starts the
+// play screen afresh.
+class LevelPlayHarness {
+public:
+    explicit LevelPlayHarness(const std::filesystem::path& resources);
+    ~LevelPlayHarness();
+    void Run(std::string_view text);
+
+private:
+    ScratchDir resources_;
+    std::unique_ptr<Game> game_;
+};
+
 // The preference file: loaded (a bad file is moved aside), every value read
 // through the plain and the enciphered getters, every text value also sealed
 // with the store's key and read back, then saved and loaded again.
@@ -122,7 +137,7 @@ private:
     std::unique_ptr<Game> game_;
 };
 
-// The fuzz targets by name ("level", "prefs", "sdk", "adrecords", "driver").
+// The fuzz targets by name ("level", "levelplay", "prefs", "sdk", "adrecords", "driver").
 std::vector<std::string> TargetNames();
 // A harness of that target, as a function of one input; empty for an unknown name.
 std::function<void(std::string_view)> MakeHarness(const std::string& target,
