@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <variant>
 
@@ -66,6 +67,46 @@ std::string Seal(const platform::ProtectedPrefs::Key& key, std::string_view plai
     sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
     text.pop_back();
     return text;
+}
+
+// The whole-number members of an ad record.
+const std::pair<const char*, int AdData::*> kIntMembers[] = {
+    {"param", &AdData::param},         {"limit", &AdData::limit},         {"interval", &AdData::interval},
+    {"CDTime", &AdData::CDTime},       {"delayTime", &AdData::delayTime}, {"refreshTime", &AdData::refreshTime},
+};
+
+// A JSON whole number as an int, when it fits one.
+std::optional<int> FitsInt(const nlohmann::json& number) {
+    if (number.is_number_unsigned()) {
+        const auto v = number.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+        return std::nullopt;
+    }
+    const auto v = number.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// After an answered "setpref": the store holds exactly the value asked for.
+void CheckSetPref(platform::Engine& engine, const nlohmann::json& cmd) {
+    const std::string key = cmd.at("key").get<std::string>();
+    const std::string type = cmd.at("type").get<std::string>();
+    const nlohmann::json& value = cmd.at("value");
+    const auto guarded = cmd.find("protected");
+    platform::ProtectedPrefs& prefs = engine.protectedPrefs();
+    const bool was = prefs.Encryption();
+    prefs.SetEncryption(guarded != cmd.end() && guarded->get<bool>());
+    bool same = true;
+    if (type == "int") {
+        const std::optional<int> wanted = FitsInt(value);
+        same = wanted && prefs.GetInt(key, *wanted ^ 1) == *wanted;
+    } else if (type == "bool") {
+        same = prefs.GetBool(key, !value.get<bool>()) == value.get<bool>();
+    } else if (type == "string") {
+        same = prefs.GetString(key, value.get<std::string>() + "?") == value.get<std::string>();
+    }
+    prefs.SetEncryption(was);
+    if (!same) Fail("setpref was answered ok but stored something else: " + cmd.dump());
 }
 
 void ReadEveryWay(const platform::ProtectedPrefs& prefs, const std::string& key) {
@@ -291,15 +332,36 @@ void AdRecordsHarness::Run(std::string_view text) {
         if (count < kMaxRecords) WriteFile(folder / ("record_" + std::to_string(++count) + ".json"), record);
         record.clear();
     };
+    std::vector<std::string> texts;
     for (const std::string& line : Lines(text)) {
         if (line == "---") {
+            texts.push_back(record);
             flush();
         } else {
             record += line;
             record += '\n';
         }
     }
+    texts.push_back(record);
     flush();
+
+    // A whole number that does not fit the member keeps the default, never a
+    // wrapped value.
+    for (const std::string& one : texts) {
+        const auto value = nlohmann::json::parse(one, nullptr, false);
+        const auto loaded = value.is_object() ? AdDataFromJson(value, "record", nullptr) : std::nullopt;
+        if (!loaded) continue;
+        const AdData defaults;
+        for (const auto& [name, field] : kIntMembers) {
+            const auto it = value.find(name);
+            if (it == value.end() || !it->is_number_integer()) continue;
+            const std::optional<int> wanted = FitsInt(*it);
+            if (loaded->record.*field != wanted.value_or(defaults.*field)) {
+                Fail(std::string("ad record member \"") + name + "\" read as " + std::to_string(loaded->record.*field) +
+                     " from " + it->dump());
+            }
+        }
+    }
 
     platform::Log log(false);
     const platform::Resources resources(resources_.Path(), log);
@@ -354,6 +416,9 @@ void DriverHarness::Run(std::string_view text) {
         const auto parsed = nlohmann::json::parse(answer, nullptr, false);
         if (!parsed.is_object() || !parsed.contains("ok") || !parsed["ok"].is_boolean()) {
             Fail("the driver answered with something else than an answer: " + answer);
+        }
+        if (parsed["ok"] == true && cmd.is_object() && cmd.value("cmd", nlohmann::json()) == "setpref") {
+            CheckSetPref(engine, cmd);
         }
     }
 }
