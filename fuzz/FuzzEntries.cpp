@@ -1,8 +1,7 @@
 #include "FuzzEntries.h"
 
-#include <stdlib.h>
-#include <unistd.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +60,8 @@ bool SameValue(const platform::PrefValue& a, const platform::PrefValue& b) {
 std::string Seal(const platform::ProtectedPrefs::Key& key, std::string_view plain) {
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
     randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
-                          plain.size(), box.data(), key.data());
+    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), box.data(), key.data());
     std::string text(sodium_base64_ENCODED_LEN(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
     text.pop_back();
@@ -71,8 +70,8 @@ std::string Seal(const platform::ProtectedPrefs::Key& key, std::string_view plai
 
 // The whole-number members of an ad record.
 const std::pair<const char*, int AdData::*> kIntMembers[] = {
-    {"param", &AdData::param},         {"limit", &AdData::limit},         {"interval", &AdData::interval},
-    {"CDTime", &AdData::CDTime},       {"delayTime", &AdData::delayTime}, {"refreshTime", &AdData::refreshTime},
+    {"param", &AdData::param},   {"limit", &AdData::limit},         {"interval", &AdData::interval},
+    {"CDTime", &AdData::CDTime}, {"delayTime", &AdData::delayTime}, {"refreshTime", &AdData::refreshTime},
 };
 
 // A JSON whole number as an int, when it fits one.
@@ -404,10 +403,10 @@ void DriverHarness::Run(std::string_view text) {
         if (cmd.is_object() && cmd.value("cmd", nlohmann::json()) == "frames") {
             const auto n = cmd.find("n");
             if (n != cmd.end() && n->is_number_integer()) {
-                const long long frames =
-                    n->is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(
-                                                  n->get<std::uint64_t>(), static_cast<std::uint64_t>(kMaxFrames) + 1))
-                                            : n->get<long long>();
+                const long long frames = n->is_number_unsigned()
+                                             ? static_cast<long long>(std::min<std::uint64_t>(
+                                                   n->get<std::uint64_t>(), static_cast<std::uint64_t>(kMaxFrames) + 1))
+                                             : n->get<long long>();
                 if (frames > framesLeft) continue;
                 if (frames > 0) framesLeft -= frames;
             }
@@ -428,9 +427,7 @@ void DriverHarness::Run(std::string_view text) {
 std::vector<std::string> TargetNames() { return {"level", "levelplay", "prefs", "sdk", "adrecords", "driver"}; }
 
 std::function<void(std::string_view)> MakeHarness(const std::string& target, const fs::path& resources) {
-    const auto wrap = [](auto harness) {
-        return [harness](std::string_view input) { harness->Run(input); };
-    };
+    const auto wrap = [](auto harness) { return [harness](std::string_view input) { harness->Run(input); }; };
     if (target == "level") return wrap(std::make_shared<LevelHarness>());
     if (target == "levelplay") return wrap(std::make_shared<LevelPlayHarness>(resources));
     if (target == "prefs") return wrap(std::make_shared<PrefsHarness>());

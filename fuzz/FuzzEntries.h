@@ -140,7 +140,6 @@ private:
 // The fuzz targets by name ("level", "levelplay", "prefs", "sdk", "adrecords", "driver").
 std::vector<std::string> TargetNames();
 // A harness of that target, as a function of one input; empty for an unknown name.
-std::function<void(std::string_view)> MakeHarness(const std::string& target,
-                                                  const std::filesystem::path& resources);
+std::function<void(std::string_view)> MakeHarness(const std::string& target, const std::filesystem::path& resources);
 
 }  // namespace fuzz
