@@ -48,7 +48,7 @@ void WriteFile(const fs::path& file, std::string_view text) {
     if (!out) Fail("cannot write " + file.string());
 }
 
-// A value as a float bit pattern would compare it: NaN equals NaN.
+// Equal stored values, where a NaN equals a NaN.
 bool SameValue(const platform::PrefValue& a, const platform::PrefValue& b) {
     const auto* fa = std::get_if<float>(&a);
     const auto* fb = std::get_if<float>(&b);
@@ -185,10 +185,6 @@ std::vector<std::string> Lines(std::string_view text) {
 
 // ---- level files ----
 
-LevelHarness::LevelHarness() = default;
-
-LevelHarness::~LevelHarness() = default;
-
 void LevelHarness::Run(std::string_view text) {
     Quenby::LevelRefusal refusal;
     const auto parsed = Quenby::Utils::ParseLevel(std::string(text), refusal);
@@ -213,6 +209,9 @@ void LevelHarness::Run(std::string_view text) {
     if (read.has_value() != parsed.has_value() || loaded.has_value() != parsed.has_value() ||
         fallback.has_value() != parsed.has_value()) {
         Fail("the loader and the parser disagree about a level file");
+    }
+    if (parsed && (*read != *parsed || *loaded != *parsed || *fallback != *parsed)) {
+        Fail("the loader read another level than the parser");
     }
     (void)Quenby::Utils::GetNumLevels(1);
 }

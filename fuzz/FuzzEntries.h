@@ -63,8 +63,6 @@ std::vector<std::string> Lines(std::string_view text);
 // loader (with its fallback), and its bricks laid out as a level starts.
 class LevelHarness {
 public:
-    LevelHarness();
-    ~LevelHarness();
     void Run(std::string_view text);
 
 private:
