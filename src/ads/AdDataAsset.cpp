@@ -79,7 +79,13 @@ public:
             if (value.is_boolean()) return void(record.*(*b) = value.get<bool>());
             Report("\"" + shown + "\" is not true or false; keeping the default");
         } else if (const auto* i = std::get_if<int AdData::*>(&field)) {
-            if (value.is_number_integer()) {
+            if (value.is_number_unsigned()) {
+                // Read as signed, a number past the signed 64-bit range would wrap into range.
+                const auto n = value.get<std::uint64_t>();
+                if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+                    return void(record.*(*i) = static_cast<int>(n));
+                }
+            } else if (value.is_number_integer()) {
                 const auto n = value.get<std::int64_t>();
                 if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
                     return void(record.*(*i) = static_cast<int>(n));

@@ -281,7 +281,9 @@ void MainController::OnPauseDialogClosed() {
 
 float MainController::CalculateSpeed(int diff) {
     float s = 0.0f;
-    for (int i = 0; i < diff; ++i) {
+    // Once at the floor more steps change nothing; a level file's difficulty
+    // can be any integer and must not loop for seconds at every spawn.
+    for (int i = 0; i < diff && 1.0f - s > 0.02f; ++i) {
         const float step = static_cast<float>(i) * -0.005f;
         s = s + std::max(0.01f, step + 0.1f);
     }

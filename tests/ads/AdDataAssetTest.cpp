@@ -137,16 +137,23 @@ TEST(AdDataAssetTest, EveryMemberIsRead) {
 TEST(AdDataAssetTest, MistakesAreLoggedAndAnUnknownKindDropsTheRecord) {
     platform::Log log(false);
     const auto typo = AdDataFromJson(
-        json{{"kind", "OPPOData"}, {"isDelayTime", true}, {"interval", "2"}, {"param", 4294967296LL}, {"isCD", 1}},
+        json{{"kind", "OPPOData"},
+             {"isDelayTime", true},
+             {"interval", "2"},
+             {"param", 4294967296LL},
+             {"delayTime", 18446744073709551615ULL},
+             {"isCD", 1}},
         "Ad/Init/OPPO/pau", &log);
     ASSERT_TRUE(typo);
     EXPECT_FALSE(typo->record.isDealyTime);
     EXPECT_EQ(typo->record.interval, 0);
     EXPECT_EQ(typo->record.param, 0);
+    EXPECT_EQ(typo->record.delayTime, 0);
     EXPECT_FALSE(typo->record.isCD);
     EXPECT_TRUE(Mentions(log, "AdData Ad/Init/OPPO/pau: unknown member \"isDelayTime\"; ignored"));
     EXPECT_TRUE(Mentions(log, "\"interval\" is not a whole number"));
     EXPECT_TRUE(Mentions(log, "\"param\" is not a whole number"));
+    EXPECT_TRUE(Mentions(log, "\"delayTime\" is not a whole number"));
     EXPECT_TRUE(Mentions(log, "\"isCD\" is not true or false"));
 
     EXPECT_FALSE(AdDataFromJson(json{{"kind", "OppoData"}}, "k", &log));

@@ -124,6 +124,7 @@ TEST_F(DriverTest, BadInputAnswersAnErrorAndTheDriverGoesOn) {
         R"({"cmd": "setpref", "key": "k", "value": "x", "type": "int"})",
         R"({"cmd": "setpref", "key": "k", "value": 1, "type": "double"})",
         R"({"cmd": "setpref", "key": "k", "value": 3000000000, "type": "int"})",
+        R"({"cmd": "setpref", "key": "k", "value": 18446744073709551615, "type": "int"})",
         R"({"cmd": "setpref", "key": "k", "value": true, "type": "bool", "protected": "yes"})",
         R"({"cmd": "load", "scene": -1})",
         R"({"cmd": "screenshot", "path": "x.png"})",

@@ -251,7 +251,7 @@ TEST_F(WebClientTest, CallbacksRunOnlyInPollOnTheCallingThread) {
             seen->thread = std::this_thread::get_id();
         });
     };
-    const auto onFound = [found, chained, client, note, this](const WebResponse& response) {
+    const auto onFound = [found, chained, client, note](const WebResponse& response) {
         found->response = response;
         found->thread = std::this_thread::get_id();
         // Starting a request from a callback must neither deadlock nor answer at once.

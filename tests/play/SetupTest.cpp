@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ TEST(CalculateSpeed, FollowsTheDifficultyTable) {
         SCOPED_TRACE("difficulty " + std::to_string(d));
         EXPECT_NEAR(MainController::CalculateSpeed(static_cast<int>(d)), expected[d], 1e-6f);
     }
-    for (int d : {17, 30, 100}) EXPECT_FLOAT_EQ(MainController::CalculateSpeed(d), 0.02f);
+    for (int d : {17, 30, 100, std::numeric_limits<int>::max()})
+        EXPECT_FLOAT_EQ(MainController::CalculateSpeed(d), 0.02f);
 }
 
 class SetupTest : public PlayTest {};

@@ -327,7 +327,11 @@ Json Driver::SetPref(const Json& cmd) {
     PrefValue v;
     if (type == "int") {
         if (!value.is_number_integer()) throw CommandError{"\"value\" must be an integer"};
-        const long long i = value.get<long long>();
+        // Past the signed 64-bit range a number is unsigned only; read as signed it would wrap.
+        const bool huge =
+            value.is_number_unsigned() &&
+            value.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max());
+        const long long i = huge ? std::numeric_limits<long long>::max() : value.get<long long>();
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
             throw CommandError{"\"value\" does not fit a 32-bit integer"};
         v = static_cast<int>(i);
