@@ -262,7 +262,12 @@ void MainController::SyncPauseDialog(bool paused) {
     if (dialogs->IsDialogShowing(DialogType::Pause)) return;
     Dialog* pause = dialogs->GetDialog(DialogType::Pause);
     if (pause == nullptr) return;
-    pause->onDialogClosed.Add(*this, [](MainController& mc, Dialog&) { mc.OnPauseDialogClosed(); });
+    pause->onDialogClosed.Add(*this, [](MainController& mc, Dialog& closed) {
+        // Replaced by another dialog (the continue offer): that one decides, the game stays paused.
+        const DialogController* manager = DialogController::instance;
+        if (manager != nullptr && manager->current != nullptr && manager->current != &closed) return;
+        mc.OnPauseDialogClosed();
+    });
     dialogs->ShowDialog(pause, DialogShow::REPLACE_CURRENT);
 }
 

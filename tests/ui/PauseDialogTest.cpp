@@ -174,4 +174,21 @@ TEST_F(PauseDialogTest, TheBackKeyBelongsToTheDialogOnTop) {
     EXPECT_EQ(mc->gameState, State::PLAYING);
 }
 
+TEST_F(PauseDialogTest, ADialogReplacingThePauseDialogLeavesTheGamePaused) {
+    // Both ways of closing the replaced dialog: its hide animation, or at once while it pops in.
+    for (const double popped : {kPopIn, 0.05}) {
+        SCOPED_TRACE(popped);
+        Tap("pauseBtn");
+        Seconds(popped);
+        Dialogs().ShowYesNoDialog("", "?", nullptr, nullptr, DialogShow::REPLACE_CURRENT);
+        Seconds(kHide);
+        EXPECT_EQ(mc->gameState, State::PAUSED);
+        EXPECT_TRUE(Dialogs().IsDialogShowing(DialogType::YesNo));
+        mc->OnResumeClick();
+        Dialogs().CloseCurrentDialog();
+        Seconds(kHide);
+        ASSERT_FALSE(Dialogs().IsDialogShowing());
+    }
+}
+
 }  // namespace
