@@ -1,11 +1,10 @@
 // The driver on the real screens: a pause, a switch flipped and a return to
 // play, read back through `state`'s dialogs section as docs/automation.md shows it.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "ads/ZorMoxaAdManager.h"

@@ -2,16 +2,16 @@
 // the touches and the back key from the board beneath, and stores the music
 // and sound switches only when the player leaves it.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "ui/DialogFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/Input.h"
 #include "play/PlayFixture.h"
 #include "progress/Settings.h"
 #include "ui/DialogController.h"
+#include "ui/DialogFixture.h"
 #include "ui/PauseDialog.h"
 #include "ui/YesNoDialog.h"
 
@@ -20,8 +20,8 @@ namespace {
 using platform::Key;
 using State = MainController::GAMESTATE;
 
-constexpr double kPopIn = 0.4;   // the show clip and a little more
-constexpr double kHide = 0.25;   // the hide clip and a little more
+constexpr double kPopIn = 0.4;  // the show clip and a little more
+constexpr double kHide = 0.25;  // the hide clip and a little more
 
 class PauseDialogTest : public playtest::ClassicTest {
 protected:
