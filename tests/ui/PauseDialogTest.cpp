@@ -191,4 +191,17 @@ TEST_F(PauseDialogTest, ADialogReplacingThePauseDialogLeavesTheGamePaused) {
     }
 }
 
+TEST_F(PauseDialogTest, APauseDialogOpenedByAnotherButtonPausesAndResumesToo) {
+    // As a pause button placed on the screen does it: the dialog alone, no call to the controller.
+    Dialogs().ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    EXPECT_EQ(mc->gameState, State::PAUSED);
+    EXPECT_TRUE(mc->pauseBotPanel->ActiveSelf());
+    EXPECT_EQ(Dialogs().dialogs.size(), 1u);
+    Seconds(kPopIn);
+    TapActive("resumeBtn");
+    Seconds(kHide);
+    EXPECT_EQ(mc->gameState, State::PLAYING);
+    EXPECT_FALSE(Dialogs().IsDialogShowing());
+}
+
 }  // namespace
