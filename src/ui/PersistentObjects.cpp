@@ -13,6 +13,8 @@
 #include "progress/Sound.h"
 #include "ui/Animations.h"
 #include "ui/BaseController.h"
+#include "ui/DDOLCameraUI.h"
+#include "ui/DonotDestroyOnLoad.h"
 #include "ui/Palette.h"
 #include "ui/ScreenFader.h"
 #include "ui/Toast.h"
@@ -59,6 +61,8 @@ std::unique_ptr<platform::Node> MakeScreenFader() {
 platform::Node& AddPersistentTemplate(platform::Node& root) {
     auto holder = std::make_unique<platform::Node>("DonotDestroyOnLoad");
     holder->SetActive(false);
+    holder->AddComponent<DonotDestroyOnLoad>();
+    holder->AddComponent<DDOLCameraUI>();
     holder->CreateChild("Sound").AddComponent<Sound>().synthesizeInBackground = true;
     holder->CreateChild("Music").AddComponent<Music>().synthesizeInBackground = true;
     holder->CreateChild("ConfigController").AddComponent<ConfigController>();
