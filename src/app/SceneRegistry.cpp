@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "play/PlayScene.h"
 #include "screens/HomeScene.h"
+#include "ui/Dialogs.h"
 #include "ui/PersistentObjects.h"
 #include "ui/SceneId.h"
 #include "ui/Widgets.h"
@@ -26,6 +27,7 @@ void BuildPlaceholder(Node& root, const char* title) {
     heading->Place({0.5f, 1.0f}, {0, -200}, {520, 90});
     heading->AddComponent<platform::Text>(title, 56.0f, ui::palette::kTitleGold);
     root.AddChild(std::move(heading));
+    ui::AddDialogs(root);
 }
 
 }  // namespace

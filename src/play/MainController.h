@@ -48,7 +48,6 @@ public:
     Brick* shadowBrick = nullptr;
     Brick* holdBrick = nullptr;
     platform::Node* progressBar = nullptr;
-    platform::Node* pausePanel = nullptr;
     platform::Node* pauseBotPanel = nullptr;
     platform::Node* playBotPanel = nullptr;
     platform::Node* endGameBotPanel = nullptr;
@@ -161,6 +160,9 @@ private:
     void FinishClear(const std::vector<int>& rows);
     int LastSpawnedTop() const;
     void RequestAd(const std::string& key);
+    // The pause dialog stands for the pause panel: shown while paused; closing it resumes.
+    void SyncPauseDialog(bool paused);
+    void OnPauseDialogClosed();
 
     int inspector_ = 0;
     // Top row of the last spawned piece when it left the board, for the top-out test.

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "play/MainController.h"
 #include "ui/Animations.h"
+#include "ui/Dialogs.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
@@ -255,15 +256,6 @@ NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
     return bar;
 }
 
-NodePtr MakePausePanel(MainController& mc) {
-    Node* card = nullptr;
-    auto overlay = MakeOverlay("pausePanel", card, 380, 300);
-    card->AddChild(MakeTitle("pauseTitle", "暂停", -28));
-    card->AddChild(MakeClickButton(
-        "resumeBtn", "继续", {0.5f, 0}, {0, 80}, {220, 80}, palette::kGoButton, [&mc] { mc.OnResumeClick(); }, 36));
-    return overlay;
-}
-
 NodePtr MakeContinuePanel(MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("continuePanel", card, 420, 340);
@@ -325,7 +317,6 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     screen->AddChild(MakeBoard(mc, kit));
     screen->AddChild(MakeSideColumn(mc, kit));
     mc.playBotPanel = &screen->AddChild(MakePlayBar(mc));
-    mc.pausePanel = &screen->AddChild(MakePausePanel(mc));
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));
     mc.endGamePanel = &screen->AddChild(MakeEndGamePanel(mc));
     // The bars and the menu button sit over the overlays so they stay bright and reachable.
@@ -338,4 +329,6 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     mc.menuBtn = &screen->AddChild(std::move(menu));
 
     root.AddChild(std::move(screen));
+    // Last, so dialogs draw over the whole screen.
+    ui::AddDialogs(root);
 }

@@ -11,6 +11,7 @@
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
+#include "ui/Dialogs.h"
 #include "ui/FirstSceneController.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
@@ -52,4 +53,5 @@ void BuildHomeScene(Engine& /*engine*/, Node& root) {
         MakeModeButton("classicBtn", "经典", -20, ui::palette::kClassicButton, GameMode::CLASSIC_MODE, SceneId::Play));
     root.AddChild(MakeModeButton("challengeBtn", "挑战", -150, ui::palette::kChallengeButton, GameMode::CHALLENGE_MODE,
                                  SceneId::SelectLevel));
+    ui::AddDialogs(root);
 }

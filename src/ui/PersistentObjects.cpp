@@ -35,8 +35,9 @@ std::unique_ptr<platform::Node> MakeToast() {
     platform::Node& text = background.CreateChild("toastText");
     text.Stretch();
     text.AddComponent<platform::Text>("", 30.0f, Color::White());
-    component.background = &background;
-    component.messageText = &text;
+    component.backgroundTransform = &background;
+    component.messageTransform = &text;
+    component.anim = &toast->AddComponent<platform::Animator>(ui::ToastAnimation(background));
     return toast;
 }
 

@@ -21,7 +21,7 @@ protected:
         Frames(1);
     }
     std::string Shown() const {
-        const platform::Node* text = toast->messageText;
+        const platform::Node* text = toast->messageTransform;
         if (text == nullptr || !text->ActiveInHierarchy()) return "";
         return text->GetComponent<platform::Text>()->text;
     }
@@ -50,11 +50,11 @@ TEST_F(ToastTest, StartsHiddenAndShowsQueuedMessagesOneAfterAnother) {
 TEST_F(ToastTest, BackgroundFitsTheTextOnTheNextFrame) {
     toast->ShowMessage("短", 1.0f);
     Frames(1);
-    const float shortWidth = toast->background->layout.sizeDelta.x;
+    const float shortWidth = toast->backgroundTransform->layout.sizeDelta.x;
     Seconds(2.2);
     toast->ShowMessage("一条长得多的消息文字", 1.0f);
     Frames(1);
-    const float longWidth = toast->background->layout.sizeDelta.x;
+    const float longWidth = toast->backgroundTransform->layout.sizeDelta.x;
     EXPECT_GT(shortWidth, 30.0f);
     EXPECT_GT(longWidth, shortWidth * 4);
 }
