@@ -12,6 +12,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
+#include "platform/Render.h"
 #include "platform/Text.h"
 #include "support/EngineFixture.h"
 #include "ui/CUtils.h"
@@ -97,6 +98,29 @@ TEST_F(SceneFlowTest, FadedLoadClosesLoadsAndOpensTheCurtainInTurn) {
     Seconds(0.06);
     EXPECT_FALSE(Fader().CurtainOn());
     EXPECT_EQ(Fader().State(), "ScreenFader_In");
+}
+
+// The curtain changes the picture only while it moves: once open again, frame
+// after frame draws the same, so the window is not repainted.
+TEST_F(SceneFlowTest, TheFadeRepaintsOnlyWhileItMoves) {
+    Frames(2);
+    const platform::DisplayList before = platform::BuildDisplayList(*engine);
+    CUtils::LoadScene(1, true);
+    int changed = 0;
+    platform::DisplayList last = before;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        platform::DisplayList now = platform::BuildDisplayList(*engine);
+        if (now != last) ++changed;
+        last = std::move(now);
+    }
+    // About 0.74 s of moving curtain at 60 frames a second.
+    EXPECT_GE(changed, 40);
+    EXPECT_EQ(Fader().State(), "ScreenFader_In");
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        EXPECT_EQ(platform::BuildDisplayList(*engine), last);
+    }
 }
 
 TEST_F(SceneFlowTest, ReloadLoadsTheActiveSceneAgain) {
