@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "play/EndGamePanel.h"
 #include "progress/Const.h"
 #include "progress/GameMode.h"
 #include "progress/LevelController.h"
@@ -147,8 +148,9 @@ void MainController::Update() {
     if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
     if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
     if (in.GetKeyDown(Key::F)) OnHoldClick();
-    // The back key belongs to the dialog on top while there is one.
-    if (in.GetKeyDown(Key::Escape) && !DialogController::BlocksInput()) {
+    // The back key belongs to the dialog on top, and to the continue offer while it is up:
+    // nothing beneath them pauses or resumes.
+    if (in.GetKeyDown(Key::Escape) && !DialogController::BlocksInput() && !IsContinueOffered()) {
         if (gameState == GAMESTATE::PAUSED)
             OnResumeClick();
         else if (gameState == GAMESTATE::PLAYING)
@@ -188,11 +190,14 @@ void MainController::OnMoveFlashPress() {
 }
 
 void MainController::OnPauseClick() {
+    if (IsContinueOffered()) return;
     RequestAd("nat");
     OnPauseClick1();
 }
 
 void MainController::OnPauseClick1() {
+    // A pause under the offer would let the continue spawn into a paused game.
+    if (IsContinueOffered()) return;
     gameState = GAMESTATE::PAUSED;
     PlayButtonSound();
     UpdatePanels();
@@ -245,7 +250,7 @@ void MainController::UpdatePanels() {
     const bool ended = gameState == GAMESTATE::ENDGAME;
     Show(pauseBtn, playing);
     Show(menuBtn, paused || ended);
-    Show(endGamePanel, ended);
+    Show(endGamePanel != nullptr ? &endGamePanel->GetNode() : nullptr, ended);
     Show(playBotPanel, playing);
     Show(pauseBotPanel, paused);
     Show(endGameBotPanel, ended);

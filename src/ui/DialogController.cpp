@@ -108,6 +108,17 @@ void DialogController::Push(Dialog& dialog) {
 
 void DialogController::RaiseOpened() { onDialogsOpened.Invoke(); }
 
+namespace {
+
+// An empty title leaves the dialog without a title line.
+void SetTitle(Dialog& dialog, const std::string& text) {
+    if (dialog.title == nullptr) return;
+    platform::SetText(dialog.title, text);
+    dialog.title->SetActive(!text.empty());
+}
+
+}  // namespace
+
 Dialog* DialogController::ShowYesNoDialog(const std::string& titleText, const std::string& content,
                                           platform::OwnedCallback<void()> onYes, platform::OwnedCallback<void()> onNo,
                                           DialogShow option) {
@@ -118,7 +129,7 @@ Dialog* DialogController::ShowYesNoDialog(const std::string& titleText, const st
         GetEngine().log().Write("DialogController: the YesNo template is not a yes/no dialog");
         return nullptr;
     }
-    platform::SetText(yesNo->title, titleText);
+    SetTitle(*yesNo, titleText);
     platform::SetText(yesNo->message, content);
     yesNo->onYesClick = std::move(onYes);
     yesNo->onNoClick = std::move(onNo);
@@ -134,7 +145,7 @@ Dialog* DialogController::ShowOkDialog(const std::string& titleText, const std::
         GetEngine().log().Write("DialogController: the Ok template is not an OK dialog");
         return nullptr;
     }
-    platform::SetText(ok->title, titleText);
+    SetTitle(*ok, titleText);
     platform::SetText(ok->message, content);
     ok->onOkClick = std::move(onOk);
     return ShowDialog(ok, option);

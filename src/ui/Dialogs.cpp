@@ -97,13 +97,11 @@ std::unique_ptr<Node> MakeDialogFrame(const std::string& name, Vec2 size, Node*&
 }
 
 Node& AddDialogTitle(Node& card, const std::string& text) {
-    // A strip across the top of the card holds the title, so it reads as part of the card.
-    auto strip = MakeNode("titleStrip", {0.5f, 1.0f}, {0, -14}, {card.layout.sizeDelta.x - 28, 68}, {0.5f, 1.0f});
-    AddImage(*strip, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 20));
-    Node& s = card.AddChild(std::move(strip));
-    auto title = MakeNode("title", {0.5f, 0.5f}, {0, 0}, {card.layout.sizeDelta.x - 40, 60});
+    // A strip across the top of the card, so the title reads as part of the card.
+    auto title = MakeNode("title", {0.5f, 1.0f}, {0, -14}, {card.layout.sizeDelta.x - 28, 68}, {0.5f, 1.0f});
+    AddImage(*title, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 20));
     title->AddComponent<platform::Text>(text, 38.0f, palette::kGold).bold = true;
-    return s.AddChild(std::move(title));
+    return card.AddChild(std::move(title));
 }
 
 Node& AddDialogMessage(Node& card, const std::string& text, float top, float height) {

@@ -25,7 +25,7 @@ namespace {
 std::unique_ptr<platform::Node> MakeToast() {
     using platform::Color;
     auto toast = std::make_unique<platform::Node>("Toast");
-    toast->Place({0.5f, 0.0f}, {0, 200}, {520, 72});
+    toast->Place({0.5f, 0.0f}, {0, 160}, {520, 72});
     auto& component = toast->AddComponent<Toast>();
     platform::Node& background = toast->CreateChild("toastBackground");
     background.Place({0.5f, 0.5f}, {0, 0}, {300, 72});
@@ -62,6 +62,8 @@ std::unique_ptr<platform::Node> MakeScreenFader() {
 platform::Node& AddPersistentTemplate(platform::Node& root) {
     auto holder = std::make_unique<platform::Node>("DonotDestroyOnLoad");
     holder->SetActive(false);
+    // The whole screen, so the toast and the curtain are placed against the screen's edges.
+    holder->Stretch();
     holder->AddComponent<DonotDestroyOnLoad>();
     holder->AddComponent<DDOLCameraUI>();
     holder->CreateChild("Sound").AddComponent<Sound>().synthesizeInBackground = true;

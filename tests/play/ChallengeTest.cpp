@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "play/PlayFixture.h"
+#include "progress/CurrencyController.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(ChallengeSettleTest, LowBlockLiftsBeforeTheNextPieceAfterAClear) {
     EXPECT_EQ(mc->staticBrick->LowestRow(), -1);
     EXPECT_EQ(Sorted(CellsOf(bar)), (std::vector<Cell>{{9, 2}, {9, 3}}));
     EXPECT_EQ(next->brickPos, (Vec2{5, 19}));
-    EXPECT_EQ(mc->topRow, 3);  // lifts do not raise it
+    EXPECT_EQ(mc->topRow, 11);  // the settled cells after the lift: the block's top
 }
 
 TEST_F(ChallengeSettleTest, AfterLooseFallsTheNewPieceIsLiftedWithTheBoard) {
@@ -148,6 +149,7 @@ namespace {
 
 TEST_F(ChallengeSettleTest, TimerRunsOnPlayTimeAndEndsTheGameWhenItRunsOut) {
     Play(1);
+    CurrencyController::SetBalance(0);  // too poor for a continue: the end comes at once
     mc->totalTime = 6.5f;
     Seconds(1);
     EXPECT_EQ(mc->timerTxt->text, "0:05");

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Render.h"
 #include "ui/DialogFixture.h"
 #include "ui/OkDialog.h"
+#include "ui/QuitGame.h"
 #include "ui/YesNoDialog.h"
 
 namespace {
@@ -333,6 +337,77 @@ TEST_F(DialogControllerTest, ACopyIsAFreshDialogEveryTime) {
     EXPECT_NE(a, b);
     EXPECT_EQ(MessageOf(b), "b");
     EXPECT_EQ(AnimState(b), "Show");
+}
+
+TEST_F(DialogControllerTest, TheDriverSeesEveryDialogOnTheStack) {
+    EXPECT_EQ(engine->Inspect()["dialogs"], (nlohmann::json{{"current", nullptr}, {"stack", nlohmann::json::array()}}));
+    Ask("a", DialogShow::STACK);
+    dc->ShowDialog(DialogType::Ok, DialogShow::STACK);
+    const auto view = engine->Inspect()["dialogs"];
+    EXPECT_EQ(view["current"], "Ok");
+    ASSERT_EQ(view["stack"].size(), 2u);
+    EXPECT_EQ(view["stack"][0], (nlohmann::json{{"type", "YesNo"}, {"value", 5}, {"showing", false},
+                                                {"visible", false}, {"current", false}}));
+    EXPECT_EQ(view["stack"][1], (nlohmann::json{{"type", "Ok"}, {"value", 6}, {"showing", true},
+                                                {"visible", true}, {"current", true}}));
+}
+
+TEST_F(DialogControllerTest, TheQuitQuestionsYesEndsTheApplication) {
+    ASSERT_NE(QuitGame::instance, nullptr);
+    QuitGame::instance->ShowConfirmDialog();  // the home screen's back key: asks nothing
+    EXPECT_EQ(dc->current, nullptr);
+
+    dc->ShowDialog(DialogType::QuitGame, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    Seconds(0.4);
+    Tap("noBtn");
+    EXPECT_FALSE(engine->QuitRequested());
+    Seconds(kHide + 0.05);
+    dc->ShowDialog(DialogType::QuitGame, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    Seconds(0.4);
+    Tap("yesBtn");
+    EXPECT_TRUE(engine->QuitRequested());
+}
+
+TEST_F(DialogControllerTest, ADialogDestroyedWithoutClosingLeavesTheStack) {
+    Dialog* a = Ask("a", DialogShow::STACK);
+    Dialog* b = Ask("b", DialogShow::STACK);
+    engine->Destroy(a->GetNode());
+    Frames(1);
+    EXPECT_EQ(StackMessages(), (std::vector<std::string>{"b"}));
+    engine->Destroy(b->GetNode());
+    Frames(1);
+    EXPECT_EQ(dc->current, nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Overlay());
+}
+
+TEST_F(DialogControllerTest, ANewScreenStartsWithoutDialogsOrBackdrop) {
+    Ask("a", DialogShow::STACK);
+    Seconds(0.4);
+    engine->LoadScene(0);
+    Frames(2);
+    ASSERT_NE(DialogController::instance, nullptr);
+    EXPECT_FALSE(DialogController::instance->IsDialogShowing());
+    EXPECT_FALSE(Overlay());
+}
+
+TEST_F(DialogControllerTest, AnOpenDialogRepaintsOnlyWhileItMoves) {
+    Ask("a", DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    int changed = 0;
+    platform::DisplayList last = platform::BuildDisplayList(*engine);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        platform::DisplayList now = platform::BuildDisplayList(*engine);
+        if (now != last) ++changed;
+        last = std::move(now);
+    }
+    // The 0.3 s pop is about 18 frames; after it the picture stands still.
+    EXPECT_GE(changed, 15);
+    EXPECT_LE(changed, 20);
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        EXPECT_EQ(platform::BuildDisplayList(*engine), last);
+    }
 }
 
 }  // namespace

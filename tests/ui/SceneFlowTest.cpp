@@ -123,6 +123,17 @@ TEST_F(SceneFlowTest, TheFadeRepaintsOnlyWhileItMoves) {
     }
 }
 
+TEST_F(SceneFlowTest, TheCurtainCoversTheWholeScreenAtAnyShape) {
+    for (const platform::Vec2 screen : {platform::Vec2{580, 866}, {1080, 2400}, {1920, 1080}}) {
+        engine->SetScreenSize(screen);
+        CUtils::LoadScene(1, true);
+        Frames(1);
+        const platform::Vec2 view = engine->ViewSize();
+        EXPECT_EQ(Fader().curtain->WorldRect(), (platform::Rect{0, 0, view.x, view.y}));
+        Seconds(1.0);
+    }
+}
+
 TEST_F(SceneFlowTest, ReloadLoadsTheActiveSceneAgain) {
     CUtils::LoadScene(2, false);
     Frames(1);
