@@ -223,8 +223,7 @@ NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
     side->AddChild(std::move(hold));
 
     auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, kPauseCentre.y - kBoardOrigin.y}, {140, 64},
-                                 palette::kPauseButton,
-                                 [&mc] { mc.OnPauseClick(); });
+                                 palette::kPauseButton, [&mc] { mc.OnPauseClick(); });
     mc.pauseBtn = &side->AddChild(std::move(pause));
     return side;
 }

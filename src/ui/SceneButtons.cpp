@@ -43,8 +43,7 @@ void ButtonReplay::OnButtonClick() {
     }
     if (DialogController::instance == nullptr) return;
     const bool fade = useScreenFader;
-    DialogController::instance->ShowYesNoDialog("", QUESTION, platform::OwnedCallback<void()>(*this, [fade] {
-                                                    CUtils::ReloadScene(fade);
-                                                }),
-                                                nullptr, DialogShow::STACK);
+    DialogController::instance->ShowYesNoDialog(
+        "", QUESTION, platform::OwnedCallback<void()>(*this, [fade] { CUtils::ReloadScene(fade); }), nullptr,
+        DialogShow::STACK);
 }

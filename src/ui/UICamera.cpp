@@ -29,5 +29,6 @@ void UICamera::Fit() {
     areaScale = AreaScale(virtualWidth, virtualHeight);
     for (platform::Node* area : {screenTransform, frontTransform})
         if (area != nullptr) area->layout.scale = {areaScale, areaScale};
-    if (botPanel != nullptr) botPanel->layout.anchoredPosition = {0.0f, (virtualHeight - AREA_HEIGHT * areaScale) / 2.0f};
+    if (botPanel != nullptr)
+        botPanel->layout.anchoredPosition = {0.0f, (virtualHeight - AREA_HEIGHT * areaScale) / 2.0f};
 }

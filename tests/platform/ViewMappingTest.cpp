@@ -1,13 +1,12 @@
 // The window's pixels and the design units of the view the engine shows on
 // it: no bars at any shape, and a click lands where the same design point is drawn.
 
-#include "platform/sdl/ScreenMapping.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/sdl/ScreenMapping.h"
 #include "platform/sdl/SdlEvents.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The start-up fetch against a loopback server: "reportId" stored as "ri" in
 // the plain store, every failure ignored, no request without an address.
 
-#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,9 +14,8 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -137,8 +137,8 @@ TEST_F(GTilTest, NoAddressMeansNoRequest) {
 TEST_F(GTilTest, TheAddressComesFromTheSetting) {
     const auto root = dir.Path() / "res";
     std::filesystem::create_directories(root / "Config");
-    std::ofstream(root / "Config/StartupFetch.json") << R"({"type": "StartupFetch", "address": ")"
-                                                     << server_->Url("/report/12") << "\"}";
+    std::ofstream(root / "Config/StartupFetch.json")
+        << R"({"type": "StartupFetch", "address": ")" << server_->Url("/report/12") << "\"}";
     const platform::Resources resources(root, engine->log());
     EXPECT_EQ(GTil::Address(resources, engine->log()), server_->Url("/report/12"));
 

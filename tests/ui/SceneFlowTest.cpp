@@ -1,11 +1,11 @@
 // Scene changes with and without the fading curtain, and the scene buttons.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
@@ -22,8 +22,8 @@
 #include "ui/DonotDestroyOnLoad.h"
 #include "ui/FirstSceneController.h"
 #include "ui/PersistentObjects.h"
-#include "ui/ScreenFader.h"
 #include "ui/SceneButtons.h"
+#include "ui/ScreenFader.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The play-screen fitting at the shapes players use: the camera's view, the
 // play area's scale and the bottom panel's height, refitted on a resize.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -19,11 +19,11 @@ using platform::Vec2;
 
 struct Fit {
     const char* name;
-    Vec2 screen;        // pixels
-    float orthoSize;    // half the visible height, units
-    Vec2 virtualSize;   // design pixels the camera shows
-    float scale;        // the play area's
-    float panelY;       // the bottom panel's anchored height
+    Vec2 screen;       // pixels
+    float orthoSize;   // half the visible height, units
+    Vec2 virtualSize;  // design pixels the camera shows
+    float scale;       // the play area's
+    float panelY;      // the bottom panel's anchored height
 };
 
 // Worked by hand from the fitting rules with the game's range: widths 580,
