@@ -32,6 +32,19 @@ Engine::~Engine() {
     if (instance == this) instance = nullptr;
 }
 
+void Engine::SetScreenSize(Vec2 pixels) {
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
+    screen_ = pixels;
+    view_ = FitView(pixels);
+}
+
+Vec2 Engine::FitView(Vec2 pixels) {
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return {kDesignWidth, kDesignHeight};
+    const float aspect = pixels.y / pixels.x;
+    if (aspect >= kDesignHeight / kDesignWidth) return {kDesignWidth, kDesignWidth * aspect};
+    return {kDesignHeight / aspect, kDesignHeight};
+}
+
 double Engine::LocalWallSeconds() const {
     const double wall = s_.clock->WallSeconds();
     return wall + LocalOffsetSeconds(wall);
@@ -119,7 +132,13 @@ void Engine::WakeSubtree(Node& node) {
             c.Awake();
         }
     }
-    for (std::size_t i = 0; i < node.children_.size(); ++i) WakeSubtree(*node.children_[i]);
+    // A child may move elsewhere as it wakes (a persistent object leaving its
+    // scene): walk the children as they were, and only those still here.
+    std::vector<Node*> children;
+    children.reserve(node.children_.size());
+    for (const auto& child : node.children_) children.push_back(child.get());
+    for (Node* child : children)
+        if (child->parent_ == &node) WakeSubtree(*child);
 }
 
 void Engine::DestroySubtreeNow(Node& node) {

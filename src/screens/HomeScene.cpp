@@ -13,6 +13,7 @@
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
 #include "ui/Dialogs.h"
+#include "ui/FirstSceneController.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
@@ -38,10 +39,8 @@ std::unique_ptr<Node> MakeModeButton(const std::string& name, const std::string&
 
 }  // namespace
 
-void BuildHomeScene(Engine& engine, Node& root) {
-    // Stands in for the first screen's start-up until the real one lands: the
-    // game keeps its protected values enciphered from here on.
-    engine.protectedPrefs().SetEncryption(true);
+void BuildHomeScene(Engine& /*engine*/, Node& root) {
+    AddFirstSceneObjects(root);
     AddScreenController(root, "Home", Music::Type::MainMusic);
 
     root.AddChild(ui::MakeBackdrop(ui::palette::kBackdrop));
