@@ -74,7 +74,9 @@ int RunWindow(Engine& engine, WindowOptions options) {
                        SDL_GetCurrentVideoDriver() + ", renderer " + painter->RendererName());
 
     auto* desktop = dynamic_cast<DesktopDevice*>(&engine.device());
-    EventRouter router(engine.input());
+    // A replay shows recorded input only: the player's goes nowhere.
+    Input ignored;
+    EventRouter router(options.stepFrame ? ignored : engine.input());
     bool paused = false;
     Clock& clock = engine.clock();
     const double start = clock.RealSeconds();
@@ -93,8 +95,9 @@ int RunWindow(Engine& engine, WindowOptions options) {
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) router.Handle(e, map, outputPixels, perPoint);
-        if (router.Paused() != paused) {
+        if (router.Paused() != paused && !options.stepFrame) {
             paused = router.Paused();
+            if (options.pauseChanged) options.pauseChanged(paused);
             engine.SetPaused(paused);
         }
         if (router.QuitRequested()) break;
@@ -106,7 +109,11 @@ int RunWindow(Engine& engine, WindowOptions options) {
         }
 
         const double now = clock.RealSeconds();
-        engine.Step(std::min(now - last, kMaxFrameTime));
+        if (!options.stepFrame) {
+            engine.Step(std::min(now - last, kMaxFrameTime));
+        } else if (!options.stepFrame()) {
+            break;
+        }
         last = now;
 
         DisplayList list = BuildDisplayList(engine);
