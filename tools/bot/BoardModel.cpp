@@ -61,8 +61,11 @@ void Explore(const Board& board, const Piece& start, Visit&& visit) {
         queue.pop_front();
         const std::vector<Move> path = seen[KeyOf(p)];
         if (visit(p, path)) return;
-        const std::pair<Move, std::optional<Piece>> next[] = {
-            {Move::Left, board.Left(p)}, {Move::Right, board.Right(p)}, {Move::Rotate, board.Rotate(p)}};
+        // Down last: of two equally short paths the one that moves sideways first is found first.
+        const std::pair<Move, std::optional<Piece>> next[] = {{Move::Left, board.Left(p)},
+                                                              {Move::Right, board.Right(p)},
+                                                              {Move::Rotate, board.Rotate(p)},
+                                                              {Move::Down, board.Down(p)}};
         for (const auto& [move, q] : next) {
             if (!q || seen.count(KeyOf(*q)) != 0) continue;
             std::vector<Move> longer = path;
@@ -150,21 +153,23 @@ std::vector<Placement> ReachablePlacements(const Board& board, const Piece& piec
     std::vector<Placement> out;
     std::set<std::vector<Cell>> rests;
     Explore(board, piece, [&](const Piece& p, const std::vector<Move>& path) {
-        Piece rested = board.Drop(p);
-        std::vector<Cell> cells = rested.Cells();
+        if (board.Down(p)) return false;  // not resting yet
+        std::vector<Cell> cells = p.Cells();
         std::sort(cells.begin(), cells.end());
-        if (rests.insert(cells).second) out.push_back({p, rested, path});
+        if (rests.insert(cells).second) out.push_back({p, path});
         return false;
     });
     return out;
 }
 
 std::optional<std::vector<Move>> PathTo(const Board& board, const Piece& from, const Piece& target) {
-    const std::vector<Cell> shape = target.Shape();
-    const int column = target.MinColumn();
+    std::vector<Cell> want = target.Cells();
+    std::sort(want.begin(), want.end());
     std::optional<std::vector<Move>> found;
     Explore(board, from, [&](const Piece& p, const std::vector<Move>& path) {
-        if (p.MinColumn() != column || p.Shape() != shape) return false;
+        std::vector<Cell> cells = p.Cells();
+        std::sort(cells.begin(), cells.end());
+        if (cells != want) return false;
         found = path;
         return true;
     });

@@ -54,19 +54,19 @@ private:
     std::set<Cell> cells_;
 };
 
-enum class Move { Left, Right, Rotate };
+enum class Move { Left, Right, Rotate, Down };
 
 struct Placement {
-    Piece atTop;              // where the inputs leave it, before the drop
     Piece rested;             // where it comes to rest
     std::vector<Move> moves;  // from the piece's place now
 };
 
-// Every resting place reachable by turns and sideways moves at the piece's
-// height (then a drop), with the shortest sequence of moves to each.
+// Every resting place reachable by turns, sideways moves and steps down
+// (tucking under an overhang too), with the shortest sequence of moves to
+// each, sideways moves as early as they can be.
 std::vector<Placement> ReachablePlacements(const Board& board, const Piece& piece);
-// The moves from `from` to a place that looks like `target` (same shape and
-// columns) at the current height; nullopt when it cannot be reached.
+// The shortest moves from `from` to the cells of `target`; nullopt when it
+// cannot get there (it fell past the way in).
 std::optional<std::vector<Move>> PathTo(const Board& board, const Piece& from, const Piece& target);
 
 struct Features {

@@ -48,6 +48,7 @@ const char* KeyFor(Move m) {
         case Move::Left: return "Left";
         case Move::Right: return "Right";
         case Move::Rotate: return "Up";
+        case Move::Down: return "Down";
     }
     return "Up";
 }
@@ -135,6 +136,27 @@ void Bot::Tap(const char* key) {
     session_.Command(R"({"cmd":"key","key":")" + k + R"(","event":"up"})");
     Frames(options_.pace == Pace::Human ? kHumanFramesPerInput - 1 : 1);
     ++inputs_;
+}
+
+// Holds the soft drop until the piece is `rows` lower (to slide in under an overhang).
+void Bot::SoftDrop(int rows) {
+    platform::Engine& engine = session_.Engine();
+    const auto row = [&engine]() -> std::optional<int> {
+        const std::optional<Look> look = Read(engine);
+        if (!look || !look->live) return std::nullopt;
+        return look->active.pos.second;
+    };
+    const std::optional<int> from = row();
+    if (!from) return;
+    session_.Command(R"({"cmd":"key","key":"Down","event":"down"})");
+    ++inputs_;
+    for (int frames = 0; frames < kFramesPerSecond * 5; ++frames) {
+        Frames(1);
+        const std::optional<int> now = row();
+        if (!now || *now <= *from - rows) break;
+    }
+    session_.Command(R"({"cmd":"key","key":"Down","event":"up"})");
+    Frames(options_.pace == Pace::Human ? kHumanFramesPerInput : 1);
 }
 
 void Bot::Click(const char* node) {
@@ -253,7 +275,7 @@ GameResult Bot::Play() {
             planned = false;  // a new piece: plan again, without the hold
             continue;
         }
-        std::optional<std::vector<Move>> path = PathTo(look.board, look.active, plan.placement.atTop);
+        std::optional<std::vector<Move>> path = PathTo(look.board, look.active, plan.placement.rested);
         if (!path) {
             // It fell past where the plan needed it: choose again from here.
             planned = false;
@@ -265,12 +287,19 @@ GameResult Bot::Play() {
             }
             plan = *again;
             planned = true;
-            path = PathTo(look.board, look.active, plan.placement.atTop);
+            path = PathTo(look.board, look.active, plan.placement.rested);
             if (!path) path = std::vector<Move>{};
         }
-        if (path->empty()) {
+        const auto downs = static_cast<int>(
+            std::find_if(path->begin(), path->end(), [](Move m) { return m != Move::Down; }) - path->begin());
+        if (downs == static_cast<int>(path->size())) {
+            // Straight down from here: the hard drop lands it there.
             Tap("Space");
             dropped = true;
+            continue;
+        }
+        if (downs > 0) {
+            SoftDrop(downs);
             continue;
         }
         Tap(KeyFor(path->front()));

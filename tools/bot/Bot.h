@@ -55,6 +55,7 @@ public:
 private:
     void Frames(int n);
     void Tap(const char* key);
+    void SoftDrop(int rows);
     void Click(const char* node);
     bool Active(const char* node);
 
