@@ -105,7 +105,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     boot.seed = recorded != nullptr ? std::optional<std::uint64_t>(recorded->seed) : o.seed;
     // Headless runs keep preferences in memory unless told otherwise, so tests never touch the player's save;
     // nor does a replay, which starts from the preferences it recorded.
-    boot.prefsDir = !o.prefsDir.empty()                ? std::filesystem::path(o.prefsDir)
+    boot.prefsDir = !o.prefsDir.empty()                 ? std::filesystem::path(o.prefsDir)
                     : o.headless || recorded != nullptr ? std::filesystem::path{}
                                                         : platform::sdl::DefaultPrefsDir();
     boot.resourcesDir = ResourcesRoot(o, argv0);

@@ -211,8 +211,10 @@ std::optional<std::pair<PrefValue, bool>> ProtectedPrefs::RevealTyped(const std:
                 case kBool:
                     if (text == "true" || text == "false") return std::pair{PrefValue(text == "true"), true};
                     break;
-                case kString: return std::pair{PrefValue(text), true};
-                default: break;
+                case kString:
+                    return std::pair{PrefValue(text), true};
+                default:
+                    break;
             }
         }
     }

@@ -161,13 +161,13 @@ TEST_F(ReplayBinaryTest, ACleanExitLeavesNoRunningReplay) {
     RunToEnd({"--headless", "--frames", "30", "--prefs", prefs.string()}, status, "run");
     ASSERT_EQ(status, 0);
     for (const auto& entry : fs::directory_iterator(prefs))
-        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "prefs.key" ? ".key" : ".json")
-            << entry.path();
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "prefs.key" ? ".key" : ".json") << entry.path();
 }
 
 TEST_F(ReplayBinaryTest, ABadReplayIsRefusedWithItsLineAndReason) {
     const fs::path file = dir.Path() / "bad.jsonl";
-    std::ofstream(file) << R"({"replay":"brickfall","version":99})" << "\n";
+    std::ofstream(file) << R"({"replay":"brickfall","version":99})"
+                        << "\n";
     int status = -1;
     RunToEnd({"--headless", "--replay", file.string()}, status, "bad");
     EXPECT_EQ(status, 2);

@@ -42,7 +42,10 @@ TEST(BoardModel, TurnsFollowTheGame) {
     const std::vector<Case> cases = {
         {"T turns about its middle", 4, {5, 10}, {}, std::vector<Cell>{{5, 11}, {5, 10}, {5, 9}, {4, 10}}},
         {"I turns about a corner", 5, {5, 10}, {}, std::vector<Cell>{{4, 11}, {5, 11}, {6, 11}, {7, 11}}},
-        {"I at the right wall shifts back into the columns", 5, {9, 10}, {},
+        {"I at the right wall shifts back into the columns",
+         5,
+         {9, 10},
+         {},
          std::vector<Cell>{{6, 11}, {7, 11}, {8, 11}, {9, 11}}},
         {"a turn into a cell is refused", 4, {5, 1}, {"          ", "     #    ", "          "}, std::nullopt},
         {"a turn below the floor is refused", 0, {5, 0}, {}, std::nullopt},

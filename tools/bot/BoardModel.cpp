@@ -23,7 +23,9 @@ constexpr std::array<std::array<Cell, 4>, 7> kShapes = {{
 
 bool TurnsAboutCorner(int type) { return type == 5 || type == 6; }
 
-Cell Turned(int type, Cell c) { return TurnsAboutCorner(type) ? Cell{c.second, 1 - c.first} : Cell{c.second, -c.first}; }
+Cell Turned(int type, Cell c) {
+    return TurnsAboutCorner(type) ? Cell{c.second, 1 - c.first} : Cell{c.second, -c.first};
+}
 
 Piece Moved(const Piece& p, int dx, int dy) {
     Piece q = p;
@@ -206,7 +208,8 @@ Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& st
     std::array<int, kColumns> height{};
     for (const Cell& c : after)
         if (c.second >= 0 && c.first >= 0 && c.first < kColumns)
-            height[static_cast<std::size_t>(c.first)] = std::max(height[static_cast<std::size_t>(c.first)], c.second + 1);
+            height[static_cast<std::size_t>(c.first)] =
+                std::max(height[static_cast<std::size_t>(c.first)], c.second + 1);
     for (int x = 0; x < kColumns; ++x) {
         const int h = height[static_cast<std::size_t>(x)];
         f.aggregateHeight += h;
@@ -220,8 +223,8 @@ Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& st
 
 double Score(const Features& f, const Weights& w) {
     if (f.toppedOut) return -1e9;
-    double s = w.height * f.aggregateHeight + w.rows * f.rowsCleared + w.holes * f.holes +
-               w.bumpiness * f.bumpiness + w.staticCleared * f.staticCleared;
+    double s = w.height * f.aggregateHeight + w.rows * f.rowsCleared + w.holes * f.holes + w.bumpiness * f.bumpiness +
+               w.staticCleared * f.staticCleared;
     if (f.maxHeight > w.dangerRow) s += w.danger * (f.maxHeight - w.dangerRow);
     return s;
 }

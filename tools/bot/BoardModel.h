@@ -21,8 +21,8 @@ using Cell = std::pair<int, int>;  // column, row (row 0 at the bottom)
 
 struct Piece {
     int type = 0;
-    Cell pos{};                  // the piece's place; cells are pos + offsets
-    std::vector<Cell> offsets;   // as the game has them
+    Cell pos{};                 // the piece's place; cells are pos + offsets
+    std::vector<Cell> offsets;  // as the game has them
     std::vector<Cell> Cells() const;
     // The cells relative to their lowest, leftmost corner: the same for every
     // rotation that looks the same.

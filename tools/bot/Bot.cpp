@@ -45,10 +45,14 @@ Piece PieceOf(const json& view) {
 
 const char* KeyFor(Move m) {
     switch (m) {
-        case Move::Left: return "Left";
-        case Move::Right: return "Right";
-        case Move::Rotate: return "Up";
-        case Move::Down: return "Down";
+        case Move::Left:
+            return "Left";
+        case Move::Right:
+            return "Right";
+        case Move::Rotate:
+            return "Up";
+        case Move::Down:
+            return "Down";
     }
     return "Up";
 }
@@ -92,8 +96,8 @@ std::optional<Look> Read(platform::Engine& engine) {
     }
     for (const json& b : g.at("bricks")) {
         const std::vector<Cell> cells = CellsOf(b);
-        const bool steered = b.at("movable").get<bool>() && !b.at("falling").get<bool>() && !activeCells.empty() &&
-                             cells == activeCells;
+        const bool steered =
+            b.at("movable").get<bool>() && !b.at("falling").get<bool>() && !activeCells.empty() && cells == activeCells;
         if (steered) {
             look.live = true;
             continue;
@@ -253,8 +257,7 @@ GameResult Bot::Play() {
             if (options_.useHold && look.holdable) {
                 const std::optional<int> other = look.hold ? look.hold : look.next;
                 if (other && *other != look.active.type) {
-                    const Piece swapped =
-                        SpawnedPiece(*other, {kSpawnColumn, std::max(look.topRow + 2, kSpawnRow)});
+                    const Piece swapped = SpawnedPiece(*other, {kSpawnColumn, std::max(look.topRow + 2, kSpawnRow)});
                     std::optional<Choice> alt = Best(look.board, swapped, look.staticCells, options_.weights);
                     if (alt && (!best || alt->score > best->score + kHoldMargin)) {
                         alt->hold = true;

@@ -103,7 +103,7 @@ void OnFatalSignal(int signal) {
 }
 
 void Install(int signal) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = &OnFatalSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;

@@ -70,10 +70,14 @@ double FrameLength(const json& v) {
 
 const char* TypeName(const PrefValue& v) {
     switch (v.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        case 2: return "bool";
-        default: return "string";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        case 2:
+            return "bool";
+        default:
+            return "string";
     }
 }
 
@@ -93,7 +97,8 @@ StoredPref ReadPref(const json& o) {
         p.value = static_cast<int>(Whole(o, "value", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     } else if (type == "float") {
         const double d = Number(v, "value");
-        if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) throw Bad{"\"value\" is out of range"};
+        if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            throw Bad{"\"value\" is out of range"};
         p.value = static_cast<float>(d);
     } else if (type == "bool") {
         if (!v.is_boolean()) throw Bad{"\"value\" must be true or false"};
@@ -225,8 +230,9 @@ std::variant<Replay, ReadError> ReadReplay(std::string_view text) {
                 continue;
             }
             Event e = ReadEvent(o, kind);
-            if (e.frame < last) throw Bad{"frames must not go back (" + std::to_string(e.frame) + " after " +
-                                          std::to_string(last) + ")"};
+            if (e.frame < last)
+                throw Bad{"frames must not go back (" + std::to_string(e.frame) + " after " + std::to_string(last) +
+                          ")"};
             replay.events.push_back(std::move(e));
         }
     } catch (const Bad& bad) {
@@ -241,10 +247,11 @@ std::variant<Replay, ReadError> ReadReplay(std::string_view text) {
 std::string HeaderLine(const Header& h) {
     json prefs = json::array();
     for (const StoredPref& p : h.prefs) prefs.push_back(PrefJson(p));
-    const nlohmann::ordered_json o = {
-        {"replay", "brickfall"}, {"version", kFormatVersion}, {"seed", h.seed},
-        {"dt", h.dt},          {"wall", h.wall},           {"mode", h.window ? "window" : "headless"},
-        {"channel", h.channel}, {"recordBridge", h.recordBridge}, {"prefs", std::move(prefs)}};
+    const nlohmann::ordered_json o = {{"replay", "brickfall"},    {"version", kFormatVersion},
+                                      {"seed", h.seed},           {"dt", h.dt},
+                                      {"wall", h.wall},           {"mode", h.window ? "window" : "headless"},
+                                      {"channel", h.channel},     {"recordBridge", h.recordBridge},
+                                      {"prefs", std::move(prefs)}};
     return o.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -24,7 +24,8 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     h.window = true;
     h.channel = "OPPO";
     h.recordBridge = true;
-    h.prefs = {{"game_mode", 1, true}, {"volume", 0.25f, false}, {"music", false, true}, {"ri", std::string("a\"b"), false}};
+    h.prefs = {
+        {"game_mode", 1, true}, {"volume", 0.25f, false}, {"music", false, true}, {"ri", std::string("a\"b"), false}};
     const std::vector<Event> events = {
         {1, FrameClock{0.0334, 1798102262.7}},
         {1, KeyInput{platform::Key::Space, true}},
