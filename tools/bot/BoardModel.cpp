@@ -221,6 +221,30 @@ Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& st
     return f;
 }
 
+Board Landed(const Board& board, const Piece& rested, std::set<Cell>& staticCells) {
+    std::set<Cell> cells = board.Cells();
+    for (const Cell& c : rested.Cells()) cells.insert(c);
+    std::array<int, kTopOutRow + 1> count{};
+    for (const Cell& c : cells)
+        if (c.second >= 0 && c.second <= kTopOutRow) ++count[static_cast<std::size_t>(c.second)];
+    std::vector<int> full;
+    for (int r = 0; r <= kTopOutRow; ++r)
+        if (count[static_cast<std::size_t>(r)] >= kColumns) full.push_back(r);
+    const auto lowered = [&full](Cell c) {
+        const auto below = std::count_if(full.begin(), full.end(), [&c](int r) { return r < c.second; });
+        return Cell{c.first, c.second - static_cast<int>(below)};
+    };
+    const auto cleared = [&full](Cell c) { return std::find(full.begin(), full.end(), c.second) != full.end(); };
+    Board after;
+    for (const Cell& c : cells)
+        if (!cleared(c)) after.Add(lowered(c));
+    std::set<Cell> remaining;
+    for (const Cell& c : staticCells)
+        if (!cleared(c)) remaining.insert(lowered(c));
+    staticCells = std::move(remaining);
+    return after;
+}
+
 double Score(const Features& f, const Weights& w) {
     if (f.toppedOut) return -1e9;
     double s = w.height * f.aggregateHeight + w.rows * f.rowsCleared + w.holes * f.holes + w.bumpiness * f.bumpiness +

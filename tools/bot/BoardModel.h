@@ -91,6 +91,8 @@ struct Weights {
 
 // The board after `rested` lands and full rows clear, and what it looks like.
 Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& staticCells);
+// That board itself, with the level's cells that remain (for looking a piece ahead).
+Board Landed(const Board& board, const Piece& rested, std::set<Cell>& staticCells);
 double Score(const Features& f, const Weights& w);
 
 }  // namespace bot

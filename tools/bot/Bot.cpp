@@ -117,12 +117,48 @@ struct Choice {
     double score = -std::numeric_limits<double>::infinity();
 };
 
-std::optional<Choice> Best(const Board& board, const Piece& piece, const std::set<Cell>& pre, const Weights& w) {
+// How many of the best places for a piece are looked at again with the next piece on top.
+constexpr std::size_t kLookAhead = 6;
+
+double Rank(const Board& board, const Placement& p, const std::set<Cell>& pre, const Weights& w) {
+    return Score(Judge(board, p.rested, pre), w) - 0.001 * static_cast<double>(p.moves.size());
+}
+
+// The best place for `piece`, judged by the board it leaves and, when the next
+// piece is known, by the best place that one then finds.
+// `next` is the next piece's type, or kUnknown.
+constexpr int kUnknown = -1;
+
+std::optional<Choice> Best(const Board& board, const Piece& piece, const std::set<Cell>& pre, const Weights& w,
+                           int next, int topRow) {
+    std::vector<std::pair<double, Placement>> ranked;
+    for (Placement& p : ReachablePlacements(board, piece)) ranked.emplace_back(Rank(board, p, pre, w), std::move(p));
+    if (ranked.empty()) return std::nullopt;
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (next == kUnknown) return Choice{false, ranked.front().second, ranked.front().first};
+
     std::optional<Choice> best;
-    for (Placement& p : ReachablePlacements(board, piece)) {
-        const double s = Score(Judge(board, p.rested, pre), w) - 0.001 * static_cast<double>(p.moves.size());
-        if (!best || s > best->score) best = Choice{false, std::move(p), s};
+    for (std::size_t i = 0; i < ranked.size() && i < kLookAhead; ++i) {
+        const Placement& first = ranked[i].second;
+        const Features f1 = Judge(board, first.rested, pre);
+        if (f1.toppedOut) continue;
+        std::set<Cell> left = pre;
+        const Board after = Landed(board, first.rested, left);
+        int top = topRow;
+        for (const Cell& c : first.rested.Cells()) top = std::max(top, c.second);
+        const Piece second = SpawnedPiece(next, {kSpawnColumn, std::max(top + 2, kSpawnRow)});
+        double value = -1e9;
+        for (const Placement& p : ReachablePlacements(after, second)) {
+            Features f2 = Judge(after, p.rested, left);
+            // Both pieces' clears count, and the first one's sooner.
+            f2.rowsCleared += f1.rowsCleared;
+            f2.staticCleared += f1.staticCleared + f1.staticCleared / 2;
+            value = std::max(value, Score(f2, w));
+        }
+        value -= 0.001 * static_cast<double>(first.moves.size());
+        if (!best || value > best->score) best = Choice{false, first, value};
     }
+    if (!best) return Choice{false, ranked.front().second, ranked.front().first};
     return best;
 }
 
@@ -253,12 +289,16 @@ GameResult Bot::Play() {
         if (options_.maxPieces > 0 && result.pieces >= options_.maxPieces) return finish(look, "piece limit");
 
         if (!planned) {
-            std::optional<Choice> best = Best(look.board, look.active, look.staticCells, options_.weights);
+            std::optional<Choice> best = Best(look.board, look.active, look.staticCells, options_.weights,
+                                              look.next.value_or(kUnknown), look.topRow);
             if (options_.useHold && look.holdable) {
                 const std::optional<int> other = look.hold ? look.hold : look.next;
                 if (other && *other != look.active.type) {
                     const Piece swapped = SpawnedPiece(*other, {kSpawnColumn, std::max(look.topRow + 2, kSpawnRow)});
-                    std::optional<Choice> alt = Best(look.board, swapped, look.staticCells, options_.weights);
+                    // After a swap from an empty hold the piece that follows is not in view: no look ahead.
+                    const int then = look.hold ? look.next.value_or(kUnknown) : kUnknown;
+                    std::optional<Choice> alt =
+                        Best(look.board, swapped, look.staticCells, options_.weights, then, look.topRow);
                     if (alt && (!best || alt->score > best->score + kHoldMargin)) {
                         alt->hold = true;
                         best = alt;
@@ -282,7 +322,8 @@ GameResult Bot::Play() {
         if (!path) {
             // It fell past where the plan needed it: choose again from here.
             planned = false;
-            std::optional<Choice> again = Best(look.board, look.active, look.staticCells, options_.weights);
+            std::optional<Choice> again = Best(look.board, look.active, look.staticCells, options_.weights,
+                                               look.next.value_or(kUnknown), look.topRow);
             if (!again) {
                 Tap("Space");
                 dropped = true;

@@ -26,7 +26,8 @@ const char* const kUsage =
     "  --pace            human: at most 10 inputs a second; full (default): as fast as the game takes them\n"
     "  --continues N     classic: continues to take at a top-out (default 0)\n"
     "  --pieces N        stop after N pieces\n"
-    "  --record FILE     write the game's replay (one game only)\n";
+    "  --record FILE     write the game's replay (one game only)\n"
+    "  --weights H,R,O,B,S  the board score: height, rows, holes, bumpiness, the level's cells cleared\n";
 
 constexpr int kWorlds = 4;
 constexpr int kLevelsPerWorld = 20;
@@ -131,6 +132,21 @@ int main(int argc, char** argv) {
             session.resources = value();
         } else if (a == "--record") {
             session.record = value();
+        } else if (a == "--weights") {
+            const std::string v = value();
+            double* fields[] = {&options.weights.height, &options.weights.rows, &options.weights.holes,
+                                &options.weights.bumpiness, &options.weights.staticCleared};
+            std::size_t at = 0;
+            for (double* f : fields) {
+                const auto comma = std::min(v.find(',', at), v.size());
+                const std::string part = v.substr(at, comma - at);
+                const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), *f);
+                if (part.empty() || ec != std::errc{} || ptr != part.data() + part.size()) {
+                    std::cerr << "brickfall-bot: --weights wants five numbers, H,R,O,B,S\n";
+                    return 2;
+                }
+                at = comma + 1;
+            }
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;

@@ -12,7 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr long long kMaxFrame = std::numeric_limits<long long>::max() / 2;
+// Six months of frames at 60 a second: more is a damaged file, not a game to step through.
+constexpr long long kMaxFrame = 1'000'000'000;
 
 // A line that cannot be read; turned into a ReadError with its line number.
 struct Bad {

@@ -109,6 +109,7 @@ TEST(ReplayReader, BadFilesAreRefusedWithTheLineAndTheReason) {
         {kHeader + "\n" + R"({"t":"key","f":3,"key":"Q","down":true})", 2, "unknown key"},
         {kHeader + "\n" + R"({"t":"key","f":0,"key":"Up","down":true})", 2, "\"f\""},
         {kHeader + "\n" + R"({"t":"key","f":3.5,"key":"Up","down":true})", 2, "\"f\""},
+        {kHeader + "\n" + R"({"t":"key","f":4000000000000,"key":"Up","down":true})", 2, "\"f\""},
         {kHeader + "\n" + R"({"t":"key","f":3,"key":"Up","down":1})", 2, "\"down\""},
         {kHeader + "\n" + R"({"t":"jump","f":3})", 2, "unknown line type"},
         {kHeader + "\n" + R"({"f":3})", 2, "\"t\""},
