@@ -81,6 +81,8 @@ TEST_F(ReplayBinaryTest, AGameRecordedInOneProcessReplaysInAnotherToTheSameDiges
                           dir.Path() / "record.stderr");
         ASSERT_TRUE(game.Started());
         PlaySome(game);
+        // A change after the last frame still belongs to the run's end.
+        game.Ask({{"cmd", "setpref"}, {"key", "coins"}, {"value", 7}, {"type", "int"}, {"protected", true}});
         const json answer = game.Ask({{"cmd", "digest"}});
         ASSERT_EQ(answer["ok"], true);
         digest = answer["digest"];

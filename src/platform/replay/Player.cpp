@@ -58,8 +58,19 @@ void Player::RestorePrefs() {
 }
 
 bool Player::StepFrame() {
-    if (Done()) return false;
+    if (Done()) {
+        if (!tailApplied_) Apply(frame_ + 1);
+        tailApplied_ = true;
+        return false;
+    }
     const long long frame = frame_ + 1;
+    Apply(frame);
+    engine_.Step(dt_);
+    frame_ = frame;
+    return true;
+}
+
+void Player::Apply(long long frame) {
     const auto& events = replay_.events;
     for (; next_ < events.size() && events[next_].frame == frame; ++next_) {
         std::visit(
@@ -84,9 +95,6 @@ bool Player::StepFrame() {
             },
             events[next_].what);
     }
-    engine_.Step(dt_);
-    frame_ = frame;
-    return true;
 }
 
 }  // namespace platform::replay

@@ -173,6 +173,18 @@ Event ReadEvent(const json& o, const std::string& kind) {
     return e;
 }
 
+// Changes made between frames are filed under the frame that follows them.
+bool BetweenFrames(const Event& e) {
+    return std::holds_alternative<Pause>(e.what) || std::holds_alternative<SetPref>(e.what) ||
+           std::holds_alternative<LoadScene>(e.what) || std::holds_alternative<Message>(e.what);
+}
+
+// An end at frame `n` may still have changes made after that frame (filed under n + 1), nothing later.
+void CheckEndsAfter(const std::vector<Event>& events, long long n) {
+    for (auto it = events.rbegin(); it != events.rend() && it->frame > n; ++it)
+        if (it->frame > n + 1 || !BetweenFrames(*it)) throw Bad{"the end comes before the last event"};
+}
+
 bool IsHex(const std::string& s) {
     if (s.size() != 16) return false;
     for (const char c : s)
@@ -185,7 +197,9 @@ bool IsHex(const std::string& s) {
 long long Replay::LastFrame() const {
     if (endFrame) return *endFrame;
     if (crashFrame) return *crashFrame;
-    return events.empty() ? 0 : events.back().frame;
+    if (events.empty()) return 0;
+    // Cut short: a trailing change between frames needs no frame of its own.
+    return BetweenFrames(events.back()) ? events.back().frame - 1 : events.back().frame;
 }
 
 std::variant<Replay, ReadError> ReadReplay(std::string_view text) {
@@ -213,10 +227,9 @@ std::variant<Replay, ReadError> ReadReplay(std::string_view text) {
                 continue;
             }
             const std::string kind = Text(o, "t");
-            const long long last = replay.events.empty() ? 0 : replay.events.back().frame;
             if (kind == "end") {
                 const long long frames = Whole(o, "frames", 0, kMaxFrame);
-                if (frames < last) throw Bad{"the end comes before the last event"};
+                CheckEndsAfter(replay.events, frames);
                 replay.digest = Text(o, "digest");
                 if (!IsHex(replay.digest)) throw Bad{"\"digest\" must be 16 hex digits"};
                 replay.endFrame = frames;
@@ -225,12 +238,14 @@ std::variant<Replay, ReadError> ReadReplay(std::string_view text) {
             }
             if (kind == "crash") {
                 const long long frame = Whole(o, "frame", 0, kMaxFrame);
+                CheckEndsAfter(replay.events, frame);
                 replay.crashReason = Text(o, "reason");
-                replay.crashFrame = std::max(frame, last);
+                replay.crashFrame = frame;
                 closed = true;
                 continue;
             }
             Event e = ReadEvent(o, kind);
+            const long long last = replay.events.empty() ? 0 : replay.events.back().frame;
             if (e.frame < last)
                 throw Bad{"frames must not go back (" + std::to_string(e.frame) + " after " + std::to_string(last) +
                           ")"};

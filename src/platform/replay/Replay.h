@@ -76,7 +76,8 @@ struct Replay {
     std::string digest;
     std::optional<long long> crashFrame;
     std::string crashReason;
-    // The last frame to step: the end, the crash, or the last event.
+    // The last frame to step: the end, the crash, or the last event. Changes
+    // made after it (filed under the frame after) still apply.
     long long LastFrame() const;
 };
 

@@ -72,6 +72,16 @@ TEST(ReplayReader, ARunThatDiedEndsAtItsCrashLine) {
     EXPECT_EQ(r.LastFrame(), 40);
 }
 
+TEST(ReplayReader, ChangesMadeAfterTheLastFrameBelongToTheRun) {
+    const std::string pref = R"({"t":"pref","f":6,"pref":{"key":"ri","type":"string","value":"x","protected":false}})";
+    const auto read = ReadReplay(kHeader + "\n" + pref + "\n" + EndLine(5, "0123456789abcdef"));
+    ASSERT_TRUE(std::holds_alternative<Replay>(read));
+    EXPECT_EQ(std::get<Replay>(read).LastFrame(), 5);
+    const auto cut = ReadReplay(kHeader + "\n" + pref);
+    ASSERT_TRUE(std::holds_alternative<Replay>(cut));
+    EXPECT_EQ(std::get<Replay>(cut).LastFrame(), 5);
+}
+
 TEST(ReplayReader, ARecordingCutShortPlaysToItsLastEvent) {
     const auto read = ReadReplay(kHeader + "\r\n\n" + R"({"t":"key","f":12,"key":"Up","down":true})");
     ASSERT_TRUE(std::holds_alternative<Replay>(read));
@@ -120,6 +130,8 @@ TEST(ReplayReader, BadFilesAreRefusedWithTheLineAndTheReason) {
         {kHeader + "\n" + R"({"t":"message","f":3,"object":"","method":"m","text":""})", 2, "names its object"},
         {kHeader + "\n" + key + "\n" + R"({"t":"key","f":2,"key":"Up","down":false})", 3, "must not go back"},
         {kHeader + "\n" + key + "\n" + R"({"t":"end","frames":2,"digest":"0123456789abcdef"})", 3, "before the last"},
+        {kHeader + "\n" + R"({"t":"load","f":4,"scene":1})" + "\n" + R"({"t":"crash","frame":2,"reason":"x"})", 3,
+         "before the last"},
         {kHeader + "\n" + R"({"t":"end","frames":5,"digest":"XYZ"})", 2, "16 hex digits"},
         {kHeader + "\n" + R"({"t":"end","frames":5,"digest":"0123456789abcdef"})" + "\n" + key, 3,
          "nothing may follow"},
