@@ -78,7 +78,9 @@ int RunWindow(Engine& engine, WindowOptions options) {
     Input ignored;
     EventRouter router(options.stepFrame ? ignored : engine.input());
     bool paused = false;
-    Clock& clock = engine.clock();
+    // A replay's engine runs on recorded time; the window still keeps to real time.
+    SystemClock realClock;
+    Clock& clock = options.stepFrame ? realClock : engine.clock();
     const double start = clock.RealSeconds();
     double last = start;
     double nextFrame = start;
@@ -95,6 +97,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) router.Handle(e, map, outputPixels, perPoint);
+        if (options.stepFrame) ignored.BeginFrame();  // the player's input is dropped
         if (router.Paused() != paused && !options.stepFrame) {
             paused = router.Paused();
             if (options.pauseChanged) options.pauseChanged(paused);
