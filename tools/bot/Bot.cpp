@@ -165,17 +165,43 @@ std::optional<Choice> Best(const Board& board, const Piece& piece, const std::se
 }  // namespace
 
 void Bot::Frames(int n) {
+    Release();
+    Step(n);
+}
+
+void Bot::Step(int n) {
     if (n > 0) session_.Command(R"({"cmd":"frames","n":)" + std::to_string(n) + "}");
 }
 
-// Down for one frame, then up; the same key is never pressed in the frame it is let go.
+void Bot::Send(const std::string& key, bool down) {
+    session_.Command(R"({"cmd":"key","key":")" + key + R"(","event":")" + (down ? "down" : "up") + "\"}");
+}
+
+void Bot::Release() {
+    if (held_.empty()) return;
+    Send(held_, false);
+    held_.clear();
+}
+
+// Down for one frame, then up. At full speed the key goes up in the frame the
+// next one goes down (another key: the same key is never pressed in the frame
+// it is let go), so an input costs one frame.
 void Bot::Tap(const char* key) {
     const std::string k = key;
-    session_.Command(R"({"cmd":"key","key":")" + k + R"(","event":"down"})");
-    Frames(1);
-    session_.Command(R"({"cmd":"key","key":")" + k + R"(","event":"up"})");
-    Frames(options_.pace == Pace::Human ? kHumanFramesPerInput - 1 : 1);
+    if (!held_.empty()) {
+        const bool same = held_ == k;
+        Release();
+        if (same) Step(1);
+    }
+    Send(k, true);
+    Step(1);
     ++inputs_;
+    if (options_.pace == Pace::Human) {
+        Send(k, false);
+        Step(kHumanFramesPerInput - 1);
+    } else {
+        held_ = k;
+    }
 }
 
 // Holds the soft drop until the piece is `rows` lower (to slide in under an overhang).
@@ -186,6 +212,7 @@ void Bot::SoftDrop(int rows) {
         if (!look || !look->live) return std::nullopt;
         return look->active.pos.second;
     };
+    Release();
     const std::optional<int> from = row();
     if (!from) return;
     session_.Command(R"({"cmd":"key","key":"Down","event":"down"})");

@@ -53,7 +53,11 @@ public:
     GameResult Play();
 
 private:
+    // Steps frames, letting go of a key still down first.
     void Frames(int n);
+    void Step(int n);
+    void Send(const std::string& key, bool down);
+    void Release();
     void Tap(const char* key);
     void SoftDrop(int rows);
     void Click(const char* node);
@@ -62,6 +66,7 @@ private:
     Session& session_;
     BotOptions options_;
     int inputs_ = 0;
+    std::string held_;  // a tapped key not yet let go (full speed)
 };
 
 }  // namespace bot
