@@ -19,7 +19,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* const kUsage =
     "usage: brickfall [--headless] [--control] [--seed N] [--prefs DIR] [--resources DIR]\n"
     "                 [--frames N] [--dt SECONDS] [--screenshot PATH] [--seconds S] [--record-bridge]\n"
-    "                 [--channel NAME]\n"
+    "                 [--channel NAME] [--record FILE | --replay FILE]\n"
     "  --headless        no window: step --frames frames of --dt seconds on a virtual clock\n"
     "  --control         headless, driven by JSON commands on stdin (one per line)\n"
     "  --seed N          fixed random seed\n"
@@ -28,7 +28,9 @@ const char* const kUsage =
     "  --screenshot PATH headless: save the last frame as PNG\n"
     "  --seconds S       window: close after S seconds\n"
     "  --record-bridge   a stand-in Android activity records every ad SDK call (driver: bridge_calls)\n"
-    "  --channel NAME    ad channel: NONE (desktop default), OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399\n";
+    "  --channel NAME    ad channel: NONE (desktop default), OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399\n"
+    "  --record FILE     write this run's replay (seed, preferences, every input) to FILE\n"
+    "  --replay FILE     play a replay back (in a window, or with --headless) and check its digest\n";
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
     LaunchOptions o;
@@ -71,6 +73,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                         v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--frames") {
@@ -93,6 +99,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (!o.replayFile.empty() && (o.control || !o.recordFile.empty())) {
+        error = "--replay plays a recorded run: it cannot be combined with --control or --record";
+        return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.headless) {
         error = "--screenshot needs --headless";

@@ -25,6 +25,8 @@ struct LaunchOptions {
     // A desktop stand-in for the Android activity records every ad SDK call.
     bool recordBridge = false;
     std::optional<ZorType::Channel> channel;  // ad channel; none: the ad settings' own
+    std::string recordFile;  // write this run's replay here
+    std::string replayFile;  // play this replay back instead of taking input
 };
 
 // Parses the arguments after the program name; nullopt with `error` set on a mistake.

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "app/LaunchOptions.h"
+#include "app/Replays.h"
 #include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
 #include "platform/Clock.h"
@@ -20,6 +22,10 @@
 #include "platform/RecordingJavaBridge.h"
 #include "platform/Resources.h"
 #include "platform/automation/Driver.h"
+#include "platform/replay/Player.h"
+#include "platform/replay/Recorder.h"
+#include "platform/replay/ReplayClocks.h"
+#include "platform/replay/StateDigest.h"
 #include "platform/sdl/HeadlessRunner.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
@@ -50,42 +56,135 @@ bool NoDisplayForWindow(const app::LaunchOptions& o) {
 #endif
 }
 
+// The end of a replayed run: its digest against the recorded one.
+int CheckReplayed(platform::Engine& engine, const platform::replay::Replay& replay) {
+    const std::string digest = platform::replay::StateDigest(engine);
+    engine.log().Write("digest: " + digest);
+    std::cout << "digest: " << digest << std::endl;
+    if (replay.crashFrame) {
+        std::cout << "replay: the recorded run died at frame " << *replay.crashFrame << " (" << replay.crashReason
+                  << ")" << std::endl;
+        return 0;
+    }
+    if (!replay.endFrame) {
+        std::cout << "replay: the recording stops at frame " << replay.LastFrame() << " without an end" << std::endl;
+        return 0;
+    }
+    if (digest != replay.digest) {
+        std::cout << "replay: the digest differs: recorded " << replay.digest << ", replayed " << digest << std::endl;
+        return 1;
+    }
+    std::cout << "replay: the digest matches" << std::endl;
+    return 0;
+}
+
 int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
+    std::optional<platform::replay::Replay> replayed;
+    if (!o.replayFile.empty()) {
+        std::string error;
+        replayed = app::LoadReplay(o.replayFile, error);
+        if (!replayed) {
+            std::cerr << "brickfall: " << error << "\n";
+            return 2;
+        }
+    }
+    const platform::replay::Header* recorded = replayed ? &replayed->header : nullptr;
+    std::optional<ZorType::Channel> channel = o.channel;
+    bool recordBridge = o.recordBridge;
+    if (recorded != nullptr) {
+        channel = recorded->channel.empty() ? std::nullopt : ZorType::ParseChannel(recorded->channel);
+        recordBridge = recorded->recordBridge;
+    }
+
     if (o.headless) platform::sdl::UseHeadlessDrivers();
     const platform::sdl::SdlRuntime sdl;
 
     platform::BootOptions boot;
     boot.headless = o.headless;
     boot.virtualClock = o.headless;
-    boot.seed = o.seed;
-    // Headless runs keep preferences in memory unless told otherwise, so tests never touch the player's save.
-    boot.prefsDir = !o.prefsDir.empty() ? std::filesystem::path(o.prefsDir)
-                    : o.headless       ? std::filesystem::path{}
-                                       : platform::sdl::DefaultPrefsDir();
+    boot.seed = recorded != nullptr ? std::optional<std::uint64_t>(recorded->seed) : o.seed;
+    // Headless runs keep preferences in memory unless told otherwise, so tests never touch the player's save;
+    // nor does a replay, which starts from the preferences it recorded.
+    boot.prefsDir = !o.prefsDir.empty()                 ? std::filesystem::path(o.prefsDir)
+                    : o.headless || recorded != nullptr ? std::filesystem::path{}
+                                                        : platform::sdl::DefaultPrefsDir();
     boot.resourcesDir = ResourcesRoot(o, argv0);
     // The driver answers on stdout; its log lines are fetched by command, not echoed.
     boot.echoLog = !o.control;
 
     platform::Services services = platform::MakeServices(boot);
+    const std::uint64_t seed = services.seed;
     services.audio = platform::sdl::OpenSdlAudio(o.headless, *services.log);
-    platform::RecordingJavaBridge* recorder = nullptr;
-    if (o.recordBridge) {
+
+    // Every run with somewhere to keep it records its replay; a replay records nothing.
+    std::unique_ptr<platform::replay::Recorder> recorder;
+    std::optional<app::ReplayTarget> target;
+    platform::replay::ReplayClock* replayClock = nullptr;
+    if (recorded != nullptr) {
+        auto clock = std::make_unique<platform::replay::ReplayClock>(recorded->wall);
+        replayClock = clock.get();
+        services.clock = std::move(clock);
+    } else if ((target = app::PlanRecording(o.recordFile, boot.prefsDir))) {
+        std::string error;
+        recorder = platform::replay::Recorder::Create(target->file, error);
+        if (!recorder && !o.recordFile.empty()) {
+            std::cerr << "brickfall: " << error << "\n";
+            return 1;
+        }
+        if (!recorder) services.log->Write("replay: " + error);
+        if (recorder)
+            services.clock = std::make_unique<platform::replay::RecordingClock>(std::move(services.clock), *recorder);
+    }
+
+    platform::RecordingJavaBridge* bridgeRecorder = nullptr;
+    if (recordBridge) {
         auto java = std::make_unique<platform::RecordingJavaBridge>();
-        recorder = java.get();
+        bridgeRecorder = java.get();
         services.java = std::move(java);
     }
     platform::Engine engine(std::move(services));
+    std::optional<platform::replay::Player> player;
+    if (replayed) {
+        player.emplace(engine, *replayClock, *replayed);
+        player->RestorePrefs();
+    }
+    if (recorder) {
+        platform::replay::Header header;
+        header.seed = seed;
+        header.dt = o.dt;
+        header.window = !o.headless;
+        header.channel = channel ? ZorType::ChannelName(*channel) : "";
+        header.recordBridge = recordBridge;
+        recorder->Start(engine, header);
+        // A window leaves Ctrl-C and SIGTERM to SDL, which quits cleanly.
+        recorder->KeepOnCrash(target->keptOnCrash, o.headless);
+    }
     // Before the scenes, so the scheduler starts on the chosen channel.
-    ZorInit::AdManageInit(engine, o.channel);
+    ZorInit::AdManageInit(engine, channel);
     RegisterGameScenes(engine);
     engine.LoadScene(static_cast<int>(SceneId::Home));
 
+    int rc = 0;
+    if (player) {
+        if (o.headless) {
+            while (player->StepFrame()) {
+            }
+        } else {
+            platform::sdl::WindowOptions w;
+            w.launchedAt = launchedAt;
+            w.stepFrame = [&player] { return player->StepFrame(); };
+            rc = platform::sdl::RunWindow(engine, w);
+        }
+        const int checked = CheckReplayed(engine, *replayed);
+        return rc != 0 ? rc : checked;
+    }
     if (o.control) {
         std::unique_ptr<platform::sdl::SdlPainter> painter;  // made on the first screenshot
         platform::automation::DriverOptions driver;
         driver.dt = o.dt;
         driver.takeAdRequests = &ZorMoxaAdManager::TakeAllRequests;
-        if (recorder != nullptr) driver.bridgeCalls = [recorder] { return recorder->Calls(); };
+        driver.recorder = recorder.get();
+        if (bridgeRecorder != nullptr) driver.bridgeCalls = [bridgeRecorder] { return bridgeRecorder->Calls(); };
         platform::Vec2 painted;  // the screen size `painter` was made for
         driver.makePainter = [&]() -> platform::Painter* {
             try {
@@ -101,21 +200,32 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
             }
             return painter.get();
         };
-        const int rc = platform::automation::RunDriver(engine, std::cin, std::cout, driver);
+        rc = platform::automation::RunDriver(engine, std::cin, std::cout, driver);
         engine.SetPainter(nullptr);
-        return rc;
-    }
-    if (o.headless) {
+    } else if (o.headless) {
         platform::sdl::HeadlessOptions h;
         h.frames = o.frames;
         h.dt = o.dt;
         h.screenshot = o.screenshot;
-        return platform::sdl::RunHeadless(engine, h);
+        rc = platform::sdl::RunHeadless(engine, h);
+    } else {
+        platform::sdl::WindowOptions w;
+        w.runSeconds = o.seconds;
+        w.launchedAt = launchedAt;
+        if (recorder) w.pauseChanged = [&recorder](bool paused) { recorder->NotePause(paused); };
+        rc = platform::sdl::RunWindow(engine, w);
     }
-    platform::sdl::WindowOptions w;
-    w.runSeconds = o.seconds;
-    w.launchedAt = launchedAt;
-    return platform::sdl::RunWindow(engine, w);
+    if (recorder) {
+        if (target->running) {
+            recorder->Discard();
+        } else {
+            const std::string digest = platform::replay::StateDigest(engine);
+            recorder->Finish(digest);
+            engine.log().Write("digest: " + digest);
+            engine.log().Write("replay: recorded to " + target->file.string());
+        }
+    }
+    return rc;
 }
 
 }  // namespace

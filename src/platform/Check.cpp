@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/replay/CrashKeeper.h"
 
 namespace platform {
 
@@ -17,6 +18,8 @@ void CheckRequiredField(const Component& component, bool present, const char* me
     (void)component;
     std::fprintf(stderr, "missing wiring: %s\n", message);
     std::fflush(stderr);
+    // A replay being recorded keeps this as the reason the run died.
+    replay::NoteFatal((std::string("missing wiring: ") + message).c_str());
     std::abort();
 #endif
 }

@@ -1,12 +1,32 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
+
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
+    "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "F", "Escape", "Backspace", "Return"};
+
+}  // namespace
+
+std::string_view KeyName(Key k) {
+    const auto i = static_cast<std::size_t>(k);
+    return i < kKeyNames.size() ? kKeyNames[i] : std::string_view{};
+}
+
+std::optional<Key> KeyByName(std::string_view name) {
+    for (std::size_t i = 0; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
 
 void Input::BeginFrame() {
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
+    if (observer_ != nullptr) observer_->OnFrameInput(queuedKeys_, queuedPointer_);
     for (const KeyEvent& e : queuedKeys_) {
         const int i = Index(e.key);
         if (e.down) {

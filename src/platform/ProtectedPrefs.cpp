@@ -194,6 +194,33 @@ std::optional<std::string> ProtectedPrefs::Reveal(const std::string& key) const 
     return PlainText(it->second);
 }
 
+std::optional<std::pair<PrefValue, bool>> ProtectedPrefs::RevealTyped(const std::string& key) const {
+    const auto it = store_.All().find(key);
+    if (it == store_.All().end()) return std::nullopt;
+    if (const auto* sealed = std::get_if<std::string>(&it->second)) {
+        const auto plain = Open(*sealed);
+        if (plain && plain->size() >= 2 && (*plain)[1] == ':') {
+            const std::string text = plain->substr(2);
+            switch ((*plain)[0]) {
+                case kInt:
+                    if (const auto v = ParseNumber<int>(text)) return std::pair{PrefValue(*v), true};
+                    break;
+                case kFloat:
+                    if (const auto v = ParseNumber<float>(text)) return std::pair{PrefValue(*v), true};
+                    break;
+                case kBool:
+                    if (text == "true" || text == "false") return std::pair{PrefValue(text == "true"), true};
+                    break;
+                case kString:
+                    return std::pair{PrefValue(text), true};
+                default:
+                    break;
+            }
+        }
+    }
+    return std::pair{it->second, false};
+}
+
 std::optional<ProtectedPrefs::Key> ProtectedPrefs::LoadOrCreateKey(const std::filesystem::path& keyFile, Log& log) {
     if (!SodiumReady()) {
         log.Write("ProtectedPrefs: libsodium failed to start; no key, enciphered values cannot be kept");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Prefs.h"
 
@@ -44,6 +45,9 @@ public:
     // With enciphering on, a value that does not decipher reads as the
     // default, and so does one stored plainly while enciphering was off.
     std::optional<std::string> Reveal(const std::string& key) const;
+    // The same with its type: the deciphered value and true for an enciphered
+    // one, else the stored value and false. Replays start from these.
+    std::optional<std::pair<PrefValue, bool>> RevealTyped(const std::string& key) const;
 
     Prefs& Store() { return store_; }
 

@@ -52,7 +52,8 @@ TEST_F(LaunchTest, WindowRunsOnTheDummyDriverAndClosesByItself) {
 }
 
 TEST_F(LaunchTest, BadCommandLinesAreRefused) {
-    for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus", "--channel Oppo"}) {
+    for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus", "--channel Oppo", "--record",
+                             "--replay x.jsonl --control", "--replay x.jsonl --record y.jsonl"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);
     }

@@ -105,6 +105,8 @@ void ChildProcess::CloseInput() {
     in_ = -1;
 }
 
+bool ChildProcess::Signal(int signal) { return pid_ > 0 && kill(pid_, signal) == 0; }
+
 bool ChildProcess::WaitExit(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (pid_ > 0) {

@@ -37,6 +37,8 @@ public:
     // Sends one command and parses its answer (null json when none came).
     nlohmann::json Ask(const nlohmann::json& cmd);
     void CloseInput();
+    // Sends a signal to the child (a crash or a kill, for the tests of what survives one).
+    bool Signal(int signal);
     // Waits up to `timeout` for the process to end; true once it has.
     bool WaitExit(std::chrono::milliseconds timeout);
     int Status() const { return status_; }

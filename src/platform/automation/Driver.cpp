@@ -17,6 +17,8 @@
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
+#include "platform/replay/Recorder.h"
+#include "platform/replay/StateDigest.h"
 
 namespace platform::automation {
 
@@ -162,6 +164,7 @@ Json Driver::Dispatch(const Json& cmd) {
     if (name == "ad_requests") return AdRequests();
     if (name == "sdk") return Sdk(cmd);
     if (name == "bridge_calls") return BridgeCalls();
+    if (name == "digest") return Digest();
     if (name == "quit") {
         quit_ = true;
         return Ok();
@@ -385,6 +388,7 @@ Json Driver::SetPref(const Json& cmd) {
         saved = p.Save();
     }
     if (!saved) throw CommandError{"the preference store could not be written"};
+    if (options_.recorder != nullptr) options_.recorder->NotePref({key, v, guarded});
     return Ok();
 }
 
@@ -392,6 +396,7 @@ Json Driver::Load(const Json& cmd) {
     const long long scene = IntMember(cmd, "scene");
     if (scene < 0 || scene > std::numeric_limits<int>::max()) throw CommandError{"\"scene\" must be a scene index"};
     engine_.LoadScene(static_cast<int>(scene));
+    if (options_.recorder != nullptr) options_.recorder->NoteLoad(static_cast<int>(scene));
     return Ok();
 }
 
@@ -417,6 +422,7 @@ Json Driver::Sdk(const Json& cmd) {
     if (entry.empty()) throw CommandError{"\"entry\" must not be empty"};
     if (engine_.FindNode(kObject) == nullptr) throw CommandError{"no object \"" + kObject + "\""};
     engine_.SendMessage(kObject, entry, text);
+    if (options_.recorder != nullptr) options_.recorder->NoteMessage(kObject, entry, text);
     return Ok();
 }
 
@@ -430,6 +436,13 @@ Json Driver::BridgeCalls() {
     }
     Json answer = Ok();
     answer["calls"] = std::move(calls);
+    return answer;
+}
+
+Json Driver::Digest() {
+    Json answer = Ok();
+    answer["frame"] = engine_.time().frameCount;
+    answer["digest"] = replay::StateDigest(engine_);
     return answer;
 }
 

@@ -20,6 +20,10 @@ class Node;
 class Painter;
 }  // namespace platform
 
+namespace platform::replay {
+class Recorder;
+}
+
 namespace platform::automation {
 
 struct DriverOptions {
@@ -32,6 +36,9 @@ struct DriverOptions {
     std::function<std::vector<std::string>()> takeAdRequests;
     // Every call made on the Android activity so far; set only when a recording activity stands in for it.
     std::function<std::vector<JavaCall>()> bridgeCalls;
+    // Records the changes commands make between frames (preferences, scene
+    // loads, SDK messages) into a replay; input is recorded by the engine's Input.
+    replay::Recorder* recorder = nullptr;
 };
 
 // Answers commands one at a time; RunDriver feeds it from a stream.
@@ -64,6 +71,7 @@ private:
     Json AdRequests();
     Json Sdk(const Json& cmd);
     Json BridgeCalls();
+    Json Digest();
 
     // The first node of that name active in the hierarchy (scene first, then
     // the persistent objects); null when none is.

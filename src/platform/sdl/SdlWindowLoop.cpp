@@ -74,9 +74,13 @@ int RunWindow(Engine& engine, WindowOptions options) {
                        SDL_GetCurrentVideoDriver() + ", renderer " + painter->RendererName());
 
     auto* desktop = dynamic_cast<DesktopDevice*>(&engine.device());
-    EventRouter router(engine.input());
+    // A replay shows recorded input only: the player's goes nowhere.
+    Input ignored;
+    EventRouter router(options.stepFrame ? ignored : engine.input());
     bool paused = false;
-    Clock& clock = engine.clock();
+    // A replay's engine runs on recorded time; the window still keeps to real time.
+    SystemClock realClock;
+    Clock& clock = options.stepFrame ? realClock : engine.clock();
     const double start = clock.RealSeconds();
     double last = start;
     double nextFrame = start;
@@ -95,8 +99,10 @@ int RunWindow(Engine& engine, WindowOptions options) {
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) router.Handle(e, map, outputPixels, perPoint);
-        if (router.Paused() != paused) {
+        if (options.stepFrame) ignored.BeginFrame();  // the player's input is dropped
+        if (router.Paused() != paused && !options.stepFrame) {
             paused = router.Paused();
+            if (options.pauseChanged) options.pauseChanged(paused);
             engine.SetPaused(paused);
         }
         if (router.QuitRequested()) break;
@@ -108,7 +114,11 @@ int RunWindow(Engine& engine, WindowOptions options) {
         }
 
         const double now = clock.RealSeconds();
-        engine.Step(std::min(now - last, kMaxFrameTime));
+        if (!options.stepFrame) {
+            engine.Step(std::min(now - last, kMaxFrameTime));
+        } else if (!options.stepFrame()) {
+            break;
+        }
         last = now;
 
         DisplayList list = BuildDisplayList(engine);

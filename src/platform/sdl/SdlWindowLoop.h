@@ -3,6 +3,7 @@
 // The desktop window: opens it, feeds its events to the engine, steps the
 // engine on real time and repaints only when the picture changed.
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,11 @@ struct WindowOptions {
     std::string title = "Brickfall";
     double runSeconds = 0.0;  // close by itself after this much real time; 0 runs until closed
     double launchedAt = -1.0;  // SystemClock reading when the program started; logs the time to the first frame
+    // Told when the game is paused or resumed (focus lost or back), e.g. to record it.
+    std::function<void(bool paused)> pauseChanged;
+    // Steps one frame in place of real time (a replay), ignoring the player's
+    // keys, touches and focus; returns false when there is nothing more to show.
+    std::function<bool()> stepFrame;
 };
 
 // Runs until the window is closed. Throws std::runtime_error when no window can be opened.

@@ -1,0 +1,100 @@
+#include "platform/replay/Player.h"
+
+#include <type_traits>
+
+#include "platform/Engine.h"
+#include "platform/replay/ReplayClocks.h"
+
+namespace platform::replay {
+
+namespace {
+
+template <class Store>
+void Put(Store& store, const std::string& key, const PrefValue& value) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int>)
+                store.SetInt(key, x);
+            else if constexpr (std::is_same_v<T, float>)
+                store.SetFloat(key, x);
+            else if constexpr (std::is_same_v<T, bool>)
+                store.SetBool(key, x);
+            else
+                store.SetString(key, x);
+        },
+        value);
+}
+
+void PutPref(Engine& engine, const StoredPref& pref) {
+    if (pref.enciphered) {
+        ProtectedPrefs& p = engine.protectedPrefs();
+        const bool was = p.Encryption();
+        p.SetEncryption(true);
+        Put(p, pref.key, pref.value);
+        p.SetEncryption(was);
+    } else {
+        Put(engine.prefs(), pref.key, pref.value);
+    }
+}
+
+}  // namespace
+
+bool WriteStoredPref(Engine& engine, const StoredPref& pref) {
+    PutPref(engine, pref);
+    return engine.prefs().Save();
+}
+
+Player::Player(Engine& engine, ReplayClock& clock, Replay replay)
+    : engine_(engine), clock_(clock), replay_(std::move(replay)), dt_(replay_.header.dt) {}
+
+void Player::RestorePrefs() {
+    Prefs& store = engine_.prefs();
+    std::vector<std::string> old;
+    for (const auto& [key, value] : store.All()) old.push_back(key);
+    for (const std::string& key : old) store.DeleteKey(key);
+    for (const StoredPref& p : replay_.header.prefs) PutPref(engine_, p);
+    store.Save();
+}
+
+bool Player::StepFrame() {
+    if (Done()) {
+        if (!tailApplied_) Apply(frame_ + 1);
+        tailApplied_ = true;
+        return false;
+    }
+    const long long frame = frame_ + 1;
+    Apply(frame);
+    engine_.Step(dt_);
+    frame_ = frame;
+    return true;
+}
+
+void Player::Apply(long long frame) {
+    const auto& events = replay_.events;
+    for (; next_ < events.size() && events[next_].frame == frame; ++next_) {
+        std::visit(
+            [&](const auto& w) {
+                using T = std::decay_t<decltype(w)>;
+                if constexpr (std::is_same_v<T, FrameClock>) {
+                    if (w.dt) dt_ = *w.dt;
+                    if (w.wall) clock_.SetNextWall(*w.wall);
+                } else if constexpr (std::is_same_v<T, KeyInput>) {
+                    engine_.input().QueueKey(w.key, w.down);
+                } else if constexpr (std::is_same_v<T, PointerInput>) {
+                    engine_.input().QueuePointer(w.position, w.down);
+                } else if constexpr (std::is_same_v<T, Pause>) {
+                    engine_.SetPaused(w.paused);
+                } else if constexpr (std::is_same_v<T, SetPref>) {
+                    WriteStoredPref(engine_, w.pref);
+                } else if constexpr (std::is_same_v<T, LoadScene>) {
+                    engine_.LoadScene(w.scene);
+                } else {
+                    engine_.SendMessage(w.object, w.method, w.text);
+                }
+            },
+            events[next_].what);
+    }
+}
+
+}  // namespace platform::replay

@@ -1,0 +1,72 @@
+#pragma once
+
+// The bot: plays the real game through its real input (keys sent through the
+// automation driver, the way a player's keyboard reaches the engine), reading
+// the board from the play screen's view. For each piece it searches every
+// place the piece (or the held one) can reach, scores the board each leaves
+// and steers there, at a player's pace or as fast as the game allows.
+
+#include <string>
+
+#include "BoardModel.h"
+
+namespace bot {
+
+class Session;
+
+enum class Pace {
+    Human,  // at most 10 inputs a second
+    Full,   // an input every other frame
+};
+
+struct BotOptions {
+    Pace pace = Pace::Full;
+    Weights weights;
+    bool useHold = true;
+    int maxContinues = 0;        // continues taken when offered; declined after that
+    double maxSeconds = 1200.0;  // game time before the bot gives up on a game
+    int maxPieces = 0;           // 0: no limit (a classic game stops at its top-out)
+};
+
+struct GameResult {
+    bool ended = false;      // the game showed its end
+    bool completed = false;  // a challenge level was cleared
+    int pieces = 0;
+    int inputs = 0;
+    int continues = 0;
+    int score = 0;
+    int lines = 0;
+    double remainTime = 0.0;
+    long long frames = 0;
+    std::string why;  // how the game came to an end, or why the bot stopped
+};
+
+class Bot {
+public:
+    Bot(Session& session, BotOptions options) : session_(session), options_(options) {}
+
+    // From the home screen, as a player: the classic button.
+    void StartClassic();
+    // A challenge level through the stored keys, then the play screen.
+    void StartLevel(int world, int level);
+    // Plays until the game ends (or a limit is reached).
+    GameResult Play();
+
+private:
+    // Steps frames, letting go of a key still down first.
+    void Frames(int n);
+    void Step(int n);
+    void Send(const std::string& key, bool down);
+    void Release();
+    void Tap(const char* key);
+    void SoftDrop(int rows);
+    void Click(const char* node);
+    bool Active(const char* node);
+
+    Session& session_;
+    BotOptions options_;
+    int inputs_ = 0;
+    std::string held_;  // a tapped key not yet let go (full speed)
+};
+
+}  // namespace bot
