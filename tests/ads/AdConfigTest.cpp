@@ -212,7 +212,10 @@ TEST_F(AdConfigTest, CloseKeyOnAKindWithoutCloseActionShows) {
     };
     int n = 0;
     for (const auto& [adType, action] : cases) {
-        Record("P_233", "r" + std::to_string(++n),
+        // Appending, not operator+ on a literal: GCC 12 at -O3 reports a false -Wrestrict there.
+        std::string name = "r";
+        name += std::to_string(++n);
+        Record("P_233", name,
                {{"kind", "P_233Data"},
                 {"adType", adType},
                 {"closeKey", std::string("c_") + adType},
