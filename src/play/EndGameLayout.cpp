@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/RewardedVideoButton.h"
 #include "platform/Animator.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
@@ -205,7 +206,7 @@ NodePtr MakeCoin(const std::string& name, Vec2 anchor, Vec2 pos, float size) {
 
 void AddContinueDialog(DialogController& manager) {
     Node* card = nullptr;
-    auto frame = ui::MakeDialogFrame("continueDialog", {460, 450}, card);
+    auto frame = ui::MakeDialogFrame("continueDialog", {460, 530}, card);
     auto& dialog = frame->AddComponent<ContinueDialog>();
     dialog.hidingAnimation = "hide";
     // Left unanswered it answers no by itself; the back key must not leave the game paused.
@@ -241,6 +242,8 @@ void AddContinueDialog(DialogController& manager) {
     balance->AddComponent<CurrencyBallance>();
     wallet->AddChild(std::move(balance));
     card->AddChild(std::move(wallet));
+    // Short of coins for the price: a video tops the wallet up right here.
+    card->AddChild(MakeRewardedVideoButton("continueVideoBtn", {0.5f, 0.0f}, {0, 150}, {250, 64}));
 
     ui::AddDialogButton(*card, "noBtn", "否", -104, 58, palette::kStopButton)
         .AddListener(dialog, &ContinueDialog::OnNoClick);
