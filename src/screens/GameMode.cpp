@@ -1,0 +1,80 @@
+#include "screens/GameMode.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "ads/ZorGlobal.h"
+#include "platform/Check.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "progress/PlaySfx.h"
+#include "progress/Utils.h"
+
+namespace screens {
+
+void GameMode::Awake() {
+    REQUIRE_FIELD(classicSelected, "GameMode needs classicSelected");
+    REQUIRE_FIELD(challengeSelected, "GameMode needs challengeSelected");
+    REQUIRE_FIELD(difficulty, "GameMode needs difficulty");
+    REQUIRE_FIELD(difficultyImage, "GameMode needs difficultyImage");
+}
+
+void GameMode::Start() {
+    diff = Quenby::Utils::GetDifficulty();
+    // The store keeps whatever was written; a value outside the pictures would
+    // index past them and the arrows could never bring it back, so it is taken
+    // into range and stored as shown.
+    if (!difficulties.empty() && (diff < 1 || diff > NumDifficulties())) {
+        diff = std::clamp(diff, 1, NumDifficulties());
+        Quenby::Utils::SetDifficulty(diff);
+    }
+    UpdateModes(Quenby::Utils::GetGameMode());
+    UpdateDifficultySprite();
+}
+
+void GameMode::UpdateModes(int index) {
+    selectedIndex = index;
+    if (classicSelected != nullptr) classicSelected->SetActive(index == CLASSIC_MODE);
+    if (challengeSelected != nullptr) challengeSelected->SetActive(index == CHALLENGE_MODE);
+    if (difficulty != nullptr) {
+        const bool classic = index == CLASSIC_MODE;
+        difficulty->alpha = classic ? 1.0f : 0.5f;
+        // Dimmed arrows take no touches either.
+        difficulty->interactable = classic;
+    }
+    Quenby::Utils::SetGameMode(index);
+}
+
+void GameMode::OnSelectMode(int index) {
+    ZorGlobal::StartAds().CallAds("nat", nullptr, nullptr);
+    PlayButtonSound();
+    UpdateModes(index);
+}
+
+void GameMode::OnNextClick() {
+    if (IsChallenge() || diff >= NumDifficulties()) return;
+    StepDifficulty(+1);
+}
+
+void GameMode::OnPrevClick() {
+    if (IsChallenge() || diff <= 1) return;
+    StepDifficulty(-1);
+}
+
+void GameMode::StepDifficulty(int delta) {
+    PlayButtonSound();
+    diff += delta;
+    Quenby::Utils::SetDifficulty(diff);
+    UpdateDifficultySprite();
+}
+
+void GameMode::UpdateDifficultySprite() {
+    if (diff < 1 || diff > NumDifficulties()) return;
+    const auto i = static_cast<std::size_t>(diff - 1);
+    if (difficultyImage != nullptr) difficultyImage->picture = difficulties[i];
+    if (difficultyName != nullptr && i < difficultyNames.size()) difficultyName->text = difficultyNames[i];
+}
+
+}  // namespace screens
