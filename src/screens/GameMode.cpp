@@ -1,6 +1,5 @@
 #include "screens/GameMode.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "ads/ZorGlobal.h"
@@ -23,13 +22,6 @@ void GameMode::Awake() {
 
 void GameMode::Start() {
     diff = Quenby::Utils::GetDifficulty();
-    // The store keeps whatever was written; a value outside the pictures would
-    // index past them and the arrows could never bring it back, so it is taken
-    // into range and stored as shown.
-    if (!difficulties.empty() && (diff < 1 || diff > NumDifficulties())) {
-        diff = std::clamp(diff, 1, NumDifficulties());
-        Quenby::Utils::SetDifficulty(diff);
-    }
     UpdateModes(Quenby::Utils::GetGameMode());
     UpdateDifficultySprite();
 }
