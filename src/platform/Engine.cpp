@@ -119,7 +119,13 @@ void Engine::WakeSubtree(Node& node) {
             c.Awake();
         }
     }
-    for (std::size_t i = 0; i < node.children_.size(); ++i) WakeSubtree(*node.children_[i]);
+    // A child may move elsewhere as it wakes (a persistent object leaving its
+    // scene): walk the children as they were, and only those still here.
+    std::vector<Node*> children;
+    children.reserve(node.children_.size());
+    for (const auto& child : node.children_) children.push_back(child.get());
+    for (Node* child : children)
+        if (child->parent_ == &node) WakeSubtree(*child);
 }
 
 void Engine::DestroySubtreeNow(Node& node) {

@@ -16,6 +16,7 @@
 #include "screens/HomeController.h"
 #include "screens/MenuWidgets.h"
 #include "screens/ScreenArt.h"
+#include "ui/FirstSceneController.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
@@ -115,10 +116,9 @@ NodePtr MakeDifficultyCard(screens::GameMode& picker) {
 
 }  // namespace
 
-void BuildHomeScene(platform::Engine& engine, Node& root) {
-    // Stands in for the first screen's start-up until it lands: the game keeps
-    // its protected values enciphered from here on.
-    engine.protectedPrefs().SetEncryption(true);
+void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
+    // First, so the cipher is on before anything of the screen wakes.
+    AddFirstSceneObjects(root);
 
     auto screen = std::make_unique<Node>("homeScreen");
     screen->Stretch();

@@ -35,6 +35,7 @@ inline constexpr Gradient kProgress{Color::Rgb(120, 230, 140), Color::Rgb(60, 17
 inline constexpr Gradient kToast{Color::Rgb(60, 60, 80), Color::Rgb(30, 30, 44)};
 inline constexpr Color kBoard = Color::Rgb(16, 20, 44);
 inline constexpr Color kDimmer{0.02f, 0.03f, 0.08f, 0.62f};  // behind a dialog card
+inline constexpr Color kCurtain = Color::Rgb(8, 10, 24);        // the scene-change fade
 
 // Buttons.
 inline constexpr Gradient kClassicButton{Color::Rgb(110, 200, 120), Color::Rgb(50, 150, 70)};

@@ -2,15 +2,21 @@
 
 #include <memory>
 
+#include "platform/Animator.h"
 #include "platform/Art.h"
+#include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "progress/ConfigController.h"
 #include "progress/Music.h"
 #include "progress/Sound.h"
+#include "ui/Animations.h"
 #include "ui/BaseController.h"
+#include "ui/DDOLCameraUI.h"
+#include "ui/DonotDestroyOnLoad.h"
 #include "ui/Palette.h"
+#include "ui/ScreenFader.h"
 #include "ui/Toast.h"
 
 namespace {
@@ -34,15 +40,34 @@ std::unique_ptr<platform::Node> MakeToast() {
     return toast;
 }
 
+// The scene-change curtain over everything else: a dark full-screen image that
+// stays switched off except while a change is under way.
+std::unique_ptr<platform::Node> MakeScreenFader() {
+    auto fader = std::make_unique<platform::Node>("ScreenFader");
+    fader->Stretch();
+    auto& component = fader->AddComponent<ScreenFader>();
+    platform::Node& curtain = fader->CreateChild("curtain");
+    curtain.Stretch();
+    curtain.AddComponent<platform::Group>(0.0f);
+    curtain.AddComponent<platform::Image>(ui::palette::kCurtain);
+    curtain.SetActive(false);
+    component.curtain = &curtain;
+    component.animator = &fader->AddComponent<platform::Animator>(ui::FaderAnimation(&curtain));
+    return fader;
+}
+
 }  // namespace
 
 platform::Node& AddPersistentTemplate(platform::Node& root) {
     auto holder = std::make_unique<platform::Node>("DonotDestroyOnLoad");
     holder->SetActive(false);
+    holder->AddComponent<DonotDestroyOnLoad>();
+    holder->AddComponent<DDOLCameraUI>();
     holder->CreateChild("Sound").AddComponent<Sound>().synthesizeInBackground = true;
     holder->CreateChild("Music").AddComponent<Music>().synthesizeInBackground = true;
     holder->CreateChild("ConfigController").AddComponent<ConfigController>();
     holder->AddChild(MakeToast());
+    holder->AddChild(MakeScreenFader());
     return root.AddChild(std::move(holder));
 }
 

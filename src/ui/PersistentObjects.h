@@ -1,8 +1,9 @@
 #pragma once
 
 // The template of the persistent holder every screen names: the sound and
-// music players, the game's tuning record and the toast, made once per run by
-// the first screen controller and carried across scene loads.
+// music players, the game's tuning record, the toast and the fader, made once
+// per run by the first screen controller and carried across scene loads; the
+// holder is the persistent canvas that starts the start-up fetch.
 
 #include <string>
 

@@ -5,6 +5,10 @@ Binds 127.0.0.1 on a free port, prints the port on one line, and serves until
 its standard input closes (so it never outlives the test that started it).
 
   /json          200 with a small JSON object
+  /report/V      200 with {"reportId": V} (V a number when it is all digits)
+  /noreport      200 with a JSON object without "reportId"
+  /notjson       200 with a body that is not JSON
+  /status/N      status N with a JSON body that has a "reportId"
   /missing       404
   /sleep         never answers
   /bytes/N       N bytes with a Content-Length
@@ -32,6 +36,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parts = self.path.strip("/").split("/")
         route = {
             "json": self.send_json,
+            "report": lambda: self.send_object({"reportId": int(parts[1]) if parts[1:] and parts[1].isdigit()
+                                                else (parts[1] if parts[1:] else "")}),
+            "noreport": lambda: self.send_object({"count": 7}),
+            "notjson": lambda: self.send_text(200, b"reportId: 7, not JSON"),
+            "status": lambda: self.send_text(int(parts[1]) if parts[1:] and parts[1].isdigit() else 500,
+                                             b'{"reportId": "from-an-error"}'),
             "sleep": self.never_answer,
             "bytes": lambda: self.send_bytes(parts, declare_length=True),
             "stream": lambda: self.send_bytes(parts, declare_length=False),
@@ -51,6 +61,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = json.dumps({"reportId": "r-42", "count": 7}).encode()
         self.send_response(200)
         self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def send_object(self, value):
+        self.send_text(200, json.dumps(value).encode())
+
+    def send_text(self, status, body):
+        self.send_response(status)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)

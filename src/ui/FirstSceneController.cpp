@@ -1,0 +1,29 @@
+#include "ui/FirstSceneController.h"
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "ui/DialogQuery.h"
+#include "ui/DonotDestroyOnLoad.h"
+#include "ui/QuitPrompt.h"
+
+void FirstSceneController::Awake() {
+    platform::Engine& engine = GetEngine();
+    engine.time().targetFrameRate = FRAME_RATE;
+    engine.protectedPrefs().SetEncryption(true);
+}
+
+void FirstSceneController::Update() {
+    if (GetEngine().input().GetKeyDown(platform::Key::Escape) && !ui::DialogIsCurrent()) ui::OfferToQuit();
+}
+
+void AddFirstSceneObjects(platform::Node& root) {
+    // The controller first: the cipher is on before anything else of the screen wakes.
+    auto controller = std::make_unique<platform::Node>("FirstSceneController");
+    controller->AddComponent<FirstSceneController>();
+    root.AddChild(std::move(controller));
+    auto master = std::make_unique<platform::Node>("GameMaster");
+    master->AddComponent<GameMaster>();
+    root.AddChild(std::move(master));
+}

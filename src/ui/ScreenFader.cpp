@@ -1,0 +1,64 @@
+#include "ui/ScreenFader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Animator.h"
+#include "platform/Check.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Timer.h"
+#include "ui/CUtils.h"
+
+void ScreenFader::Awake() {
+    REQUIRE_FIELD(curtain, "ScreenFader needs curtain");
+    REQUIRE_FIELD(animator, "ScreenFader needs animator");
+    platform::Engine& engine = GetEngine();
+    sceneListener_ = engine.AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
+    inspector_ = engine.AddInspector("fader", [this] {
+        return nlohmann::json{{"state", State()},
+                              {"curtain", CurtainOn()},
+                              {"playing", animator != nullptr && animator->IsPlaying()}};
+    });
+}
+
+void ScreenFader::OnDestroy() {
+    platform::Engine& engine = GetEngine();
+    if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
+    if (inspector_ != 0) engine.RemoveInspector(inspector_);
+    sceneListener_ = inspector_ = 0;
+}
+
+void ScreenFader::Remap(const platform::CloneMap& map) {
+    curtain = map.Map(curtain);
+    animator = map.Map(animator);
+}
+
+void ScreenFader::FadeOut(std::function<void()> onComplete) {
+    if (animator != nullptr) animator->SetTrigger("fade_out");
+    // The curtain takes touches from here on, so nothing beneath is pressed mid-change.
+    if (curtain != nullptr) curtain->SetActive(true);
+    Timer::Schedule(*this, DURATION, [onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete();
+    });
+}
+
+void ScreenFader::FadeIn(std::function<void()> onComplete) {
+    if (animator != nullptr) animator->SetTrigger("fade_in");
+    Timer::Schedule(*this, DURATION, [this, onComplete = std::move(onComplete)] {
+        if (curtain != nullptr) curtain->SetActive(false);
+        if (onComplete) onComplete();
+    });
+}
+
+void ScreenFader::GotoScene(int sceneIndex) {
+    FadeOut([sceneIndex] { CUtils::LoadScene(sceneIndex, false); });
+}
+
+std::string ScreenFader::State() const { return animator != nullptr ? animator->CurrentStateName() : ""; }
+
+bool ScreenFader::CurtainOn() const { return curtain != nullptr && curtain->ActiveInHierarchy(); }
+
+void ScreenFader::OnSceneLoaded() {
+    if (!IsActiveAndEnabled() || animator == nullptr) return;
+    if (animator->IsInState("ScreenFader_Out")) FadeIn();
+}
