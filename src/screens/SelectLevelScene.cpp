@@ -3,21 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "ads/ZorGlobal.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "progress/PlaySfx.h"
 #include "screens/GridLayout.h"
 #include "screens/LevelButton.h"
 #include "screens/MenuWidgets.h"
 #include "screens/ScreenArt.h"
 #include "screens/SelectLevelController.h"
-#include "ui/CUtils.h"
 #include "ui/PersistentObjects.h"
+#include "ui/SceneButtons.h"
+#include "ui/SceneId.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -117,13 +116,6 @@ NodePtr MakeLockPanel(SelectLevelController& c) {
     return panel;
 }
 
-// Back to the home screen, as a scene button to the home screen does.
-void GoHome() {
-    ZorGlobal::StartAds().CallAds("nat", nullptr, nullptr);
-    PlayButtonSound();
-    CUtils::LoadScene(SceneId::Home, false);
-}
-
 }  // namespace
 
 void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
@@ -141,7 +133,8 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
 
     // Top bar: back, the title, the coins with the shop's plus.
     auto back = screens::MakeCaptionButton("backBtn", "返回", {70, 826}, {112, 52}, palette::kMenuButton, 26);
-    screens::Clicks(*back).AddListener(GoHome);
+    // The back key is the ad layer's (its quit flow), so only the button goes home.
+    back->AddComponent<ButtonGotoScene>().sceneIndex = static_cast<int>(SceneId::Home);
     screen->AddChild(std::move(back));
     auto title = MakeNode("titleText", {0, 0}, {268, 826}, {220, 56});
     title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold).bold = true;

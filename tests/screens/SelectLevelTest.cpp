@@ -167,6 +167,13 @@ TEST_F(SelectLevel, PlayStartsTheHighestPlayableLevelOfTheWorldShown) {
     EXPECT_EQ(Scene(), 2);
 }
 
+TEST_F(SelectLevel, BackGoesHome) {
+    Open(SceneId::SelectLevel);
+    Tap("backBtn");
+    EXPECT_EQ(Scene(), 0);
+    EXPECT_EQ(Ads(), Strings({"nat", "flo"}));
+}
+
 class SelectLevelEmptyWorld : public SelectLevel {
 protected:
     std::vector<int> LevelsPerWorld() const override { return {12, 12}; }
