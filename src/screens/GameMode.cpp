@@ -1,9 +1,13 @@
 #include "screens/GameMode.h"
 
 #include <cstddef>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/ZorGlobal.h"
 #include "platform/Check.h"
+#include "platform/Engine.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -18,6 +22,18 @@ void GameMode::Awake() {
     REQUIRE_FIELD(challengeSelected, "GameMode needs challengeSelected");
     REQUIRE_FIELD(difficulty, "GameMode needs difficulty");
     REQUIRE_FIELD(difficultyImage, "GameMode needs difficultyImage");
+    // The pickers as the automation driver sees them ("home").
+    inspector_ = GetEngine().AddInspector("home", [this]() -> nlohmann::json {
+        return {{"mode", selectedIndex},
+                {"diff", diff},
+                {"difficultyAlpha", difficulty != nullptr ? difficulty->alpha : 1.0f},
+                {"difficultyName", difficultyName != nullptr ? difficultyName->text : std::string()}};
+    });
+}
+
+void GameMode::OnDestroy() {
+    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
+    inspector_ = 0;
 }
 
 void GameMode::Start() {

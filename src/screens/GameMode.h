@@ -38,6 +38,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void UpdateModes(int index);
     void OnSelectMode(int index);
@@ -50,6 +51,8 @@ public:
 
 private:
     void StepDifficulty(int delta);
+
+    int inspector_ = 0;
 };
 
 }  // namespace screens

@@ -58,3 +58,11 @@ void LevelButton::OnClick() {
     LevelController::SetCurrentLevel(currWorld, level);
     CUtils::LoadScene(SceneId::Play, false);
 }
+
+const char* LevelButton::FaceName() const {
+    if (image == nullptr) return "none";
+    if (image->picture == lockSprite) return "lock";
+    if (image->picture == currentSprite) return "current";
+    if (image->picture == passSprite) return "pass";
+    return "none";
+}

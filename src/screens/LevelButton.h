@@ -37,6 +37,8 @@ public:
     void OnClick();
 
     bool IsLocked() const { return locked_; }
+    // "lock", "current" or "pass": the picture shown; "none" before the first update.
+    const char* FaceName() const;
 
 private:
     bool locked_ = true;

@@ -34,6 +34,12 @@ void SelectLevelController::Awake() {
     platform::Node& holder = GetNode().CreateChild("discardedLevels");
     holder.SetActive(false);
     discarded_ = &holder;
+    inspector_ = GetEngine().AddInspector("levelSelect", [this] { return Inspect(); });
+}
+
+void SelectLevelController::OnDestroy() {
+    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
+    inspector_ = 0;
 }
 
 void SelectLevelController::Start() {
@@ -112,4 +118,28 @@ void SelectLevelController::OnPlayClick() {
 
 void SelectLevelController::OnShopClick() {
     // The shop dialog comes with the dialog manager.
+}
+
+nlohmann::json SelectLevelController::Inspect() const {
+    const auto text = [](const platform::Text* t) { return t != nullptr ? t->text : std::string(); };
+    nlohmann::json buttons = nlohmann::json::array();
+    if (levelContent != nullptr) {
+        for (const auto& child : levelContent->Children()) {
+            const LevelButton* b = child->GetComponent<LevelButton>();
+            if (b == nullptr) continue;
+            int stars = 0;
+            for (const platform::Node* star : b->stars) stars += star != nullptr && star->ActiveSelf() ? 1 : 0;
+            buttons.push_back({{"level", b->level},
+                               {"locked", b->IsLocked()},
+                               {"face", b->FaceName()},
+                               {"number", b->levelTxt != nullptr && b->levelTxt->GetNode().ActiveSelf()},
+                               {"stars", stars}});
+        }
+    }
+    return {{"currWorld", currWorld},
+            {"worldName", text(worldName)},
+            {"collect", text(collectTxt)},
+            {"totalStars", text(totalStarTxt)},
+            {"lockShown", lockedContent != nullptr && lockedContent->ActiveSelf()},
+            {"buttons", buttons}};
 }

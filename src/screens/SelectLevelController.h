@@ -4,6 +4,8 @@
 // stars that open it, a lock panel over a world not yet open) with a grid of
 // level buttons, pages between the worlds and starts the chosen level.
 
+#include <nlohmann/json.hpp>
+
 #include "ui/BaseController.h"
 
 namespace platform {
@@ -27,6 +29,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void UpdateInfor();
     void UpdateTotalStar();
@@ -35,8 +38,13 @@ public:
     void OnPlayClick();
     void OnShopClick();
 
+    // The page as the automation driver sees it ("levelSelect").
+    nlohmann::json Inspect() const;
+
 private:
     void ClearLevelContent();
+
+    int inspector_ = 0;
 
     platform::Node* discarded_ = nullptr;  // inactive holder of the last page's buttons until they are destroyed
 };
