@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "play/EndGamePanel.h"
 #include "progress/Const.h"
 #include "progress/GameMode.h"
 #include "progress/LevelController.h"
@@ -146,7 +147,8 @@ void MainController::Update() {
     if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
     if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
     if (in.GetKeyDown(Key::F)) OnHoldClick();
-    if (in.GetKeyDown(Key::Escape)) {
+    // Escape belongs to the continue offer while it is up: nothing beneath it pauses or resumes.
+    if (in.GetKeyDown(Key::Escape) && !IsContinueOffered()) {
         if (gameState == GAMESTATE::PAUSED)
             OnResumeClick();
         else if (gameState == GAMESTATE::PLAYING)
@@ -186,11 +188,14 @@ void MainController::OnMoveFlashPress() {
 }
 
 void MainController::OnPauseClick() {
+    if (IsContinueOffered()) return;
     RequestAd("nat");
     OnPauseClick1();
 }
 
 void MainController::OnPauseClick1() {
+    // A pause under the offer would let the continue spawn into a paused game.
+    if (IsContinueOffered()) return;
     gameState = GAMESTATE::PAUSED;
     PlayButtonSound();
     UpdatePanels();
@@ -244,7 +249,7 @@ void MainController::UpdatePanels() {
     Show(pauseBtn, playing);
     Show(menuBtn, paused || ended);
     Show(pausePanel, paused);
-    Show(endGamePanel, ended);
+    Show(endGamePanel != nullptr ? &endGamePanel->GetNode() : nullptr, ended);
     Show(playBotPanel, playing);
     Show(pauseBotPanel, paused);
     Show(endGameBotPanel, ended);

@@ -13,6 +13,8 @@
 #include "platform/Service.h"
 #include "ui/BaseController.h"
 
+class EndGamePanel;
+
 namespace platform {
 class Node;
 class Text;
@@ -31,6 +33,7 @@ public:
     static constexpr double SPAWN_DELAY = 0.2;
     static constexpr double CLEAR_PAUSE = 0.4;
     static constexpr double LIFT_DELAY = 0.2;
+    static constexpr double TIME_UP_POLL = 0.1;
 
     // Layout.
     Brick* brickTemplate = nullptr;
@@ -55,7 +58,7 @@ public:
     platform::Node* touchHereTxt = nullptr;
     platform::Node* goalRegion = nullptr;
     platform::Node* timerRegion = nullptr;
-    platform::Node* endGamePanel = nullptr;
+    EndGamePanel* endGamePanel = nullptr;
     platform::Node* pauseBtn = nullptr;
     platform::Node* menuBtn = nullptr;
     // Game.
@@ -147,6 +150,10 @@ public:
     void UpdateTime();
     void OnTimeUp();
     void ShowEndGame(bool isClassic, bool complete);
+    // The yes action of the continue dialog: pay, add the time, play on.
+    void AcceptContinue(int cost);
+    // The classic continue panel or the challenge continue dialog is waiting for an answer.
+    bool IsContinueOffered() const;
 
     // The driver's read-only view of the game.
     nlohmann::json Inspect() const;
@@ -160,7 +167,10 @@ private:
     void LowerCells(const std::vector<int>& rows);
     void FinishClear(const std::vector<int>& rows);
     int LastSpawnedTop() const;
+    // topRow follows the settled cells down after clears, falls and lifts.
+    void RecountTopRow();
     void RequestAd(const std::string& key);
+    void OfferContinue(int cost);
 
     int inspector_ = 0;
     // Top row of the last spawned piece when it left the board, for the top-out test.

@@ -1,7 +1,6 @@
-// Points, the challenge timer and the end of a game.
+// Points, the challenge timer, the continue offers and the end of a game.
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "ads/ZorGlobal.h"
@@ -9,7 +8,11 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
+#include "play/EndGamePanel.h"
 #include "play/MainController.h"
+#include "play/TimeFormat.h"
+#include "progress/ConfigController.h"
+#include "progress/CurrencyController.h"
 #include "progress/GameMode.h"
 #include "progress/PlaySfx.h"
 
@@ -17,15 +20,7 @@ namespace {
 
 constexpr float kBarWidth = 95.0f;
 constexpr float kBarHeight = 38.0f;
-constexpr double kTimeUpPoll = 0.1;
-
-std::string MinutesSeconds(double seconds) {
-    const long long ms = std::llround(seconds * 1000.0);
-    const long long whole = ms / 1000;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld:%02lld", whole / 60, whole % 60);
-    return buf;
-}
+constexpr float kWarningSeconds = 5.0f;
 
 }  // namespace
 
@@ -51,12 +46,12 @@ void MainController::AddScoreChallenge(int newScore) {
 
 void MainController::UpdateTime() {
     remainTime = totalTime - passTime;
-    if (!warningTime && remainTime <= 5) {
+    if (!warningTime && remainTime <= kWarningSeconds) {
         warningTime = true;
         PlaySfx(Sound::Others::WarningTime);
     }
     if (remainTime > 0) {
-        if (timerTxt != nullptr) timerTxt->text = MinutesSeconds(remainTime);
+        if (timerTxt != nullptr) timerTxt->text = play::MinutesSeconds(remainTime);
         return;
     }
     remainTime = 0;
@@ -70,12 +65,30 @@ void MainController::UpdateTime() {
 void MainController::OnTimeUp() {
     // Never interrupt the settling of a landed piece, and wait out a pause.
     if (checking || gameState == GAMESTATE::PAUSED) {
-        Timer::Schedule(*this, kTimeUpPoll, [this] { OnTimeUp(); });
+        Timer::Schedule(*this, TIME_UP_POLL, [this] { OnTimeUp(); });
         return;
     }
     if (gameState == GAMESTATE::ENDGAME) return;
-    // No continue can be bought yet: the game ends as lost.
-    ShowEndGame(false, false);
+    const std::vector<int>& prices = ConfigController::Config().rubyCostToContinue;
+    const auto index = static_cast<std::size_t>(continueCount);
+    if (continueCount < 0 || index >= prices.size() || CurrencyController::GetBalance() < prices[index]) {
+        ShowEndGame(false, false);
+        return;
+    }
+    OfferContinue(prices[index]);
+}
+
+void MainController::AcceptContinue(int cost) {
+    // The price was checked when the offer was made; a wallet emptied since cannot pay.
+    if (!CurrencyController::DebitBalance(cost)) {
+        ShowEndGame(false, false);
+        return;
+    }
+    continueCount += 1;
+    totalTime += static_cast<float>(ConfigController::Config().continueTime);
+    warningTime = false;
+    timeUp = false;
+    gameState = GAMESTATE::PLAYING;
 }
 
 void MainController::ContinueClick() {
@@ -89,19 +102,16 @@ void MainController::GiveUpClick() {
 }
 
 void MainController::ShowEndGame(bool isClassic, bool complete) {
+    // Once is enough: a second end would store and announce the result again.
+    if (gameState == GAMESTATE::ENDGAME) return;
     gameState = GAMESTATE::ENDGAME;
     PlaySfx(Sound::Others::EndGame);
     // The second request follows the first one's answer, unless this screen is gone by then.
     ZorGlobal::StartAds().CallAds("nat", ZorResolve::Callback(this, [](MainController& mc) { mc.RequestAd("pat"); }),
                                   nullptr);
     UpdatePanels();
-    // The full result panel comes later; until then the placeholder shows the outcome.
-    if (endGamePanel != nullptr) {
-        platform::SetText(endGamePanel->Find("resultTitle"), complete ? "过关" : "游戏结束");
-        platform::SetText(endGamePanel->Find("resultScore"), "分数 " + std::to_string(totalScore));
-        const float shown = isClassic ? passTime : remainTime;
-        platform::SetText(endGamePanel->Find("resultTime"), std::string(isClassic ? "时间 " : "剩余时间 ") +
-                                                                MinutesSeconds(std::trunc(static_cast<double>(shown))));
-        if (platform::Node* next = endGamePanel->Find("nextBtn")) next->SetActive(complete);
-    }
+    const float shown = isClassic ? passTime : remainTime;
+    const int time = static_cast<int>(std::trunc(shown));
+    if (endGamePanel != nullptr)
+        endGamePanel->UpdateInfo(currDiff, totalScore, clearedLine, time, isClassic, complete, continueCount);
 }

@@ -4,6 +4,7 @@
 
 #include "board/BrickPart.h"
 #include "platform/Text.h"
+#include "play/EndGamePanel.h"
 #include "play/MainController.h"
 
 namespace {
@@ -63,6 +64,11 @@ nlohmann::json MainController::Inspect() const {
         {"holdable", holdable},
         {"passTime", passTime},
         {"remainTime", remainTime},
+        {"totalTime", totalTime},
+        {"continueCount", continueCount},
+        {"timeUp", timeUp},
+        {"warningTime", warningTime},
+        {"continueOffered", IsContinueOffered()},
         {"active", Piece(currentBrick)},
         {"shadow", Piece(shadowBrick)},
         {"next", nextBrick != nullptr ? json(nextBrick->brickType) : json(nullptr)},
@@ -70,5 +76,6 @@ nlohmann::json MainController::Inspect() const {
         {"hold", holdEmpty ? json(nullptr) : json(holdBrick->brickType)},
         {"bricks", std::move(board)},
         {"labels", {{"score", LabelText(scoreText)}, {"level", LabelText(levelText)}, {"timer", LabelText(timerTxt)}}},
+        {"endPanel", endGamePanel != nullptr ? endGamePanel->Inspect() : json(nullptr)},
     };
 }

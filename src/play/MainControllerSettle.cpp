@@ -101,6 +101,17 @@ void MainController::LowerCells(const std::vector<int>& rows) {
         }
         b->UpdateCorner();
     }
+    RecountTopRow();
+}
+
+// Pieces in flight (the active piece, loose pieces still dropping) are not settled.
+void MainController::RecountTopRow() {
+    int top = 0;
+    for (const Brick* b : bricks) {
+        if (b->movable || b->falling) continue;
+        for (const BrickPart* p : b->parts) top = std::max(top, Whole(b->brickPos.y + p->pos.y));
+    }
+    topRow = top;
 }
 
 void MainController::FinishClear(const std::vector<int>& rows) {
@@ -145,6 +156,7 @@ int MainController::CheckAndFallBricks() {
 void MainController::OnBrickStoppedFall() {
     numFalling -= 1;
     if (numFalling != 0) return;
+    RecountTopRow();
     if (CheckAndFallBricks() > 0) return;
     if (CheckAndClear()) return;
     CheckLiftUp();
@@ -167,5 +179,6 @@ void MainController::LiftUp(int rows) {
             b->brickPos.y += static_cast<float>(rows);
             b->UpdateAnchoredPos();
         }
+        RecountTopRow();
     });
 }

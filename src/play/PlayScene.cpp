@@ -18,6 +18,9 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "play/DifficultyArt.h"
+#include "play/EndGameLayout.h"
+#include "play/GameSprites.h"
 #include "play/MainController.h"
 #include "ui/Animations.h"
 #include "ui/PersistentObjects.h"
@@ -264,47 +267,14 @@ NodePtr MakePausePanel(MainController& mc) {
     return overlay;
 }
 
-NodePtr MakeContinuePanel(MainController& mc) {
-    Node* card = nullptr;
-    auto overlay = MakeOverlay("continuePanel", card, 420, 340);
-    card->AddChild(MakeTitle("continueTitle", "继续游戏？", -28));
-    auto text = MakeNode("continueText", {0.5f, 1.0f}, {0, -120}, {380, 50});
-    text->AddComponent<platform::Text>("免费清除底部十行", 28, Color::White());
-    card->AddChild(std::move(text));
-    card->AddChild(MakeClickButton("continueBtn", "继续", {0.5f, 0}, {-94, 70}, {164, 76}, palette::kGoButton,
-                                   [&mc] { mc.ContinueClick(); }));
-    card->AddChild(MakeClickButton("giveUpBtn", "放弃", {0.5f, 0}, {94, 70}, {164, 76}, palette::kStopButton,
-                                   [&mc] { mc.GiveUpClick(); }));
-    return overlay;
-}
-
-NodePtr MakeEndGamePanel(MainController& mc) {
-    Node* card = nullptr;
-    auto overlay = MakeOverlay("endGamePanel", card, 420, 400);
-    card->AddChild(MakeTitle("resultTitle", "游戏结束", -28, 48));
-    auto score = MakeNode("resultScore", {0.5f, 1.0f}, {0, -120}, {380, 50});
-    score->AddComponent<platform::Text>("分数 0", 34, Color::White());
-    card->AddChild(std::move(score));
-    auto time = MakeNode("resultTime", {0.5f, 1.0f}, {0, -176}, {380, 44});
-    time->AddComponent<platform::Text>("", 28, palette::kPale);
-    card->AddChild(std::move(time));
-    card->AddChild(MakeClickButton(
-        "replayBtn", "再玩一次", {0.5f, 0}, {-94, 70}, {170, 76}, palette::kGoButton, [&mc] { mc.OnReplayClick(); },
-        28));
-    auto next = MakeClickButton(
-        "nextBtn", "下一关", {0.5f, 0}, {94, 70}, {170, 76}, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 28);
-    next->SetActive(false);
-    card->AddChild(std::move(next));
-    return overlay;
-}
-
 }  // namespace
 
-void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
+void BuildPlayScene(platform::Engine& engine, Node& root) {
     auto screen = std::make_unique<Node>("playScreen");
     screen->Stretch();
     auto& mc = screen->AddComponent<MainController>();
     mc.donotDestroyOnLoad = &AddPersistentTemplate(*screen);
+    screen->AddComponent<GameSprites>().difficultySprites = play::DifficultyPictures(engine.pictures());
 
     screen->AddChild(ui::MakeBackdrop(palette::kPlayBackdrop));
 
@@ -327,7 +297,7 @@ void BuildPlayScene(platform::Engine& /*engine*/, Node& root) {
     mc.playBotPanel = &screen->AddChild(MakePlayBar(mc));
     mc.pausePanel = &screen->AddChild(MakePausePanel(mc));
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));
-    mc.endGamePanel = &screen->AddChild(MakeEndGamePanel(mc));
+    screen->AddChild(MakeEndGamePanel(engine, mc));
     // The bars and the menu button sit over the overlays so they stay bright and reachable.
     mc.pauseBotPanel = &screen->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
     mc.endGameBotPanel = &screen->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));

@@ -15,7 +15,7 @@ class Resources;
 
 struct GameConfig {
     // Coins for the first, second, third ... continue of a challenge game.
-    std::vector<int> rubyCostToContinue{10, 20, 30};
+    std::vector<int> rubyCostToContinue{10, 40, 90};
     // Seconds an accepted challenge continue adds to the time limit.
     int continueTime = 30;
     std::string facebookPageID = "BrickfallGame";

@@ -113,7 +113,7 @@ TEST_F(ChallengeSettleTest, LowBlockLiftsBeforeTheNextPieceAfterAClear) {
     EXPECT_EQ(mc->staticBrick->LowestRow(), -1);
     EXPECT_EQ(Sorted(CellsOf(bar)), (std::vector<Cell>{{9, 2}, {9, 3}}));
     EXPECT_EQ(next->brickPos, (Vec2{5, 19}));
-    EXPECT_EQ(mc->topRow, 3);  // lifts do not raise it
+    EXPECT_EQ(mc->topRow, 11);  // the settled cells after the lift: the block's top
 }
 
 TEST_F(ChallengeSettleTest, AfterLooseFallsTheNewPieceIsLiftedWithTheBoard) {

@@ -53,7 +53,7 @@ TEST_F(InputTest, EscapePausesResumesAndIsIgnoredAfterTheEnd) {
     EXPECT_EQ(Ads(), (std::vector<std::string>{"pau"}));
 
     mc->ShowEndGame(true, false);
-    EXPECT_TRUE(mc->endGamePanel->ActiveSelf());
+    EXPECT_TRUE(mc->endGamePanel->GetNode().ActiveSelf());
     EXPECT_TRUE(mc->endGameBotPanel->ActiveSelf());
     EXPECT_TRUE(mc->menuBtn->ActiveSelf());
     EXPECT_EQ(Ads(), (std::vector<std::string>{"nat", "pat"}));

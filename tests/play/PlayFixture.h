@@ -17,6 +17,7 @@
 #include "board/BrickPart.h"
 #include "platform/Engine.h"
 #include "platform/Text.h"
+#include "play/EndGamePanel.h"
 #include "play/MainController.h"
 #include "play/PlayScene.h"
 #include "progress/GameMode.h"

@@ -195,9 +195,10 @@ TEST_F(SettleTest, FreeContinueClearsTheTenBottomRows) {
     EXPECT_EQ(Sorted(CellsOf(square)), (std::vector<Cell>{{0, 10}, {0, 11}, {1, 10}, {1, 11}}));
     EXPECT_EQ(mc->totalScore, 0);
     EXPECT_EQ(mc->clearedLine, 0);
-    // The next piece follows 0.2 s later, at the old top row + 2.
+    // The next piece follows 0.2 s later, in sight: the stack now ends at row 11.
+    EXPECT_EQ(mc->topRow, 11);
     ASSERT_TRUE(Until([&] { return mc->currentBrick != &square; }, 20));
-    EXPECT_EQ(mc->currentBrick->brickPos, (Vec2{5, 23}));
+    EXPECT_EQ(mc->currentBrick->brickPos, (Vec2{5, 19}));
     EXPECT_EQ(mc->gameState, State::PLAYING);
 }
 
@@ -206,7 +207,7 @@ TEST_F(SettleTest, GivingUpEndsTheGame) {
     Tap("giveUpBtn");
     EXPECT_FALSE(mc->continuePanel->ActiveSelf());
     EXPECT_EQ(mc->gameState, State::ENDGAME);
-    EXPECT_TRUE(mc->endGamePanel->ActiveSelf());
+    EXPECT_TRUE(mc->endGamePanel->GetNode().ActiveSelf());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(Config, TheGamesAssetIsLoaded) {
     EXPECT_EQ(ConfigController::instance, &controller);
     const GameConfig& config = ConfigController::Config();
     EXPECT_EQ(config.continueTime, 30);
-    EXPECT_EQ(config.rubyCostToContinue, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(config.rubyCostToContinue, (std::vector<int>{10, 40, 90}));
     EXPECT_FALSE(config.facebookPageID.empty());
     EXPECT_EQ(config.developerLinkGooglePlay.rfind("https://", 0), 0u);
     EXPECT_FALSE(engine->log().Contains("GameConfig:"));
