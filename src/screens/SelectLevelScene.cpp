@@ -106,10 +106,10 @@ NodePtr MakeLockPanel(SelectLevelController& c) {
     card->AddChild(std::move(padlock));
     AddLabel(*card, "lockTitle", "尚未解锁", 38, palette::kTitleGold, 0, 110, 400, 48, true);
     // "收集 30 ★ 即可解锁": the count, a star, the rest.
-    c.collectTxt = &AddLabel(*card, "collectTxt", "", 32, Color::White(), 10, 48, 186, 44, true);
+    c.collectTxt = &AddLabel(*card, "collectTxt", "", 32, Color::White(), 0, 48, 166, 44, true);
     c.collectTxt->align = platform::TextAlign::Right;
-    card->AddChild(screens::MakeStarIcon("collectStar", 200, 52, 36));
-    auto& rest = AddLabel(*card, "collectRest", "即可解锁", 32, Color::White(), 242, 48, 150, 44, true);
+    card->AddChild(screens::MakeStarIcon("collectStar", 170, 52, 36));
+    auto& rest = AddLabel(*card, "collectRest", "即可解锁", 32, Color::White(), 212, 48, 170, 44, true);
     rest.align = platform::TextAlign::Left;
     panel->AddChild(std::move(card));
     panel->SetActive(false);
