@@ -150,7 +150,9 @@ bool Animator::ResetDue() const {
 void Animator::CatchUp() {
     if (!ResetDue()) return;
     Rebind();
-    lastFrame_ = GetEngine().time().frameCount - 1;
+    // Counts as having run this frame: caught up from outside the update pass
+    // (a delayed task, a listener), the next frame must not start it over again.
+    lastFrame_ = GetEngine().time().frameCount;
 }
 
 void Animator::Enter(std::size_t state, double startTime) {

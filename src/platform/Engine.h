@@ -109,6 +109,9 @@ public:
     // The frame.
     void Step(double dt);
     void SetPaused(bool paused);  // application pause (focus lost / minimised) and return
+    // The game asks to end the application; the window loop stops after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
     // Main thread only: delivered at once.
     void SendMessage(const std::string& objectName, const std::string& method, const std::string& arg);
     // Any thread (the native SDK calls in on its own): queued, and delivered as
@@ -175,6 +178,7 @@ private:
     int currentScene_ = -1;
     int pendingScene_ = -1;
     bool building_ = false;
+    bool quitRequested_ = false;
     std::map<int, std::function<void(int)>> sceneLoaded_;
     int nextListener_ = 1;
 

@@ -16,6 +16,8 @@
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
+#include "ui/Dialog.h"
+#include "ui/DialogController.h"
 #include "ui/Toast.h"
 
 namespace {
@@ -60,7 +62,6 @@ void MainController::RequireLayout() const {
     REQUIRE_FIELD(shadowBrick, "MainController needs shadowBrick");
     REQUIRE_FIELD(holdBrick, "MainController needs holdBrick");
     REQUIRE_FIELD(progressBar, "MainController needs progressBar");
-    REQUIRE_FIELD(pausePanel, "MainController needs pausePanel");
     REQUIRE_FIELD(pauseBotPanel, "MainController needs pauseBotPanel");
     REQUIRE_FIELD(playBotPanel, "MainController needs playBotPanel");
     REQUIRE_FIELD(endGameBotPanel, "MainController needs endGameBotPanel");
@@ -147,8 +148,9 @@ void MainController::Update() {
     if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
     if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
     if (in.GetKeyDown(Key::F)) OnHoldClick();
-    // Escape belongs to the continue offer while it is up: nothing beneath it pauses or resumes.
-    if (in.GetKeyDown(Key::Escape) && !IsContinueOffered()) {
+    // Escape belongs to the continue offer while it is up, and to the dialog on
+    // top while there is one: nothing beneath them pauses or resumes.
+    if (in.GetKeyDown(Key::Escape) && !IsContinueOffered() && !DialogController::BlocksInput()) {
         if (gameState == GAMESTATE::PAUSED)
             OnResumeClick();
         else if (gameState == GAMESTATE::PLAYING)
@@ -248,11 +250,33 @@ void MainController::UpdatePanels() {
     const bool ended = gameState == GAMESTATE::ENDGAME;
     Show(pauseBtn, playing);
     Show(menuBtn, paused || ended);
-    Show(pausePanel, paused);
     Show(endGamePanel != nullptr ? &endGamePanel->GetNode() : nullptr, ended);
     Show(playBotPanel, playing);
     Show(pauseBotPanel, paused);
     Show(endGameBotPanel, ended);
+    SyncPauseDialog(paused);
+}
+
+void MainController::SyncPauseDialog(bool paused) {
+    DialogController* dialogs = DialogController::instance;
+    if (dialogs == nullptr) return;
+    if (!paused) {
+        dialogs->CloseDialog(DialogType::Pause);
+        return;
+    }
+    if (dialogs->IsDialogShowing(DialogType::Pause)) return;
+    Dialog* pause = dialogs->GetDialog(DialogType::Pause);
+    if (pause == nullptr) return;
+    pause->onDialogClosed.Add(*this, [](MainController& mc, Dialog&) { mc.OnPauseDialogClosed(); });
+    dialogs->ShowDialog(pause, DialogShow::REPLACE_CURRENT);
+}
+
+// Continue on the pause dialog, or the back key on it: play on.
+void MainController::OnPauseDialogClosed() {
+    if (gameState != GAMESTATE::PAUSED) return;
+    RequestAd("pau");
+    gameState = GAMESTATE::PLAYING;
+    UpdatePanels();
 }
 
 float MainController::CalculateSpeed(int diff) {

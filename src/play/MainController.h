@@ -51,7 +51,6 @@ public:
     Brick* shadowBrick = nullptr;
     Brick* holdBrick = nullptr;
     platform::Node* progressBar = nullptr;
-    platform::Node* pausePanel = nullptr;
     platform::Node* pauseBotPanel = nullptr;
     platform::Node* playBotPanel = nullptr;
     platform::Node* endGameBotPanel = nullptr;
@@ -171,6 +170,9 @@ private:
     void RecountTopRow();
     void RequestAd(const std::string& key);
     void OfferContinue(int cost);
+    // The pause dialog stands for the pause panel: shown while paused; closing it resumes.
+    void SyncPauseDialog(bool paused);
+    void OnPauseDialogClosed();
 
     int inspector_ = 0;
     // Top row of the last spawned piece when it left the board, for the top-out test.

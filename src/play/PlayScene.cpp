@@ -23,6 +23,7 @@
 #include "play/GameSprites.h"
 #include "play/MainController.h"
 #include "ui/Animations.h"
+#include "ui/Dialogs.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
@@ -258,15 +259,6 @@ NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
     return bar;
 }
 
-NodePtr MakePausePanel(MainController& mc) {
-    Node* card = nullptr;
-    auto overlay = MakeOverlay("pausePanel", card, 380, 300);
-    card->AddChild(MakeTitle("pauseTitle", "暂停", -28));
-    card->AddChild(MakeClickButton(
-        "resumeBtn", "继续", {0.5f, 0}, {0, 80}, {220, 80}, palette::kGoButton, [&mc] { mc.OnResumeClick(); }, 36));
-    return overlay;
-}
-
 }  // namespace
 
 void BuildPlayScene(platform::Engine& engine, Node& root) {
@@ -295,7 +287,6 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     screen->AddChild(MakeBoard(mc, kit));
     screen->AddChild(MakeSideColumn(mc, kit));
     mc.playBotPanel = &screen->AddChild(MakePlayBar(mc));
-    mc.pausePanel = &screen->AddChild(MakePausePanel(mc));
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));
     screen->AddChild(MakeEndGamePanel(engine, mc));
     // The bars and the menu button sit over the overlays so they stay bright and reachable.
@@ -308,4 +299,6 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     mc.menuBtn = &screen->AddChild(std::move(menu));
 
     root.AddChild(std::move(screen));
+    // Last, so dialogs draw over the whole screen.
+    ui::AddDialogs(root);
 }

@@ -16,6 +16,7 @@
 #include "screens/HomeController.h"
 #include "screens/MenuWidgets.h"
 #include "screens/ScreenArt.h"
+#include "ui/Dialogs.h"
 #include "ui/FirstSceneController.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
@@ -141,4 +142,5 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     screen->AddChild(std::move(play));
 
     root.AddChild(std::move(screen));
+    ui::AddDialogs(root);
 }

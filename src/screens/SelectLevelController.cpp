@@ -17,6 +17,7 @@
 #include "progress/Utils.h"
 #include "screens/LevelButton.h"
 #include "ui/CUtils.h"
+#include "ui/DialogController.h"
 
 SelectLevelController::SelectLevelController() {
     sceneName = "SelectLevel";
@@ -117,7 +118,8 @@ void SelectLevelController::OnPlayClick() {
 }
 
 void SelectLevelController::OnShopClick() {
-    // The shop dialog comes with the dialog manager.
+    if (DialogController::instance != nullptr)
+        DialogController::instance->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
 }
 
 nlohmann::json SelectLevelController::Inspect() const {

@@ -14,6 +14,7 @@
 #include "screens/MenuWidgets.h"
 #include "screens/ScreenArt.h"
 #include "screens/SelectLevelController.h"
+#include "ui/Dialogs.h"
 #include "ui/PersistentObjects.h"
 #include "ui/SceneButtons.h"
 #include "ui/SceneId.h"
@@ -164,4 +165,5 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     c.lockedContent = &screen->AddChild(MakeLockPanel(c));
 
     root.AddChild(std::move(screen));
+    ui::AddDialogs(root);
 }

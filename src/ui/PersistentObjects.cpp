@@ -25,7 +25,7 @@ namespace {
 std::unique_ptr<platform::Node> MakeToast() {
     using platform::Color;
     auto toast = std::make_unique<platform::Node>("Toast");
-    toast->Place({0.5f, 0.0f}, {0, 200}, {520, 72});
+    toast->Place({0.5f, 0.0f}, {0, 160}, {520, 72});
     auto& component = toast->AddComponent<Toast>();
     platform::Node& background = toast->CreateChild("toastBackground");
     background.Place({0.5f, 0.5f}, {0, 0}, {300, 72});
@@ -35,8 +35,9 @@ std::unique_ptr<platform::Node> MakeToast() {
     platform::Node& text = background.CreateChild("toastText");
     text.Stretch();
     text.AddComponent<platform::Text>("", 30.0f, Color::White());
-    component.background = &background;
-    component.messageText = &text;
+    component.backgroundTransform = &background;
+    component.messageTransform = &text;
+    component.anim = &toast->AddComponent<platform::Animator>(ui::ToastAnimation(background));
     return toast;
 }
 
@@ -63,6 +64,8 @@ platform::Node& AddPersistentTemplate(platform::Node& root) {
     holder->SetActive(false);
     holder->AddComponent<DonotDestroyOnLoad>();
     holder->AddComponent<DDOLCameraUI>();
+    // The whole screen, so the toast is placed against the screen's edges.
+    holder->Stretch();
     holder->CreateChild("Sound").AddComponent<Sound>().synthesizeInBackground = true;
     holder->CreateChild("Music").AddComponent<Music>().synthesizeInBackground = true;
     holder->CreateChild("ConfigController").AddComponent<ConfigController>();

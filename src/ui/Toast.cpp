@@ -1,5 +1,8 @@
 #include "ui/Toast.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/Animator.h"
 #include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
@@ -8,8 +11,6 @@
 #include "platform/Timer.h"
 
 namespace {
-constexpr double kHideDuration = 1.0;  // the banner's fade out before the next message
-constexpr float kPadding = 30.0f;
 
 // Width of a line without a painter: CJK characters are one em, the rest about half.
 float EstimateWidth(const std::string& text, float fontSize) {
@@ -22,17 +23,26 @@ float EstimateWidth(const std::string& text, float fontSize) {
     }
     return em * fontSize;
 }
+
 }  // namespace
 
 void Toast::Awake() {
-    REQUIRE_FIELD(messageText, "Toast needs messageText");
-    REQUIRE_FIELD(background, "Toast needs background");
+    REQUIRE_FIELD(messageTransform, "Toast needs messageTransform");
+    REQUIRE_FIELD(backgroundTransform, "Toast needs backgroundTransform");
+    if (anim == nullptr) anim = GetNode().GetComponent<platform::Animator>();
     SetChildrenActive(false);
+    inspector_ = GetEngine().AddInspector("toast", [this] { return Inspect(); });
+}
+
+void Toast::OnDestroy() {
+    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
+    inspector_ = 0;
 }
 
 void Toast::Remap(const platform::CloneMap& map) {
-    messageText = map.Map(messageText);
-    background = map.Map(background);
+    messageTransform = map.Map(messageTransform);
+    backgroundTransform = map.Map(backgroundTransform);
+    anim = map.Map(anim);
 }
 
 void Toast::ShowMessage(const std::string& msg, float time) {
@@ -44,16 +54,18 @@ void Toast::ShowOldestToast() {
     if (queue.empty() || isShowing) return;
     const AToast entry = queue.front();
     queue.pop_front();
-    platform::SetText(messageText, entry.msg);
+    platform::SetText(messageTransform, entry.msg);
     // The text's width is known once it has been laid out: fit on the next frame.
     Timer::Schedule(*this, 0.0, [this] { FitBackground(); });
     SetChildrenActive(true);
+    if (anim != nullptr) anim->SetBool("show", true);
     Timer::Schedule(*this, entry.time, [this] { Hide(); });
     isShowing = true;
 }
 
 void Toast::Hide() {
-    Timer::Schedule(*this, kHideDuration, [this] { CompleteHiding(); });
+    if (anim != nullptr) anim->SetBool("show", false);
+    Timer::Schedule(*this, HIDE_TIME, [this] { CompleteHiding(); });
 }
 
 void Toast::CompleteHiding() {
@@ -62,16 +74,28 @@ void Toast::CompleteHiding() {
     ShowOldestToast();
 }
 
+std::string Toast::ShownText() const {
+    if (!isShowing || messageTransform == nullptr) return "";
+    const auto* text = messageTransform->GetComponent<platform::Text>();
+    return text != nullptr ? text->text : "";
+}
+
+nlohmann::json Toast::Inspect() const {
+    nlohmann::json waiting = nlohmann::json::array();
+    for (const AToast& t : queue) waiting.push_back(t.msg);
+    return {{"showing", isShowing}, {"text", ShownText()}, {"queue", waiting}};
+}
+
 void Toast::SetChildrenActive(bool on) {
     for (const auto& child : GetNode().Children()) child->SetActive(on);
 }
 
 void Toast::FitBackground() {
-    if (background == nullptr || messageText == nullptr) return;
-    const auto* text = messageText->GetComponent<platform::Text>();
+    if (backgroundTransform == nullptr || messageTransform == nullptr) return;
+    const auto* text = messageTransform->GetComponent<platform::Text>();
     if (text == nullptr) return;
     platform::Painter* painter = GetEngine().GetPainter();
     const float width = painter != nullptr ? painter->MeasureText(text->text, text->fontSize, text->bold)
                                            : EstimateWidth(text->text, text->fontSize);
-    background->layout.sizeDelta.x = width + kPadding;
+    backgroundTransform->layout.sizeDelta.x = width + PADDING;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
-// A one-line message banner that shows queued messages one after another.
+// A one-line message banner that shows queued messages one after another: each
+// stays up for its own time, then takes one second to leave before the next.
 // It lives with the persistent objects so a message survives a scene load;
 // the first one made is the one shown (a later copy destroys itself).
 
 #include <deque>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/Service.h"
 
 namespace platform {
+class Animator;
 class Node;
 }  // namespace platform
 
@@ -20,7 +24,11 @@ public:
         float time = 2.0f;
     };
 
+    static constexpr double HIDE_TIME = 1.0;  // from the fade-out's start to the next message
+    static constexpr float PADDING = 30.0f;   // the background's width beyond the text's
+
     void Awake() override;
+    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     void ShowMessage(const std::string& msg, float time = 2.0f);
@@ -28,10 +36,16 @@ public:
     void Hide();
     void CompleteHiding();
     bool IsShowing() const { return isShowing; }
+    // The message on screen now; empty when none is.
+    std::string ShownText() const;
 
-    // Layout: the message text and the background resized to fit it.
-    platform::Node* messageText = nullptr;
-    platform::Node* background = nullptr;
+    nlohmann::json Inspect() const;
+
+    // Layout: the banner's background, resized to fit the text, and the message line.
+    platform::Node* backgroundTransform = nullptr;
+    platform::Node* messageTransform = nullptr;
+    // Flag "show" fades the banner in and out; taken from the toast's own object when not set.
+    platform::Animator* anim = nullptr;
 
     bool isShowing = false;
     std::deque<AToast> queue;
@@ -39,4 +53,6 @@ public:
 private:
     void SetChildrenActive(bool on);
     void FitBackground();
+
+    int inspector_ = 0;
 };

@@ -315,6 +315,25 @@ TEST_F(AnimatorTest, SwitchedOffAnimatorStartsAgainFromItsInitialState) {
     EXPECT_TRUE(anim.IsInState("Idle"));
 }
 
+TEST_F(AnimatorTest, SwitchedOnAgainByADelayedTaskItPlaysOnInTheNextFrames) {
+    // A stacked dialog brought back when the one above it is destroyed (a delayed task,
+    // after the update pass) must play its whole show clip, not start over a frame later.
+    Node& dialog = AddVisible("dialog");
+    auto& anim = dialog.AddComponent<Animator>(ui::DialogAnimation());
+    Frames(1);
+    dialog.SetActive(false);
+    Frames(5);
+    Timer::Schedule(anim, 0.0, [&] {
+        dialog.SetActive(true);
+        anim.SetTrigger("show");
+    });
+    Frames(1);
+    ASSERT_TRUE(anim.IsInState("Show"));
+    Frames(3);
+    EXPECT_TRUE(anim.IsInState("Show"));
+    EXPECT_GT(anim.StateTime(), 0.0f);
+}
+
 TEST_F(AnimatorTest, TriggerOnACopyMadeThisFrameShowsItsFirstPoseAtOnce) {
     Node& holder = engine->SceneRoot().CreateChild("templates");
     holder.SetActive(false);

@@ -102,8 +102,8 @@ TEST_F(Services, ASecondToastGivesWay) {
         Node& node = engine->SceneRoot().CreateChild(name);
         node.SetActive(false);
         auto& toast = node.AddComponent<Toast>();
-        toast.messageText = &node.CreateChild("text");
-        toast.background = &node.CreateChild("background");
+        toast.messageTransform = &node.CreateChild("text");
+        toast.backgroundTransform = &node.CreateChild("background");
         node.SetActive(true);
         return toast;
     };

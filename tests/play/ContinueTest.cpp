@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play/PlayFixture.h"
+#include "ui/DialogController.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST_F(ClassicContinueTest, NothingPausesUnderTheContinuePanel) {
     mc->OnPauseClick1();
     Tap("pauseBtn");  // covered by the panel's dimmer as well
     EXPECT_EQ(mc->gameState, State::PLAYING);
-    EXPECT_FALSE(mc->pausePanel->ActiveSelf());
+    ASSERT_NE(DialogController::instance, nullptr);
+    EXPECT_FALSE(DialogController::instance->IsDialogShowing(DialogType::Pause));
     EXPECT_TRUE(mc->continuePanel->ActiveSelf());
     EXPECT_TRUE(Ads().empty());
 

@@ -9,6 +9,7 @@
 #include "play/PlayFixture.h"
 #include "progress/LevelController.h"
 #include "progress/Utils.h"
+#include "ui/DialogController.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ protected:
         Send(k, false);
         Frames(1);
     }
+    static bool PauseDialogUp() {
+        return DialogController::instance != nullptr && DialogController::instance->IsDialogShowing(DialogType::Pause);
+    }
     // A fresh square high up that will not descend on its own for a while.
     Brick& Still() {
         Brick& b = Active(6, {4, 12});
@@ -39,16 +43,18 @@ protected:
 TEST_F(InputTest, EscapePausesResumesAndIsIgnoredAfterTheEnd) {
     Press(Key::Escape);
     EXPECT_EQ(mc->gameState, State::PAUSED);
-    EXPECT_TRUE(mc->pausePanel->ActiveSelf());
+    EXPECT_TRUE(PauseDialogUp());
     EXPECT_TRUE(mc->pauseBotPanel->ActiveSelf());
     EXPECT_TRUE(mc->menuBtn->ActiveSelf());
     EXPECT_FALSE(mc->pauseBtn->ActiveSelf());
     EXPECT_FALSE(mc->playBotPanel->ActiveSelf());
     EXPECT_EQ(Ads(), (std::vector<std::string>{"nat"}));
 
+    // The back key closes the pause dialog; play goes on once its card has gone.
     Press(Key::Escape);
+    Seconds(0.3);
     EXPECT_EQ(mc->gameState, State::PLAYING);
-    EXPECT_FALSE(mc->pausePanel->ActiveSelf());
+    EXPECT_FALSE(PauseDialogUp());
     EXPECT_TRUE(mc->playBotPanel->ActiveSelf());
     EXPECT_EQ(Ads(), (std::vector<std::string>{"pau"}));
 
@@ -66,12 +72,14 @@ TEST_F(InputTest, PauseButtonAsksForAnAdButTheInterstitialPauseDoesNot) {
     Tap("pauseBtn");
     EXPECT_EQ(mc->gameState, State::PAUSED);
     EXPECT_EQ(Ads(), (std::vector<std::string>{"nat"}));
+    Seconds(0.4);  // the pause card has popped in
     Tap("resumeBtn");
+    Seconds(0.3);
     EXPECT_EQ(mc->gameState, State::PLAYING);
     EXPECT_EQ(Ads(), (std::vector<std::string>{"pau"}));
     mc->OnPauseClick1();
     EXPECT_EQ(mc->gameState, State::PAUSED);
-    EXPECT_TRUE(mc->pausePanel->ActiveSelf());
+    EXPECT_TRUE(PauseDialogUp());
     EXPECT_TRUE(Ads().empty());
 }
 
@@ -193,7 +201,8 @@ TEST_F(InputTest, WithoutAnActivePieceInputDoesNothing) {
 TEST_F(InputTest, MenuLeavesForHomeInClassic) {
     bool homeLoaded = false;
     engine->RegisterScene(0, [&](platform::Engine&, platform::Node&) { homeLoaded = true; });
-    mc->OnPauseClick();
+    // Reachable after the end (while paused the pause dialog covers it and has its own).
+    mc->ShowEndGame(true, false);
     Ads();
     Tap("menuBtn");
     Frames(1);

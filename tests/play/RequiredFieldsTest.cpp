@@ -54,10 +54,10 @@ const Case kCases[] = {
     {"a toast without its background",
      [](Engine& e) {
          auto node = std::make_unique<Node>("Toast");
-         node->AddComponent<Toast>().messageText = &node->CreateChild("text");
+         node->AddComponent<Toast>().messageTransform = &node->CreateChild("text");
          e.SceneRoot().AddChild(std::move(node));
      },
-     "Toast needs background"},
+     "Toast needs backgroundTransform"},
     {"pause settings without the sound switch",
      [](Engine& e) {
          auto dialog = std::make_unique<Node>("PauseDialog");

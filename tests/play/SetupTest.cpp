@@ -51,7 +51,7 @@ TEST_F(SetupTest, ClassicGameStartsAtTheChosenDifficulty) {
     EXPECT_TRUE(mc->pauseBtn->ActiveSelf());
     EXPECT_TRUE(mc->playBotPanel->ActiveSelf());
     for (const platform::Node* hidden :
-         {mc->menuBtn, mc->pausePanel, mc->pauseBotPanel, &mc->endGamePanel->GetNode(), mc->endGameBotPanel, mc->continuePanel})
+         {mc->menuBtn, mc->pauseBotPanel, &mc->endGamePanel->GetNode(), mc->endGameBotPanel, mc->continuePanel})
         EXPECT_FALSE(hidden->ActiveSelf()) << hidden->Name();
     EXPECT_EQ(mc->rows1, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }

@@ -81,7 +81,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
     double last = start;
     double nextFrame = start;
 
-    while (!router.QuitRequested()) {
+    while (!router.QuitRequested() && !engine.QuitRequested()) {
         int outW = 0, outH = 0, winW = 0, winH = 0;
         SDL_GetRendererOutputSize(SDL_GetRenderer(window.get()), &outW, &outH);
         SDL_GetWindowSize(window.get(), &winW, &winH);
