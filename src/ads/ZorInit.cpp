@@ -2,21 +2,20 @@
 
 #include <memory>
 
-#include "ads/ZorBridge.h"
+#include "ads/AutoInsertAd.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
 
 void ZorInit::AdManageInit(platform::Engine& engine, std::optional<ZorType::Channel> channel) {
     if (ZorMoxaAdManager::instance != nullptr) return;
     auto node = std::make_unique<platform::Node>("ZorMoxaAdMananger");
-    auto& manager = node->AddComponent<ZorMoxaAdManager>();
-    engine.DontDestroyOnLoad(engine.PersistentRoot().AddChild(std::move(node)));
-    // The SDK addresses its messages to the bridge's object, so it exists from start-up on.
-    if (engine.FindNode(ZorBridge::OBJECT_NAME) == nullptr) {
-        auto bridge = std::make_unique<platform::Node>("ZorAdBridge");
-        bridge->AddComponent<ZorBridge>();
-        engine.PersistentRoot().AddChild(std::move(bridge));
+    // Start-up runs when the object joins the persistent tree, on this channel.
+    node->AddComponent<ZorMoxaAdManager>().launchChannel = channel;
+    engine.PersistentRoot().AddChild(std::move(node));
+
+    if (AutoInsertAd::instance == nullptr) {
+        auto autoInsert = std::make_unique<platform::Node>("AutoInsertAd");
+        autoInsert->AddComponent<AutoInsertAd>();
+        engine.PersistentRoot().AddChild(std::move(autoInsert));
     }
-    // The channel's units are initialised through the bridge, so it comes first.
-    manager.StartAdConfig(channel);
 }

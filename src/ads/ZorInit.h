@@ -1,6 +1,7 @@
 #pragma once
 
-// Creates the ad scheduler once per run, before the first scene loads.
+// Creates the ad scheduler once per run, before the first scene loads, and
+// the automatic-interstitial component beside it.
 
 #include <optional>
 
@@ -12,7 +13,8 @@ class Engine;
 
 class ZorInit {
 public:
-    // `channel` (from the command line) replaces the settings asset's channel;
-    // a second call does nothing.
+    // `channel` (from the command line) replaces the settings asset's channel.
+    // A second call does nothing: the registered scheduler is the "done" flag,
+    // so a new engine (a test) gets a scheduler of its own.
     static void AdManageInit(platform::Engine& engine, std::optional<ZorType::Channel> channel = std::nullopt);
 };

@@ -1,12 +1,510 @@
 #include "ads/ZorMoxaAdManager.h"
 
-void ZorMoxaAdManager::ShowAD(const std::string& key, const platform::OwnedCallback<void()>& callBack) {
-    requests_.push_back(key);
-    // No channel: every request succeeds at once.
-    if (callBack) callBack();
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include "ads/ZorBridge.h"
+#include "ads/ZorPrefabs.h"
+#include "ads/ZorTestAds.h"
+#include "ads/ZorTools.h"
+#include "platform/Engine.h"
+#include "ui/SceneId.h"
+
+using ZorType::ShowAdType;
+
+namespace {
+
+// The scene names the per-scene banners are configured with.
+std::string SceneName(int index) {
+    switch (static_cast<SceneId>(index)) {
+        case SceneId::Home:
+            return "Home";
+        case SceneId::SelectLevel:
+            return "SelectLevel";
+        case SceneId::Play:
+            return "Play";
+    }
+    return std::to_string(index);
 }
 
-void ZorMoxaAdManager::SetShowBannerAble(const std::string& key, bool isShow) { banner_ = {key, isShow}; }
+// The shortest decimal text that reads back as the same float.
+std::string Shortest(float value) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+// The slot number of an SDK message; nullopt for text that is not a whole number.
+std::optional<int> Slot(const std::string& param) {
+    int value = 0;
+    const char* first = param.data();
+    const char* last = first + param.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+bool IsInterstitial(ShowAdType type) {
+    return type == ShowAdType::showInterstitialAd || type == ShowAdType::showInterstitialVideoAd;
+}
+
+bool IsNativeInterstitial(ShowAdType type) {
+    return type == ShowAdType::showNativeInterstitialAd || type == ShowAdType::showNativeInterstitialTemplate;
+}
+
+// Runs and removes the entry of `slot`, if any.
+template <class Map>
+void RunOnce(Map& map, int slot) {
+    const auto it = map.find(slot);
+    if (it == map.end()) return;
+    auto fn = std::move(it->second);
+    map.erase(it);
+    if (fn) fn();
+}
+
+}  // namespace
+
+ZorMoxaAdManager::ZorMoxaAdManager(const ZorMoxaAdManager& other)
+    : platform::Service<ZorMoxaAdManager, platform::ServicePolicy::FirstWins>(other),
+      launchChannel(other.launchChannel) {}
+
+// ---- start-up ----
+
+void ZorMoxaAdManager::Awake() {
+    platform::Engine& engine = GetEngine();
+    if (isLoad) {
+        engine.Destroy(GetNode());
+        return;
+    }
+    isLoad = true;
+    engine.DontDestroyOnLoad(GetNode());
+
+    adEditor = ZorMoxaAdEditor::Load(engine.resources(), engine.log());
+    if (launchChannel) adEditor.channel = *launchChannel;
+    channel = adEditor.channel;
+    isRefresh = adEditor.isRefresh;
+    setBannerIntervalTime = adEditor.setBannerIntervalTime;
+    isTest = adEditor.isTest;
+    testAds = adEditor.testAds;
+    isLog = adEditor.isLog;
+
+    // The SDK addresses its messages to the bridge's object; a bridge made
+    // earlier (by a test, or a second start-up) is the one kept.
+    platform::Node* bridgeNode = engine.FindNode(ZorBridge::OBJECT_NAME);
+    if (bridgeNode == nullptr) bridgeNode = &engine.PersistentRoot().AddChild(MakeZorAdBridge());
+    zorBridge = bridgeNode->GetComponent<ZorBridge>();
+    if (zorBridge != nullptr) zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
+
+    // Off Android the test display stands in for the SDK's ads; made first so
+    // the overlay's toasts and panels draw over it.
+    if (UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
+        engine.PersistentRoot().AddChild(MakeZorTestAds());
+    platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools(channel));
+    zorToolsObj = tools.IsMarkedForDestroy() ? nullptr : tools.GetComponent<ZorTools>();
+    if (zorToolsObj == nullptr) {
+        if (platform::Node* existing = engine.FindNode(ZorTools::OBJECT_NAME)) zorToolsObj = existing->GetComponent<ZorTools>();
+    }
+    if (zorToolsObj != nullptr) {
+        for (const std::string& msg : msgArr) zorToolsObj->ShowToast(msg, ZorTools::TOAST_FONT_SIZE);
+        msgArr.clear();
+    }
+
+    SubscribeBridge();
+    InitAdParam();
+
+    // Start-up runs before the first scene, so this sees the first one too.
+    sceneListener_ = engine.AddSceneLoadedListener([this](int index) { OnSceneLoaded(SceneName(index)); });
+    inspector_ = engine.AddInspector("ads", [this] { return Inspect(); });
+}
+
+void ZorMoxaAdManager::SubscribeBridge() {
+    if (zorBridge == nullptr) return;
+    ZorBridge& b = *zorBridge;
+    b.RewardCompleteCallBack.Subscribe(this, [this](const std::string& p) { RewardVideo(p); });
+    b.RewardFailCallBack.Subscribe(this, [this](const std::string& p) { RewardFailVideo(p); });
+    b.NativeInterstitialCloseCallBack.Subscribe(this, [this](const std::string& p) { NativeInterstitialClose(p); });
+    b.NativeBannerCloseCallBack.Subscribe(this, [this](const std::string& p) { NativeBannerClose(p); });
+    b.NativePatchCloseCallBack.Subscribe(this, [this](const std::string& p) { NativePatchClose(p); });
+    b.InterstitialCloseCallBack.Subscribe(this, [this](const std::string& p) { InterstitialClose(p); });
+    b.IsRewardAdAvaliable.Subscribe(this, [this](const std::string& p) { RewardIsReady(p); });
+}
+
+void ZorMoxaAdManager::OnDestroy() {
+    platform::Engine& engine = GetEngine();
+    if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
+    if (inspector_ != 0) engine.RemoveInspector(inspector_);
+    sceneListener_ = inspector_ = 0;
+    if (zorBridge != nullptr && zorBridge->isLoad) {
+        ZorBridge& b = *zorBridge;
+        b.ShowToast.Unsubscribe(this);
+        b.RewardCompleteCallBack.Unsubscribe(this);
+        b.RewardFailCallBack.Unsubscribe(this);
+        b.NativeInterstitialCloseCallBack.Unsubscribe(this);
+        b.NativeBannerCloseCallBack.Unsubscribe(this);
+        b.NativePatchCloseCallBack.Unsubscribe(this);
+        b.InterstitialCloseCallBack.Unsubscribe(this);
+        b.IsRewardAdAvaliable.Unsubscribe(this);
+    }
+}
+
+bool ZorMoxaAdManager::UseTestAds() const {
+    return GetEngine().device().Platform() != "Android" && (zorBridge == nullptr || !zorBridge->ao);
+}
+
+// ---- requests ----
+
+void ZorMoxaAdManager::ShowAD(const std::string& key, const Callback& callBack, const Callback& /*failCallBack*/) {
+    requests_.push_back(key);
+    // No channel: every request succeeds at once, as if its ad had run to its end.
+    if (channel == ZorType::Channel::NONE) {
+        if (callBack) callBack();
+        return;
+    }
+    ShowAdData(key, callBack);
+}
+
+void ZorMoxaAdManager::ShowAdData(const std::string& key, const Callback& callBack) {
+    auto pooled = adParamPool.find(key);
+    if (pooled == adParamPool.end()) {
+        std::optional<ZorShowAD> copy = SearchAdParam(key);
+        if (!copy) {
+            ShowLog("error!!!!! the key is null");
+            return;
+        }
+        copy->key = key;
+        pooled = adParamPool.emplace(key, std::move(copy)).first;
+    }
+    if (!pooled->second) return;
+    ZorShowAD& record = *pooled->second;
+
+    if (record.isClose) {
+        DelayTimeAd(0, record, callBack);
+        return;
+    }
+    if (record.isRefresh && !adRefreshPool.contains(key)) adRefreshPool[key] = static_cast<float>(record.refreshTime);
+
+    if (!record.isFirst) {
+        ShowLog("lock for first");
+        record.isFirst = true;
+        if (record.isInterval) {
+            ShowLog("lock!!! , number of intervals - 1.");
+            if (!intervalPool.contains(key)) intervalPool[key] = record.interval - 1;
+        }
+        if (record.isCD) {
+            ShowLog("lock!!!，open timekeeper");
+            CDTimePool[key] = static_cast<float>(record.CDTime);
+        }
+        return;
+    }
+
+    const float delay = record.isDealyTime ? static_cast<float>(record.delayTime) : 0.0f;
+    if (record.isInterval) {
+        const auto counter = intervalPool.find(key);
+        if (counter != intervalPool.end() && counter->second != 0) {
+            ShowLog("lock!!! , number of intervals - 1.");
+            --counter->second;
+            return;
+        }
+        if (counter != intervalPool.end()) {
+            ShowLog("unlock!!! , show advertisement.");
+            if (record.stopInterval) record.isInterval = false;
+        }
+        DelayTimeAd(delay, record, callBack);
+        intervalPool[key] = record.interval;
+        return;
+    }
+    DelayTimeAd(delay, record, callBack);
+}
+
+void ZorMoxaAdManager::DelayTimeAd(float time, const ZorShowAD& showAdData, const Callback& callBack) {
+    // The working copy is looked up when the wait ends, so the rules see what
+    // happened to it meanwhile; the task belongs to the scheduler and so
+    // outlives scene loads.
+    GetEngine().Schedule(*this, time, [this, key = showAdData.key, callBack] {
+        const auto it = adParamPool.find(key);
+        ZorShowAD* record = it != adParamPool.end() && it->second ? &*it->second : nullptr;
+        RequestAd(record, record != nullptr ? record->param : 0, callBack);
+    });
+}
+
+ZorMoxaAdManager::Resume ZorMoxaAdManager::TakePause(int param) {
+    platform::Time& time = GetEngine().time();
+    // A second pausing ad while time is held keeps the scale from before the first.
+    if (!isPause) {
+        pausedTimeScale = time.timeScale;
+        isPause = true;
+        ShowLog("game pause");
+    }
+    time.timeScale = 0.0f;
+    pauseSlots.insert(param);
+    pauseTimeLeft = PAUSE_TIMEOUT;
+    // Game time runs again once every pausing ad on screen has closed; a
+    // close that comes after the pause was given up changes nothing.
+    return [this, param] {
+        if (!isPause || pauseSlots.erase(param) == 0 || !pauseSlots.empty()) return;
+        ReleasePause("closed");
+    };
+}
+
+void ZorMoxaAdManager::ReleasePause(const char* why) {
+    isPause = false;
+    pauseSlots.clear();
+    pauseTimeLeft = 0.0f;
+    GetEngine().time().timeScale = pausedTimeScale;
+    if (std::string(why) != "closed") ShowLog(std::string("pause given up: ") + why);
+    ShowLog("game resum : timeScale = " + Shortest(pausedTimeScale));
+}
+
+void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& callBack) {
+    if (adShow == nullptr) {
+        ShowLog("error !!!!!! request losed");
+        return;
+    }
+    ZorShowAD& ad = *adShow;
+    const ShowAdType action = ad.showAdType;
+    Resume resume;
+    if (!ad.isClose) {
+        // The cool-down decides first: a refused request never takes the pause.
+        if (ad.isCD) {
+            const auto left = CDTimePool.find(ad.key);
+            if (left != CDTimePool.end() && left->second > 0.0f) {
+                ShowLog("存在间隔剩余间隔" + Shortest(left->second) + "秒");
+                return;
+            }
+            const bool existed = left != CDTimePool.end();
+            ShowLog("无间隔 ，弹出 ，开始计时");
+            CDTimePool[ad.key] = static_cast<float>(ad.CDTime);
+            if (existed && ad.stopCDTime) ad.isCD = false;
+        }
+        // Only an interstitial's close can release the pause, so only they take it.
+        if (ad.isPause && (IsInterstitial(action) || IsNativeInterstitial(action))) resume = TakePause(param);
+    }
+    if (ad.isRemoveKey) adRefreshPool.erase(ad.removeKey);
+
+    ZorBridge* bridge = zorBridge;
+    ZorTestAds* test = UseTestAds() ? ZorTestAds::instance : nullptr;
+    switch (action) {
+        case ShowAdType::showBanner:
+            if (bridge != nullptr) bridge->ShowBanner(param);
+            break;
+        case ShowAdType::closeBanner:
+            if (bridge != nullptr) bridge->CloseBanner(param);
+            break;
+        case ShowAdType::showNativeBanner:
+        case ShowAdType::showNativeBannerTemplate:
+            if (bridge != nullptr) bridge->ShowNativeBanner(param);
+            if (test != nullptr) test->ShowNativeBanner();
+            break;
+        case ShowAdType::closeNativeBanner:
+        case ShowAdType::closeNativeBannerTemplate:
+            if (bridge != nullptr) bridge->CloseNativeBanner(param);
+            if (test != nullptr) test->CloseNativeBanner();
+            break;
+        case ShowAdType::showInterstitialAd:
+        case ShowAdType::showInterstitialVideoAd:
+            interstitialCloseDict[param] = callBack;
+            interstitialClosePauseDict[param] = std::move(resume);
+            if (bridge != nullptr) bridge->ShowInterstitialAd(param);
+            if (test != nullptr) test->ShowInterstitial(param);
+            break;
+        case ShowAdType::showRewardVideo:
+            ShowRewardVideo(param, callBack);
+            break;
+        case ShowAdType::showNativeInterstitialAd:
+        case ShowAdType::showNativeInterstitialTemplate:
+            nativeInterstitialCloseDict[param] = callBack;
+            nativeInterstitialClosePauseDict[param] = std::move(resume);
+            if (bridge != nullptr) bridge->ShowNativeInterstitialAd(param);
+            if (test != nullptr) test->ShowNativeInterstitial(param);
+            break;
+        case ShowAdType::showSplashAd:
+            break;
+        case ShowAdType::showNativePatch:
+            if (bridge != nullptr) bridge->ShowNativePatch(param);
+            if (test != nullptr) test->ShowNativePatch();
+            break;
+        case ShowAdType::closeNativePatch:
+            if (bridge != nullptr) bridge->CloseNativePatch(param);
+            if (test != nullptr) test->CloseNativePatch();
+            break;
+        case ShowAdType::showIcon:
+            if (bridge != nullptr) bridge->ShowSpecAd(param);
+            break;
+        case ShowAdType::showFullVideo:
+            if (bridge != nullptr) bridge->ShowFullVideo(param);
+            if (test != nullptr) test->ShowFullVideo();
+            break;
+    }
+}
+
+void ZorMoxaAdManager::ShowRewardVideo(int param, const Callback& callBack) {
+    if (zorBridge != nullptr) zorBridge->ShowRewardVideo(param);
+    rewardCompleteDict[param] = callBack;
+}
+
+bool ZorMoxaAdManager::IsRewardAdAvaliable(const std::string& key) const {
+    const std::optional<ZorShowAD> ad = SearchAdParam(key);
+    if (!ad) return false;
+    const auto it = rewardReadyDict.find(ad->param);
+    return it != rewardReadyDict.end() && it->second;
+}
+
+// ---- the banner ----
+
+void ZorMoxaAdManager::CloseCurrentBanner() {
+    if (!bannerParam) return;
+    if (UseTestAds()) {
+        if (platform::Node* test = GetEngine().FindNode(ZorTestAds::OBJECT_NAME)) {
+            GetEngine().SendMessage(test->Name(), "CloseNativeBanner", "");
+        }
+        return;
+    }
+    if (zorBridge == nullptr) return;
+    if (bannerParam->showAdType == ShowAdType::showNativeBanner)
+        zorBridge->CloseNativeBanner(bannerParam->param);
+    else
+        zorBridge->CloseBanner(bannerParam->param);
+}
+
+void ZorMoxaAdManager::SetShowBannerAble(const std::string& key, bool isShow) {
+    showBannerAble = {key, isShow};
+    if (!isRefresh) return;
+    std::optional<ZorShowAD> fresh = SearchAdParam(key);
+    if (!fresh) return;
+    if (isShow) {
+        timer = 0.0f;
+        CloseCurrentBanner();
+        bannerParam = std::move(fresh);
+        RequestAd(&*bannerParam, bannerParam->param, nullptr);
+    } else {
+        CloseCurrentBanner();
+    }
+}
+
+void ZorMoxaAdManager::OnSceneLoaded(const std::string& sceneName) {
+    if (!isRefresh) return;
+    // Copies: a switch may not change the list, but the walk stays safe if it did.
+    const auto banners = sceneBanners;
+    for (const auto& banner : banners)
+        if (banner->sceneName == sceneName) SetShowBannerAble(banner->key, true);
+}
+
+// ---- the SDK's answers ----
+
+void ZorMoxaAdManager::RewardVideo(const std::string& param) {
+    if (const auto slot = Slot(param)) RunOnce(rewardCompleteDict, *slot);
+}
+
+void ZorMoxaAdManager::RewardFailVideo(const std::string& param) {
+    const auto slot = Slot(param);
+    if (!slot || !rewardFailDict.contains(*slot)) return;
+    RunOnce(rewardFailDict, *slot);
+    rewardReadyDict[*slot] = false;
+}
+
+void ZorMoxaAdManager::RewardIsReady(const std::string& param) {
+    if (const auto slot = Slot(param)) rewardReadyDict[*slot] = true;
+}
+
+void ZorMoxaAdManager::InterstitialClose(const std::string& param) {
+    const auto slot = Slot(param);
+    if (!slot) return;
+    RunOnce(interstitialCloseDict, *slot);
+    RunOnce(interstitialClosePauseDict, *slot);
+}
+
+void ZorMoxaAdManager::NativeInterstitialClose(const std::string& param) {
+    const auto slot = Slot(param);
+    if (!slot) return;
+    RunOnce(nativeInterstitialCloseDict, *slot);
+    RunOnce(nativeInterstitialClosePauseDict, *slot);
+}
+
+void ZorMoxaAdManager::NativeBannerClose(const std::string& /*param*/) {}
+void ZorMoxaAdManager::NativePatchClose(const std::string& /*param*/) {}
+
+void ZorMoxaAdManager::OnMessage(const std::string& method, const std::string& arg) {
+    if (method == "NativeInterstitialClose")
+        NativeInterstitialClose(arg);
+    else if (method == "InterstitialClose")
+        InterstitialClose(arg);
+}
+
+// ---- toasts, links and the log ----
+
+void ZorMoxaAdManager::ShowToast(const std::string& msg) {
+    if (zorToolsObj == nullptr) {
+        msgArr.push_back(msg);
+        return;
+    }
+    zorToolsObj->ShowToast(msg, ZorTools::TOAST_FONT_SIZE);
+}
+
+void ZorMoxaAdManager::ShowMoreGame() {
+    if (zorBridge != nullptr) zorBridge->MoreGame();
+}
+
+void ZorMoxaAdManager::ShowLog(const std::string& msg) const {
+    if (isLog) GetEngine().log().Write("zor:::" + msg);
+}
+void ZorMoxaAdManager::ShowLog(int msg) const { ShowLog(std::to_string(msg)); }
+void ZorMoxaAdManager::ShowLog(float msg) const { ShowLog(Shortest(msg)); }
+
+// ---- the per-frame step ----
+
+void ZorMoxaAdManager::Update() {
+    const float frameTime = GetEngine().time().unscaledDeltaTime;
+    Subtraction(frameTime);
+    PauseCheck(frameTime);
+    AdRefreshPool(frameTime);
+    BackKeyCheck();
+    BannerTimer(frameTime);
+}
+
+void ZorMoxaAdManager::Subtraction(float frameTime) {
+    for (auto& [key, left] : CDTimePool) left = std::max(0.0f, left - frameTime);
+}
+
+void ZorMoxaAdManager::PauseCheck(float frameTime) {
+    if (!isPause) return;
+    pauseTimeLeft -= frameTime;
+    if (pauseTimeLeft <= 0.0f) {
+        ReleasePause("no close from the SDK");
+        return;
+    }
+    platform::Time& time = GetEngine().time();
+    if (time.timeScale != 0.0f) time.timeScale = 0.0f;
+}
+
+void ZorMoxaAdManager::AdRefreshPool(float frameTime) {
+    std::vector<std::string> due;
+    for (auto& [key, left] : adRefreshPool) {
+        left -= frameTime;
+        if (left <= 0.0f) due.push_back(key);
+    }
+    // Re-requests run after the walk: they may add or remove refresh entries.
+    for (const std::string& key : due) {
+        const auto it = adRefreshPool.find(key);
+        if (it == adRefreshPool.end()) continue;
+        const std::optional<ZorShowAD> fresh = SearchAdParam(key);
+        it->second = fresh ? static_cast<float>(fresh->refreshTime) : 0.0f;
+        if (channel != ZorType::Channel::NONE) ShowAdData(key, nullptr);
+    }
+}
+
+void ZorMoxaAdManager::BackKeyCheck() {
+    const platform::Input& input = GetEngine().input();
+    if (!input.GetKeyDown(platform::Key::Backspace) && !input.GetKeyDown(platform::Key::Escape)) return;
+    if (zorBridge != nullptr) zorBridge->OnQuitGame();
+}
+
+void ZorMoxaAdManager::BannerTimer(float frameTime) {
+    timer += frameTime;
+    if (!isRefresh || timer < setBannerIntervalTime) return;
+    timer = 0.0f;
+    if (showBannerAble.second && bannerParam) RequestAd(&*bannerParam, bannerParam->param, nullptr);
+}
 
 std::vector<std::string> ZorMoxaAdManager::TakeRequests() {
     std::vector<std::string> out;

@@ -1,17 +1,21 @@
 #pragma once
 
-// The ad scheduler, a persistent object created before the first scene.
-// For now it only keeps the order of requested keys and, with no channel
-// configured, grants every request at once. The first one made serves the
-// run; a later copy destroys itself.
+// The ad scheduler, the ad layer's one long-lived object: it decides for every
+// requested ad key whether and when it reaches the SDK (first-request lock,
+// intervals, cool-downs, delays, pausing interstitials, refreshes), drives the
+// banner, routes the SDK's answers to the requesters and owns the bridge and
+// the overlay. The first one made serves the run; a later copy destroys itself.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "ads/AdData.h"
 #include "ads/ZorMoxaAdEditor.h"
@@ -21,26 +25,79 @@
 #include "platform/Service.h"
 
 class ZorBridge;
+class ZorTools;
 
 class ZorMoxaAdManager : public platform::Service<ZorMoxaAdManager, platform::ServicePolicy::FirstWins> {
 public:
-    void ShowAD(const std::string& key, const platform::OwnedCallback<void()>& callBack);
+    using Callback = platform::OwnedCallback<void()>;
+    using Resume = std::function<void()>;
+
+    // An SDK that never answers must not hold game time for ever: a pausing
+    // interstitial that has not closed after this many real seconds gives the
+    // pause up. The longest interstitial videos run 30 s plus an end card;
+    // twice that is long past any ad that is still on screen.
+    static constexpr float PAUSE_TIMEOUT = 60.0f;
+
+    ZorMoxaAdManager() = default;
+    ZorMoxaAdManager(const ZorMoxaAdManager& other);
+
+    // Start-up: settings, bridge, overlay, event handlers, configuration,
+    // scene-loaded handler.
+    void Awake() override;
+    // The per-frame step.
+    void Update() override;
+    void OnDestroy() override;
+    // The test display's "NativeInterstitialClose" and "InterstitialClose".
+    void OnMessage(const std::string& method, const std::string& arg) override;
+
+    // ---- requests ----
+    void ShowAD(const std::string& key, const Callback& callBack, const Callback& failCallBack = nullptr);
+    void ShowAdData(const std::string& key, const Callback& callBack);
+    // Waits `time` seconds of game time (at least until the next frame), then
+    // carries out the working copy of `showAdData`'s key.
+    void DelayTimeAd(float time, const ZorShowAD& showAdData, const Callback& callBack);
+    void RequestAd(ZorShowAD* adShow, int param, const Callback& callBack);
+    void ShowRewardVideo(int param, const Callback& callBack);
+    bool IsRewardAdAvaliable(const std::string& key) const;
+
+    // The banner the game asked for; writing it switches the banner.
+    const std::pair<std::string, bool>& ShowBannerAble() const { return showBannerAble; }
     void SetShowBannerAble(const std::string& key, bool isShow);
 
-    // Keys requested since the last call, in order.
+    // ---- the SDK's answers, slot number as decimal text ----
+    void RewardVideo(const std::string& param);
+    void RewardFailVideo(const std::string& param);
+    void RewardIsReady(const std::string& param);
+    void InterstitialClose(const std::string& param);
+    void NativeInterstitialClose(const std::string& param);
+    void NativeBannerClose(const std::string& param);
+    void NativePatchClose(const std::string& param);
+
+    void ShowToast(const std::string& msg);
+    void ShowMoreGame();
+    // "zor:::" + msg in the engine log, only while `isLog` is on.
+    void ShowLog(const std::string& msg) const;
+    void ShowLog(int msg) const;
+    void ShowLog(float msg) const;
+
+    // ---- the per-frame step, in its order ----
+    void Subtraction(float frameTime);
+    void PauseCheck(float frameTime);
+    void AdRefreshPool(float frameTime);
+    void BackKeyCheck();
+    void BannerTimer(float frameTime);
+    void OnSceneLoaded(const std::string& sceneName);
+
+    // The automation driver's view: pools, pause, time scale, banner.
+    nlohmann::json Inspect() const;
+
+    // Keys requested since the last call, in order (the driver's ad_requests).
     std::vector<std::string> TakeRequests();
-    // The same for whichever manager is running; none when there is none.
     static std::vector<std::string> TakeAllRequests() {
         return instance != nullptr ? instance->TakeRequests() : std::vector<std::string>{};
     }
-    const std::vector<std::string>& Requests() const { return requests_; }
-    const std::pair<std::string, bool>& ShowBannerAble() const { return banner_; }
 
-    // ---- Ad configuration (ZorMoxaAdManagerConfig.cpp) ----
-    // Start-up share of the configuration: copies the settings asset (a
-    // channel given here, from the command line, wins over the asset's),
-    // finds the bridge object and runs InitAdParam.
-    void StartAdConfig(std::optional<ZorType::Channel> launchChannel = std::nullopt);
+    // ---- ad configuration (ZorMoxaAdManagerConfig.cpp) ----
     // Loads the channel's records from Ad/Init/<channel>, initialises every
     // distinct unit once and builds the key templates. Needs `zorBridge`.
     void InitAdParam();
@@ -51,21 +108,59 @@ public:
     // A copy of the first template with this key; the templates themselves never leave.
     std::optional<ZorShowAD> SearchAdParam(const std::string& key) const;
     static ZorShowAD GetZorShowAd(const ZorShowAD& ad);
-    // "zor:::" + msg in the engine log, only while `isLog` is on.
-    void ShowLog(const std::string& msg) const;
+
+    // Set before the object wakes: a channel from the command line wins over the settings asset's.
+    std::optional<ZorType::Channel> launchChannel;
 
     ZorType::Channel channel = ZorType::Channel::NONE;
-    ZorMoxaAdEditor adEditor;
-    bool isLog = false;
-    ZorBridge* zorBridge = nullptr;  // the bridge object's component; the engine tree owns its node
-    std::vector<AdData> adParam;
-    std::map<std::string, ZorType::Ads> adInitPool;
+    bool isLoad = false;
     // Templates never change once built, so copies of the manager may share them.
     std::vector<std::shared_ptr<const ZorShowAD>> showAdList;
+    std::vector<AdData> adParam;
+    std::map<int, Callback> rewardCompleteDict;
+    std::map<int, Callback> rewardFailDict;
+    std::map<int, bool> rewardReadyDict;
+    std::map<int, Callback> nativeInterstitialCloseDict;
+    std::map<int, Resume> nativeInterstitialClosePauseDict;
+    std::map<int, Callback> interstitialCloseDict;
+    std::map<int, Resume> interstitialClosePauseDict;
+    bool isTest = false;
+    bool isRefresh = false;
+    std::pair<std::string, bool> showBannerAble;
+    std::optional<ZorShowAD> bannerParam;
+    float setBannerIntervalTime = 30.0f;
+    float timer = 0.0f;
+    std::map<std::string, int> intervalPool;
+    std::map<std::string, std::optional<ZorShowAD>> adParamPool;
+    std::map<std::string, float> CDTimePool;
+    std::map<std::string, float> adRefreshPool;
+    std::map<std::string, ZorType::Ads> adInitPool;
+    ZorMoxaAdEditor adEditor;
+    bool testAds = false;
+    bool isLog = false;
+    bool isSceneRefresh = false;
     std::vector<std::shared_ptr<const ZorShowAD>> sceneBanners;  // the same objects as in showAdList
-    // ---- end of ad configuration ----
+    ZorTools* zorToolsObj = nullptr;  // the overlay's component; the engine tree owns its node
+    std::vector<std::string> msgArr;
+    ZorBridge* zorBridge = nullptr;  // the bridge object's component; the engine tree owns its node
+    bool isPause = false;
+
+    // The held pause: the time scale from before the first pausing ad, the
+    // slots whose close releases it, and the real seconds left before it is given up.
+    float pausedTimeScale = 1.0f;
+    std::set<int> pauseSlots;
+    float pauseTimeLeft = 0.0f;
 
 private:
+    // Holds game time for an interstitial of `param` and returns its resume action.
+    Resume TakePause(int param);
+    void ReleasePause(const char* why);
+    void CloseCurrentBanner();
+    // Off Android with no activity, the test display stands in for the SDK's ads.
+    bool UseTestAds() const;
+    void SubscribeBridge();
+
     std::vector<std::string> requests_;
-    std::pair<std::string, bool> banner_;
+    int sceneListener_ = 0;
+    int inspector_ = 0;
 };

@@ -13,28 +13,6 @@
 
 using ZorType::InitAdType;
 
-namespace {
-
-// The live bridge under the persistent root, or null.
-ZorBridge* FindBridge(platform::Engine& engine) {
-    for (const auto& child : engine.PersistentRoot().Children()) {
-        if (auto* bridge = child->GetComponent<ZorBridge>(); bridge != nullptr && bridge->isLoad) return bridge;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-void ZorMoxaAdManager::StartAdConfig(std::optional<ZorType::Channel> launchChannel) {
-    platform::Engine& engine = GetEngine();
-    adEditor = ZorMoxaAdEditor::Load(engine.resources(), engine.log());
-    if (launchChannel) adEditor.channel = *launchChannel;
-    channel = adEditor.channel;
-    isLog = adEditor.isLog;
-    zorBridge = FindBridge(engine);
-    InitAdParam();
-}
-
 void ZorMoxaAdManager::InitAdParam() {
     const std::string name = ZorType::ChannelName(channel);
     ShowLog("current channel:" + name);
@@ -134,7 +112,3 @@ std::optional<ZorShowAD> ZorMoxaAdManager::SearchAdParam(const std::string& key)
 }
 
 ZorShowAD ZorMoxaAdManager::GetZorShowAd(const ZorShowAD& ad) { return ad; }
-
-void ZorMoxaAdManager::ShowLog(const std::string& msg) const {
-    if (isLog) GetEngine().log().Write("zor:::" + msg);
-}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/HomeAds.h"
 #include "board/PieceArt.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
@@ -35,17 +36,17 @@ namespace palette = ui::palette;
 
 // The title card: a row of the seven piece colours over the game's name.
 NodePtr MakeTitleCard() {
-    auto card = MakePanel("titleCard", 40, 580, 500, 190, palette::kCard, 30);
+    auto card = MakePanel("titleCard", 40, 600, 500, 180, palette::kCard, 30);
     constexpr float cell = 34, gap = 4;
     constexpr float rowW = 7 * cell + 6 * gap;
     for (int t = 0; t < 7; ++t) {
-        auto n = MakeBox("titleCell" + std::to_string(t), (500 - rowW) / 2 + static_cast<float>(t) * (cell + gap), 136,
+        auto n = MakeBox("titleCell" + std::to_string(t), (500 - rowW) / 2 + static_cast<float>(t) * (cell + gap), 130,
                          cell, cell);
         AddImage(*n, Color::White(), board::PieceCell(t));
         card->AddChild(std::move(n));
     }
-    AddLabel(*card, "titleText", "方块消除", 74, palette::kTitleGold, 0, 48, 500, 86, true);
-    AddLabel(*card, "subtitleText", "经典无尽 · 闯关挑战", 24, palette::kPale, 0, 14, 500, 34);
+    AddLabel(*card, "titleText", "方块消除", 72, palette::kTitleGold, 0, 44, 500, 84, true);
+    AddLabel(*card, "subtitleText", "经典无尽 · 闯关挑战", 24, palette::kPale, 0, 12, 500, 34);
     return card;
 }
 
@@ -72,8 +73,8 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, floa
 }
 
 NodePtr MakeModeCard(HomeController& controller, screens::GameMode& picker) {
-    auto card = MakePanel("modeCard", 30, 338, 520, 220, palette::kPanel, 26);
-    AddLabel(*card, "modeCaption", "选择模式", 28, palette::kGold, 0, 176, 520, 38, true);
+    auto card = MakePanel("modeCard", 30, 374, 520, 216, palette::kPanel, 26);
+    AddLabel(*card, "modeCaption", "选择模式", 28, palette::kGold, 0, 172, 520, 38, true);
 
     platform::Text* classicDetail = nullptr;
     platform::Text* challengeDetail = nullptr;
@@ -96,7 +97,7 @@ NodePtr MakeModeCard(HomeController& controller, screens::GameMode& picker) {
 }
 
 NodePtr MakeDifficultyCard(screens::GameMode& picker) {
-    auto card = MakePanel("difficulty", 30, 128, 520, 196, palette::kPanel, 26);
+    auto card = MakePanel("difficulty", 30, 166, 520, 196, palette::kPanel, 26);
     picker.difficulty = &card->AddComponent<platform::Group>();
     AddLabel(*card, "difficultyCaption", "经典难度", 28, palette::kGold, 0, 152, 520, 38, true);
 
@@ -128,19 +129,22 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     auto& picker = screen->AddComponent<screens::GameMode>();
 
     screen->AddChild(ui::MakeBackdrop(palette::kBackdrop));
-    screen->AddChild(screens::MakeCoinPill({484, 824}));
-    auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {86, 824}, {140, 50}, palette::kMenuButton, 22);
-    screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
-    screen->AddChild(std::move(facebook));
+    // Between the notice buttons (upper left) and the shop (upper right).
+    screen->AddChild(screens::MakeCoinPill({341, 818}));
 
     screen->AddChild(MakeTitleCard());
     screen->AddChild(MakeModeCard(controller, picker));
     screen->AddChild(MakeDifficultyCard(picker));
 
-    auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {290, 66}, {320, 92}, palette::kGoButton, 40);
+    auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {290, 104}, {320, 86}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(controller, [](HomeController& h) { h.OnPlayClick(); });
     screen->AddChild(std::move(play));
+    auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {290, 32}, {150, 40}, palette::kStrip, 20);
+    screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
+    screen->AddChild(std::move(facebook));
 
     root.AddChild(std::move(screen));
+    // The ad layer's corner: the notice buttons and the shop.
+    root.AddChild(MakeHomeAds());
     ui::AddDialogs(root);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ShopDialog.h"
 #include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -165,5 +166,5 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     c.lockedContent = &screen->AddChild(MakeLockPanel(c));
 
     root.AddChild(std::move(screen));
-    ui::AddDialogs(root);
+    AddShopDialog(ui::AddDialogs(root));
 }

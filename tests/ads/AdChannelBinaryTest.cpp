@@ -1,5 +1,5 @@
 // The game binary started on a channel initialises that channel's ad units,
-// exactly as loading the channel in-process does.
+// exactly as loading the channel in-process does, and the first scene's banner shows.
 
 #include <signal.h>
 
@@ -57,8 +57,13 @@ TEST(AdChannelBinaryTest, TheChosenChannelsUnitsAreInitialisedAtStart) {
     const json answer = game.Ask({{"cmd", "bridge_calls"}});
     ASSERT_EQ(answer["ok"], true) << answer.dump();
 
+    // The initialisation first; then the home screen shows its banner.
     const json expected = InProcessCalls(ZorType::Channel::OPPO);
-    EXPECT_EQ(answer["calls"], expected);
+    const json& calls = answer["calls"];
+    ASSERT_GT(calls.size(), expected.size()) << calls.dump();
+    EXPECT_EQ(json(std::vector<json>(calls.begin(), calls.begin() + static_cast<long>(expected.size()))), expected);
+    const json banner = {{"method", "showWaterFallBannerAd"}, {"args", {1101}}};
+    EXPECT_NE(std::find(calls.begin() + static_cast<long>(expected.size()), calls.end(), banner), calls.end());
     // OPPO's floating icon sits in the icon slot.
     const json floatIcon = {{"method", "initWaterFallFloatIconAd"}, {"args", {"1792481", "", 2082, -1}}};
     EXPECT_NE(std::find(expected.begin(), expected.end(), floatIcon), expected.end()) << expected.dump();

@@ -15,6 +15,7 @@
 #include "screens/ScreenArt.h"
 #include "screens/ScreensFixture.h"
 #include "screens/SelectLevelController.h"
+#include "ui/DialogController.h"
 
 namespace {
 
@@ -172,6 +173,24 @@ TEST_F(SelectLevel, BackGoesHome) {
     Tap("backBtn");
     EXPECT_EQ(Scene(), 0);
     EXPECT_EQ(Ads(), Strings({"nat", "flo"}));
+}
+
+TEST_F(SelectLevel, TheShopButtonShowsTheShopInPlaceOfAnyDialog) {
+    Open(SceneId::SelectLevel);
+    ASSERT_NE(DialogController::instance, nullptr);
+    Tap("shopBtn");
+    EXPECT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Shop));
+    DialogController::instance->CloseCurrentDialog();
+    Frames(60);
+    ASSERT_FALSE(DialogController::instance->IsDialogShowing());
+
+    // Asked for while another dialog is up, the shop takes its place.
+    DialogController::instance->ShowDialog(DialogType::Ok, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    Frames(30);
+    Controller().OnShopClick();
+    EXPECT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Shop));
+    Frames(60);
+    EXPECT_EQ(DialogController::instance->dialogs.size(), 1u);
 }
 
 class SelectLevelEmptyWorld : public SelectLevel {

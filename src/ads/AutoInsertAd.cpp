@@ -1,0 +1,60 @@
+#include "ads/AutoInsertAd.h"
+
+#include <charconv>
+#include <string>
+
+#include "ads/ZorBridge.h"
+#include "ads/ZorGlobal.h"
+#include "play/MainController.h"
+#include "platform/Engine.h"
+
+namespace {
+
+std::string Seconds(float value) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+}  // namespace
+
+void AutoInsertAd::Awake() {
+    platform::Engine& engine = GetEngine();
+    engine.DontDestroyOnLoad(GetNode());
+    if (platform::Node* node = engine.FindNode(ZorBridge::OBJECT_NAME)) bridge_ = node->GetComponent<ZorBridge>();
+    if (bridge_ != nullptr) bridge_->onAutoInsertShown.Subscribe(this, [this] { ShowAutoInsertAd(); });
+}
+
+void AutoInsertAd::OnDestroy() {
+    if (bridge_ != nullptr) bridge_->onAutoInsertShown.Unsubscribe(this);
+    bridge_ = nullptr;
+}
+
+void AutoInsertAd::RefreshAd() {
+    platform::Engine& engine = GetEngine();
+    tempTime += engine.time().deltaTime;
+    if (tempTime > refreshInsertAdTime && bRefreshAutoInsert) {
+        tempTime = 0.0f;
+        ZorGlobal::StartAds().CallAds("ins2", nullptr, nullptr);
+        engine.log().Write("时间到刷新显示自动插屏-------" + Seconds(refreshInsertAdTime) + "秒");
+    }
+    if (tempTime > showInsertAdTime && !bRefreshAutoInsert) {
+        tempTime = 0.0f;
+        bRefreshAutoInsert = true;
+        ZorGlobal::StartAds().CallAds("ins2", nullptr, nullptr);
+        engine.log().Write("首次刷新显示自动插屏-------" + Seconds(showInsertAdTime) + "秒");
+    }
+}
+
+void AutoInsertAd::ShowAutoInsertAd() {
+    platform::Log& log = GetEngine().log();
+    MainController* mc = MainController::instance;
+    if (mc == nullptr) {
+        log.Write("游戏外显示自动插屏");
+    } else if (!mc->IsPlaying()) {
+        log.Write("游戏暂停结束等显示自动插屏");
+    } else {
+        mc->OnPauseClick1();
+        log.Write("游戏中显示自动插屏");
+    }
+}

@@ -1,0 +1,37 @@
+#include "ads/RewardedVideoButton.h"
+
+#include <string>
+
+#include "ads/ZorGlobal.h"
+#include "platform/Button.h"
+#include "platform/Node.h"
+#include "progress/CurrencyController.h"
+#include "progress/PlaySfx.h"
+#include "ui/Palette.h"
+#include "ui/Toast.h"
+#include "ui/Widgets.h"
+
+void RewardedVideoButton::Awake() {
+    if (auto* button = GetNode().GetComponent<platform::Button>()) button->AddListener(this, &RewardedVideoButton::OnClick);
+}
+
+void RewardedVideoButton::OnClick() {
+    PlayButtonSound();
+    ZorGlobal::StartAds().CallAds("video", ZorResolve::Callback(this, &RewardedVideoButton::OnUserEarnedReward),
+                                  nullptr);
+}
+
+void RewardedVideoButton::OnUserEarnedReward() {
+    CurrencyController::CreditBalance(REWARD);
+    if (Toast::instance != nullptr) Toast::instance->ShowMessage("你获得了 " + std::to_string(REWARD) + " 宝石", 3.0f);
+}
+
+std::unique_ptr<platform::Node> MakeRewardedVideoButton(const std::string& name, platform::Vec2 anchor,
+                                                        platform::Vec2 position, platform::Vec2 size) {
+    auto node = ui::MakeNode(name, anchor, position, size);
+    constexpr ui::Gradient kVideo{platform::Color::Rgb(255, 120, 170), platform::Color::Rgb(214, 60, 120)};
+    ui::AddButtonFace(*node, "看视频 +" + std::to_string(RewardedVideoButton::REWARD), size.y * 0.42f, kVideo,
+                      static_cast<int>(size.y / 2.6f));
+    node->AddComponent<RewardedVideoButton>();
+    return node;
+}

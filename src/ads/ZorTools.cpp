@@ -1,0 +1,94 @@
+#include "ads/ZorTools.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Check.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+
+void ZorTools::Awake() {
+    REQUIRE_FIELD(canvas, "ZorTools needs canvas");
+    REQUIRE_FIELD(Toast, "ZorTools needs the Toast template");
+    platform::Engine& engine = GetEngine();
+    for (const auto& child : engine.PersistentRoot().Children()) {
+        if (child.get() != &GetNode() && child->Name() == OBJECT_NAME && !child->IsMarkedForDestroy()) {
+            engine.Destroy(GetNode());
+            return;
+        }
+    }
+    GetNode().SetName(OBJECT_NAME);
+    matchWidthOrHeight = MatchFactor(engine.device().ScreenSize());
+    if (canvas != nullptr) {
+        const float scale = CanvasScale(matchWidthOrHeight);
+        canvas->layout.scale = {scale, scale};
+        canvas->layout.sizeDelta = {platform::Engine::kDesignWidth / scale, platform::Engine::kDesignHeight / scale};
+    }
+    engine.DontDestroyOnLoad(GetNode());
+}
+
+void ZorTools::Remap(const platform::CloneMap& map) {
+    privacyPolicy = map.Map(privacyPolicy);
+    privacyPolicyObj = map.Map(privacyPolicyObj);
+    AgeAppropriateTips = map.Map(AgeAppropriateTips);
+    AgeAppropriateTipsObj = map.Map(AgeAppropriateTipsObj);
+    Toast = map.Map(Toast);
+    canvas = map.Map(canvas);
+}
+
+void ZorTools::OnMessage(const std::string& method, const std::string& /*arg*/) {
+    if (method == "ShowPrivacyPolicy")
+        ShowPrivacyPolicy();
+    else if (method == "ShowAgeAppropriateTips")
+        ShowAgeAppropriateTips();
+}
+
+float ZorTools::MatchFactor(platform::Vec2 screenPixels) {
+    const float longer = screenPixels.x > screenPixels.y ? screenPixels.x : screenPixels.y;
+    if (longer <= 0.0f) return 0.0f;
+    return 1.0f - REFERENCE_HEIGHT / longer;
+}
+
+float ZorTools::CanvasScale(float matchWidthOrHeight) {
+    // Like a lerp, the factor only blends between the two ratios: a screen
+    // shorter than the reference (a factor below 0) matches the width.
+    const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float byWidth = std::log2(platform::Engine::kDesignWidth / REFERENCE_WIDTH);
+    const float byHeight = std::log2(platform::Engine::kDesignHeight / REFERENCE_HEIGHT);
+    return std::exp2(byWidth + (byHeight - byWidth) * t);
+}
+
+platform::Vec2 ZorTools::CanvasSize() const {
+    if (canvas == nullptr) return {platform::Engine::kDesignWidth, platform::Engine::kDesignHeight};
+    return canvas->layout.sizeDelta;
+}
+
+void ZorTools::ShowToast(const std::string& msg, int fontSize) {
+    if (Toast == nullptr || canvas == nullptr) return;
+    platform::Node& toast = GetEngine().Instantiate(*Toast, canvas);
+    toast.SetActive(true);
+    if (auto* text = toast.GetComponentInChildren<platform::Text>()) {
+        text->text = msg;
+        text->fontSize = static_cast<float>(fontSize);
+    }
+}
+
+platform::Node* ZorTools::ShowPanel(platform::Node* templ, platform::Node*& made) {
+    if (made == nullptr) {
+        if (templ == nullptr || canvas == nullptr) return nullptr;
+        made = &GetEngine().Instantiate(*templ, canvas);
+        // Fills the overlay: both corner offsets 0.
+        made->layout.anchorMin = {0, 0};
+        made->layout.anchorMax = {1, 1};
+        made->layout.anchoredPosition = {0, 0};
+        made->layout.sizeDelta = {0, 0};
+    }
+    made->layout.scale = {1, 1};
+    made->SetActive(true);
+    made->SetAsLastSibling();
+    return made;
+}
+
+void ZorTools::ShowPrivacyPolicy() { ShowPanel(privacyPolicy, privacyPolicyObj); }
+void ZorTools::ShowAgeAppropriateTips() { ShowPanel(AgeAppropriateTips, AgeAppropriateTipsObj); }

@@ -1,0 +1,273 @@
+// The ad layer's overlay: canvas fitting, toasts, the notice panels and their
+// per-channel looks, the channel buttons and the test display.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AdFixture.h"
+#include "ads/ZorArt.h"
+#include "ads/ZorBtn.h"
+#include "ads/ZorGlobal.h"
+#include "ads/ZorMoxaAdManager.h"
+#include "ads/ZorPanel.h"
+#include "ads/ZorTestAds.h"
+#include "ads/ZorTools.h"
+#include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Render.h"
+#include "platform/Text.h"
+
+namespace {
+
+using platform::Node;
+using platform::Vec2;
+using ZorType::Channel;
+
+class OverlayTest : public adtest::AdFixture {
+protected:
+    ZorTools& Tools() {
+        Node* n = engine->FindNode(ZorTools::OBJECT_NAME);
+        EXPECT_NE(n, nullptr);
+        return *n->GetComponent<ZorTools>();
+    }
+    void Tap(Vec2 p) {
+        engine->input().QueuePointer(p, true);
+        Frames(1);
+        engine->input().QueuePointer(p, false);
+        Frames(1);
+    }
+    void TapNode(const Node& n) { Tap(n.WorldRect().Center()); }
+};
+
+TEST(ZorToolsMatch, TheMatchFactorFollowsTheLongerSide) {
+    EXPECT_FLOAT_EQ(ZorTools::MatchFactor({1080, 1920}), 0.0f);
+    EXPECT_FLOAT_EQ(ZorTools::MatchFactor({1080, 2400}), 0.2f);
+    EXPECT_FLOAT_EQ(ZorTools::MatchFactor({2400, 1080}), 0.2f);
+    // Matching the width lays the 1080-wide reference over the design width.
+    EXPECT_FLOAT_EQ(ZorTools::CanvasScale(0.0f), platform::Engine::kDesignWidth / ZorTools::REFERENCE_WIDTH);
+    EXPECT_FLOAT_EQ(ZorTools::CanvasScale(1.0f), platform::Engine::kDesignHeight / ZorTools::REFERENCE_HEIGHT);
+}
+
+TEST_F(OverlayTest, TheOverlayReadsTheScreenItRunsOn) {
+    Start(Channel::OPPO);
+    EXPECT_FLOAT_EQ(Tools().matchWidthOrHeight, 0.0f);  // the headless screen is 1080 x 1920
+    adtest::AdFixture::TearDown();
+    screen = Vec2{1080, 2400};
+    Start(Channel::OPPO);
+    EXPECT_FLOAT_EQ(Tools().matchWidthOrHeight, 0.2f);
+    EXPECT_FLOAT_EQ(Tools().canvas->layout.scale.x, ZorTools::CanvasScale(0.2f));
+}
+
+TEST_F(OverlayTest, AToastShowsAtSize70AndGoesAwayInRealTime) {
+    Record("OPPO", "v", {{"kind", "OPPOData"}, {"adType", "initRewardVideo"}, {"showKey", "video"}, {"param", 5}});
+    Start(Channel::OPPO);
+    ZorMoxaAdManager::instance->ShowAD("video", nullptr);
+    Frames(1);
+    Sdk("onAdFailed", "140", "5");
+    Node* toast = Tools().canvas->Find("zorToast");
+    ASSERT_NE(toast, nullptr);
+    const auto* text = toast->GetComponentInChildren<platform::Text>();
+    EXPECT_EQ(text->text, "广告加载失败");
+    EXPECT_FLOAT_EQ(text->fontSize, 70.0f);
+    engine->time().timeScale = 0.0f;  // as while an interstitial holds game time
+    Seconds(2.6);
+    EXPECT_EQ(Tools().canvas->Find("zorToast"), nullptr);
+}
+
+TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {
+    struct Case {
+        Channel channel;
+        int slot;  // -1: the look preset in the layout
+    };
+    for (const Case& c : {Case{Channel::HUAWEI, 0}, Case{Channel::XIAOMI, 1}, Case{Channel::VIVO, 2},
+                          Case{Channel::OPPO, 3}, Case{Channel::P_4399, 4}, Case{Channel::NONE, -1},
+                          Case{Channel::TOPON, -1}, Case{Channel::P_233, -1}}) {
+        SCOPED_TRACE(ZorType::ChannelName(c.channel));
+        adtest::AdFixture::TearDown();
+        Start(c.channel);
+        ZorTools& tools = Tools();
+        const ZorPanel& preset = *tools.privacyPolicy->GetComponent<ZorPanel>();
+        engine->SendMessage("ZorTools", "ShowPrivacyPolicy", "");
+        ASSERT_NE(tools.privacyPolicyObj, nullptr);
+        const auto& panel = *tools.privacyPolicyObj->GetComponent<ZorPrivacyPolicy>();
+        const ZorPanelConfig& expected =
+            c.slot < 0 ? preset.config : preset.configs[static_cast<std::size_t>(c.slot)];
+        ASSERT_NE(expected.panel, nullptr);
+        EXPECT_EQ(panel.panel->picture, expected.panel);
+        EXPECT_EQ(panel.content->text, expected.content);
+        EXPECT_EQ(panel.content->color,
+                  expected.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color::Black());
+        // At native size, scaled up to 0.8 of the overlay's width.
+        EXPECT_EQ(panel.panel->GetNode().layout.sizeDelta,
+                  (Vec2{zorart::NOTICE_WIDTH, zorart::NOTICE_HEIGHT}));
+        EXPECT_FLOAT_EQ(panel.panel->GetNode().layout.scale.x, 0.8f * ZorTools::REFERENCE_WIDTH / zorart::NOTICE_WIDTH);
+        // The text area takes the look's insets.
+        const platform::RectLayout& mask = panel.maskView->GetNode().layout;
+        EXPECT_EQ(mask.sizeDelta, (Vec2{-static_cast<float>(expected.left + expected.right),
+                                        -static_cast<float>(expected.top + expected.bottom)}));
+    }
+}
+
+TEST_F(OverlayTest, APanelIsMadeOnceClosedByItsButtonAndShownAgain) {
+    Start(Channel::OPPO);
+    ZorTools& tools = Tools();
+    tools.ShowAgeAppropriateTips();
+    Node* made = tools.AgeAppropriateTipsObj;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->layout.sizeDelta, (Vec2{0, 0}));
+    EXPECT_EQ(made->layout.anchorMax, (Vec2{1, 1}));
+    Frames(1);
+    TapNode(*made->Find("ageClose"));
+    EXPECT_FALSE(made->ActiveSelf());
+    made->layout.scale = {0.5f, 0.5f};
+    tools.ShowAgeAppropriateTips();
+    EXPECT_EQ(tools.AgeAppropriateTipsObj, made);
+    EXPECT_TRUE(made->ActiveSelf());
+    EXPECT_EQ(made->layout.scale, (Vec2{1, 1}));
+}
+
+TEST_F(OverlayTest, APanelLargerThanTheTargetKeepsItsNativeSize) {
+    Start(Channel::NONE);
+    auto big = std::make_shared<platform::PixelImage>();
+    big->width = 1000;
+    big->height = 1200;
+    big->pixels.assign(1000u * 1200u, 0xFFFFFFFFu);
+    auto node = std::make_unique<Node>("bigPanel");
+    auto& tips = node->AddComponent<ZorAgeAppropriate>();
+    tips.config.panel = big;
+    Node& card = node->CreateChild("card");
+    tips.panel = &card.AddComponent<platform::Image>();
+    tips.content = &card.CreateChild("text").AddComponent<platform::Text>();
+    tips.close = &card.CreateChild("x").AddComponent<platform::Image>();
+    Tools().canvas->AddChild(std::move(node));
+    EXPECT_EQ(card.layout.sizeDelta, (Vec2{1000, 1200}));
+    EXPECT_EQ(card.layout.scale, (Vec2{1, 1}));
+}
+
+// A button of another channel keeps or loses its visibility and does nothing
+// on click; a tapped object still reacts, whatever its channel.
+TEST_F(OverlayTest, ButtonsOfAnotherChannel) {
+    Record("VIVO", "k", {{"kind", "VIVOData"}, {"adType", "initNativePatch"}, {"showKey", "k"}, {"param", 3}});
+    ZorMoxaAdManager& m = Start(Channel::VIVO);
+    const auto make = [&](const std::string& name, bool isActive, UseType use, Vec2 pos) -> Node& {
+        auto n = std::make_unique<Node>(name);
+        n->Place({0, 0}, pos, {80, 80}, {0, 0});
+        n->AddComponent<platform::Image>();
+        auto& b = n->AddComponent<ZorBtn>();
+        b.channel = Channel::OPPO;
+        b.isActive = isActive;
+        b.useType = use;
+        b.btnType = BtnType::AD_CLICK_EVENT;
+        b.key = "k";
+        return engine->SceneRoot().AddChild(std::move(n));
+    };
+    Node& hidden = make("hidden", false, UseType::UGUI, {0, 0});
+    Node& shown = make("shown", true, UseType::UGUI, {100, 0});
+    Node& tapped = make("tapped", true, UseType::COLLISION, {200, 0});
+    Frames(1);
+    m.TakeRequests();
+    EXPECT_FALSE(hidden.ActiveSelf());
+    EXPECT_TRUE(shown.ActiveSelf());
+    EXPECT_EQ(shown.GetComponent<platform::Button>(), nullptr) << "no click action registered";
+    TapNode(shown);
+    EXPECT_TRUE(m.TakeRequests().empty());
+    TapNode(tapped);
+    EXPECT_EQ(m.TakeRequests(), std::vector<std::string>{"k"});
+}
+
+TEST_F(OverlayTest, ButtonsOfThisChannelActOnClick) {
+    Record("OPPO", "a", {{"kind", "OPPOData"}, {"adType", "initInterstitialAd"}, {"showKey", "a"}, {"param", 8}});
+    Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initNativePatch"}, {"showKey", "b"}, {"param", 9}});
+    ZorMoxaAdManager& m = Start(Channel::OPPO);
+    struct Case {
+        BtnType type;
+        std::vector<std::string> requests;
+        std::string lastCall;
+    };
+    float x = 0;
+    for (const Case& c : {Case{BtnType::AD_CLICK_EVENT, {"a"}, "showInterstitialAd"},
+                          Case{BtnType::MORE_GAME, {}, "jump"}, Case{BtnType::PRIVACY, {}, ""},
+                          Case{BtnType::AGE, {}, ""}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        auto n = std::make_unique<Node>("btn");
+        n->Place({0, 0}, {x, 0}, {80, 80}, {0, 0});
+        x += 100;
+        n->AddComponent<platform::Image>();
+        auto& b = n->AddComponent<ZorBtn>();
+        b.btnType = c.type;
+        b.key = "a";
+        b.callBack = "b";
+        Node& node = engine->SceneRoot().AddChild(std::move(n));
+        Frames(1);
+        m.TakeRequests();
+        NewCalls();
+        TapNode(node);
+        Frames(1);
+        EXPECT_EQ(m.TakeRequests(), c.requests);
+        const auto calls = NewCalls();
+        if (!c.lastCall.empty()) {
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.back(), c.lastCall);
+        }
+        // A notice panel opened; closed again so it does not cover the next button.
+        Node* panel = c.type == BtnType::PRIVACY ? Tools().privacyPolicyObj
+                      : c.type == BtnType::AGE   ? Tools().AgeAppropriateTipsObj
+                                                 : nullptr;
+        if (c.type == BtnType::PRIVACY || c.type == BtnType::AGE) {
+            ASSERT_NE(panel, nullptr);
+            EXPECT_TRUE(panel->ActiveSelf());
+            panel->SetActive(false);
+        }
+    }
+    // The second key follows the first one's answer.
+    Sdk("onAdClose", "30", "8");
+    EXPECT_EQ(m.TakeRequests(), std::vector<std::string>{"b"});
+}
+
+TEST_F(OverlayTest, AnAccompanyingButtonRequestsEachTimeItIsShown) {
+    ZorMoxaAdManager& m = Start(Channel::OPPO);
+    Node& n = engine->SceneRoot().CreateChild("accompanying");
+    auto& b = n.AddComponent<ZorBtn>();
+    b.btnType = BtnType::ACCOMPANYING;
+    b.key = "flo";
+    Frames(2);
+    n.SetActive(false);
+    Frames(2);
+    n.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(m.TakeRequests(), (std::vector<std::string>{"flo", "flo"}));
+}
+
+// Off Android, with no activity, the test display stands in for the SDK: its
+// interstitial holds game time until its close button reports the close.
+TEST_F(OverlayTest, TheTestDisplayStandsInForTheSdk) {
+    Record("OPPO", "i", {{"kind", "OPPOData"}, {"adType", "initNativeInterstitialAd"}, {"showKey", "nat"},
+                         {"param", 1202}, {"isPause", true}});
+    Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"}, {"param", 4}});
+    ZorMoxaAdManager& m = Start(Channel::OPPO, /*record=*/false);
+    ASSERT_NE(ZorTestAds::instance, nullptr);
+    ZorTestAds& test = *ZorTestAds::instance;
+    int closed = 0;
+    m.ShowAD("nat", ZorResolve::Callback::Unowned([&] { ++closed; }));
+    Frames(2);
+    EXPECT_TRUE(test.nativeInterstitial->ActiveSelf());
+    EXPECT_EQ(test.nowNativeInterstitialParam, 1202);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    TapNode(*test.nativeInterstitial->Find("testInterstitialClose"));
+    EXPECT_FALSE(test.nativeInterstitial->ActiveSelf());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    m.SetShowBannerAble("ban", true);
+    EXPECT_TRUE(test.nativeBanner->ActiveSelf());
+    m.SetShowBannerAble("ban", false);
+    EXPECT_FALSE(test.nativeBanner->ActiveSelf());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The game's ad touchpoints on the real screens: the start-up hook, the home
+// screen's requests, the rewarded video's coins, the automatic interstitial's
+// pause and the shop.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AdFixture.h"
+#include "ads/AutoInsertAd.h"
+#include "ads/RewardedVideoButton.h"
+#include "ads/ZorInit.h"
+#include "ads/ZorMoxaAdManager.h"
+#include "app/SceneRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "play/MainController.h"
+#include "progress/CurrencyController.h"
+#include "progress/GameMode.h"
+#include "progress/Utils.h"
+#include "ui/DialogController.h"
+#include "ui/SceneId.h"
+#include "ui/Toast.h"
+
+namespace {
+
+using platform::Node;
+using ZorType::Channel;
+
+class TouchpointTest : public adtest::AdFixture {
+protected:
+    ZorMoxaAdManager& Boot(Channel channel) {
+        ZorMoxaAdManager& m = Start(channel, true, testsupport::RepoResources());
+        RegisterGameScenes(*engine);
+        return m;
+    }
+    void Load(SceneId scene) {
+        engine->LoadScene(static_cast<int>(scene));
+        Frames(2);
+    }
+    void Click(const std::string& name) {
+        Node* n = engine->FindNode(name);
+        ASSERT_NE(n, nullptr) << name;
+        const platform::Vec2 p = n->WorldRect().Center();
+        engine->input().QueuePointer(p, true);
+        Frames(1);
+        engine->input().QueuePointer(p, false);
+        Frames(1);
+    }
+};
+
+TEST_F(TouchpointTest, TheSchedulerIsMadeOnceBeforeTheFirstScene) {
+    ZorMoxaAdManager& m = Boot(Channel::NONE);
+    ZorInit::AdManageInit(*engine, Channel::OPPO);
+    EXPECT_EQ(ZorMoxaAdManager::instance, &m);
+    EXPECT_EQ(m.channel, Channel::NONE);
+    int managers = 0;
+    for (const auto& child : engine->PersistentRoot().Children()) managers += child->Name() == "ZorMoxaAdMananger";
+    EXPECT_EQ(managers, 1);
+    ASSERT_NE(AutoInsertAd::instance, nullptr);
+}
+
+TEST_F(TouchpointTest, TheHomeScreensSceneBannerShowsWhenItLoads) {
+    ZorMoxaAdManager& m = Boot(Channel::OPPO);
+    Load(SceneId::Home);
+    ASSERT_TRUE(m.bannerParam.has_value());
+    EXPECT_EQ(m.bannerParam->key, "ban");
+    EXPECT_EQ(m.ShowBannerAble(), (std::pair<std::string, bool>{"ban", true}));
+}
+
+TEST_F(TouchpointTest, OnChannelNoneTheVideoButtonGrantsItsCoinsAtOnce) {
+    Boot(Channel::NONE);
+    Load(SceneId::Home);
+    const int before = CurrencyController::GetBalance();
+    engine->SceneRoot().AddChild(MakeRewardedVideoButton("videoBtn", {0.5f, 0.5f}, {0, 300}, {200, 70}));
+    Frames(1);
+    Click("videoBtn");
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 120);
+    ASSERT_NE(Toast::instance, nullptr);
+    Frames(1);
+    EXPECT_EQ(Toast::instance->ShownText(), "你获得了 120 宝石");
+}
+
+TEST_F(TouchpointTest, OnAChannelTheCoinsComeWithTheCompletedVideo) {
+    ZorMoxaAdManager& m = Boot(Channel::OPPO);
+    Load(SceneId::Home);
+    const int before = CurrencyController::GetBalance();
+    engine->SceneRoot().AddChild(MakeRewardedVideoButton("videoBtn", {0.5f, 0.5f}, {0, 300}, {200, 70}));
+    Frames(1);
+    NewCalls();
+    Click("videoBtn");
+    Frames(1);
+    EXPECT_EQ(Count(NewCalls(), "showWaterFallRewardAd"), 1);
+    EXPECT_EQ(CurrencyController::GetBalance(), before);
+    const int slot = m.SearchAdParam("video")->param;
+    Sdk("onAdFailed", "140", std::to_string(slot));
+    EXPECT_EQ(CurrencyController::GetBalance(), before);
+    Sdk("onAdComplete", "140", std::to_string(slot));
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 120);
+}
+
+TEST_F(TouchpointTest, TheAutomaticInterstitialPausesOnlyARunningGame) {
+    Boot(Channel::OPPO);
+    Load(SceneId::Home);
+    Sdk("onAdShow", "30", "31648");
+    EXPECT_TRUE(Logged("游戏外显示自动插屏"));
+    Sdk("onAdShow", "30", "1201");
+    EXPECT_FALSE(Logged("游戏中显示自动插屏"));
+
+    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
+    Load(SceneId::Play);
+    MainController* mc = MainController::instance;
+    ASSERT_NE(mc, nullptr);
+    ASSERT_TRUE(mc->IsPlaying());
+    ZorMoxaAdManager::instance->TakeRequests();
+    Sdk("onAdShow", "30", "31648");
+    EXPECT_TRUE(mc->IsPaused());
+    EXPECT_TRUE(Logged("游戏中显示自动插屏"));
+    EXPECT_TRUE(ZorMoxaAdManager::instance->TakeRequests().empty()) << "paused without asking for an ad";
+    Sdk("onAdShow", "30", "31648");
+    EXPECT_TRUE(Logged("游戏暂停结束等显示自动插屏"));
+}
+
+TEST_F(TouchpointTest, TheShopOpensFromHomeAndAsksForNat) {
+    ZorMoxaAdManager& m = Boot(Channel::NONE);
+    Load(SceneId::Home);
+    m.TakeRequests();
+    Click("shopBtn");
+    ASSERT_NE(DialogController::instance, nullptr);
+    EXPECT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Shop));
+    EXPECT_EQ(m.TakeRequests(), std::vector<std::string>{"nat"});
+    Frames(30);
+    const int before = CurrencyController::GetBalance();
+    Click("shopBuy0");
+    EXPECT_EQ(CurrencyController::GetBalance(), before) << "nothing is sold";
+    Click("shopVideoBtn");
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 120);
+}
+
+}  // namespace
