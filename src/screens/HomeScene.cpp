@@ -78,20 +78,18 @@ NodePtr MakeModeCard(HomeController& controller, screens::GameMode& picker) {
 
     platform::Text* classicDetail = nullptr;
     platform::Text* challengeDetail = nullptr;
-    auto classic = MakeModeButton("classicBtn", "经典", 140, palette::kClassicButton, classicDetail,
-                                  picker.classicSelected);
+    auto classic =
+        MakeModeButton("classicBtn", "经典", 140, palette::kClassicButton, classicDetail, picker.classicSelected);
     controller.highScoreTxt = classicDetail;
-    classic->GetComponent<platform::Button>()->AddListener(picker, [](screens::GameMode& g) {
-        g.OnSelectMode(screens::GameMode::CLASSIC_MODE);
-    });
+    classic->GetComponent<platform::Button>()->AddListener(
+        picker, [](screens::GameMode& g) { g.OnSelectMode(screens::GameMode::CLASSIC_MODE); });
     card->AddChild(std::move(classic));
 
     auto challenge = MakeModeButton("challengeBtn", "挑战", 380, palette::kChallengeButton, challengeDetail,
                                     picker.challengeSelected);
     controller.starTotalTxt = challengeDetail;
-    challenge->GetComponent<platform::Button>()->AddListener(picker, [](screens::GameMode& g) {
-        g.OnSelectMode(screens::GameMode::CHALLENGE_MODE);
-    });
+    challenge->GetComponent<platform::Button>()->AddListener(
+        picker, [](screens::GameMode& g) { g.OnSelectMode(screens::GameMode::CHALLENGE_MODE); });
     card->AddChild(std::move(challenge));
     return card;
 }

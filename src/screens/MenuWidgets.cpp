@@ -17,9 +17,7 @@ using platform::Vec2;
 
 namespace {
 
-NodePtr CentredAt(const std::string& name, Vec2 centre, Vec2 size) {
-    return ui::MakeNode(name, {0, 0}, centre, size);
-}
+NodePtr CentredAt(const std::string& name, Vec2 centre, Vec2 size) { return ui::MakeNode(name, {0, 0}, centre, size); }
 
 }  // namespace
 

@@ -110,7 +110,9 @@ void DrawPadlock(Canvas& cv, float cx, float cy, float w, Color body) {
                                         : std::fmin(std::fabs(x - (cx - ring)), std::fabs(x - (cx + ring))) - thick / 2;
             return std::fmax(arc, y - (bodyTop + 2.0f));
         },
-        [=](float x, float, float) { return Mix(Lighten(steel, 0.2f), Darken(steel, 0.25f), Clamp01((x - cx + ring) / (2 * ring))); });
+        [=](float x, float, float) {
+            return Mix(Lighten(steel, 0.2f), Darken(steel, 0.25f), Clamp01((x - cx + ring) / (2 * ring)));
+        });
     const float bcy = bodyTop + bodyH / 2;
     cv.Fill([=](float x, float y) { return RoundRect(x, y, cx, bcy, w / 2, bodyH / 2, w * 0.14f); },
             [=](float, float y, float inside) {
@@ -120,8 +122,9 @@ void DrawPadlock(Canvas& cv, float cx, float cy, float w, Color body) {
     // The keyhole.
     const Color hole = Darken(body, 0.6f);
     cv.Fill([=](float x, float y) { return Disc(x, y, cx, bcy - bodyH * 0.08f, w * 0.1f); }, hole);
-    cv.Fill([=](float x, float y) { return Stroke(x, y, cx, bcy - bodyH * 0.05f, cx, bcy + bodyH * 0.22f, w * 0.045f); },
-            hole);
+    cv.Fill(
+        [=](float x, float y) { return Stroke(x, y, cx, bcy - bodyH * 0.05f, cx, bcy + bodyH * 0.22f, w * 0.045f); },
+        hole);
 }
 
 constexpr int kTileSize = 120;
@@ -207,7 +210,8 @@ Picture ArrowButton(bool right) {
         const float dir = right ? 1.0f : -1.0f, tipX = c + dir * 12.0f, tailX = c - dir * 10.0f;
         cv.Fill(
             [=](float x, float y) {
-                return std::fmin(Stroke(x, y, tailX, c - 20, tipX, c, 6.5f), Stroke(x, y, tipX, c, tailX, c + 20, 6.5f));
+                return std::fmin(Stroke(x, y, tailX, c - 20, tipX, c, 6.5f),
+                                 Stroke(x, y, tipX, c, tailX, c + 20, 6.5f));
             },
             Color::White());
         return cv.Finish();

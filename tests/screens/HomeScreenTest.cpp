@@ -1,10 +1,10 @@
 // The home screen: the mode picker and the classic difficulty picker, read
 // from and written to the store, and Play opening the chosen mode's screen.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Group.h"
@@ -117,9 +117,7 @@ TEST_F(HomeScreen, ReturningHomeRestoresBothPickersFromTheStore) {
 
 // The store holds any number; the picker has four pictures.
 TEST_F(HomeScreen, AStoredDifficultyOutsideThePicturesShowsTheNearestOne) {
-    const struct {
-        int stored, shown;
-    } cases[] = {{0, 1}, {-3, 1}, {9, 4}};
+    const struct { int stored, shown; } cases[] = {{0, 1}, {-3, 1}, {9, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Quenby::Utils::SetDifficulty(c.stored);

@@ -2,10 +2,11 @@
 // world not yet open, the level buttons' pictures, numbers and stars, and the
 // star total.
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/Image.h"
 #include "platform/Text.h"
@@ -44,9 +45,7 @@ protected:
 };
 
 TEST_F(SelectLevel, OpensOnTheHighestOpenWorldWhicheverWasPlayedLast) {
-    const struct {
-        int unlocked, current, opens;
-    } cases[] = {{1, 3, 1}, {3, 1, 3}, {4, 2, 4}, {5, 1, 4}};
+    const struct { int unlocked, current, opens; } cases[] = {{1, 3, 1}, {3, 1, 3}, {4, 2, 4}, {5, 1, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unlocked);
         LevelController::SetUnlockWorld(c.unlocked);
