@@ -172,9 +172,11 @@ private:
     void OfferContinue(int cost);
     // The pause dialog stands for the pause panel: shown while paused; closing it resumes.
     void SyncPauseDialog(bool paused);
+    void OnDialogsOpened();
     void OnPauseDialogClosed();
 
     int inspector_ = 0;
     // Top row of the last spawned piece when it left the board, for the top-out test.
     int removedCurrentTop_ = 0;
+    platform::ComponentHandle pauseDialog_;  // the pause dialog this controller listens to
 };

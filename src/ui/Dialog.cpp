@@ -8,16 +8,26 @@
 
 std::string DialogTypeName(DialogType type) {
     switch (type) {
-        case DialogType::PromoteQuit: return "PromoteQuit";
-        case DialogType::PromotePopup: return "PromotePopup";
-        case DialogType::QuitGame: return "QuitGame";
-        case DialogType::Pause: return "Pause";
-        case DialogType::Settings: return "Settings";
-        case DialogType::YesNo: return "YesNo";
-        case DialogType::Ok: return "Ok";
-        case DialogType::Shop: return "Shop";
-        case DialogType::Continue: return "Continue";
-        case DialogType::InviteFriends: return "InviteFriends";
+        case DialogType::PromoteQuit:
+            return "PromoteQuit";
+        case DialogType::PromotePopup:
+            return "PromotePopup";
+        case DialogType::QuitGame:
+            return "QuitGame";
+        case DialogType::Pause:
+            return "Pause";
+        case DialogType::Settings:
+            return "Settings";
+        case DialogType::YesNo:
+            return "YesNo";
+        case DialogType::Ok:
+            return "Ok";
+        case DialogType::Shop:
+            return "Shop";
+        case DialogType::Continue:
+            return "Continue";
+        case DialogType::InviteFriends:
+            return "InviteFriends";
     }
     return "Unknown";
 }

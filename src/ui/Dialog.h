@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/Engine.h"
 #include "platform/Listeners.h"
 #include "platform/OwnedCallback.h"
 #include "ui/DialogType.h"

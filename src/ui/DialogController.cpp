@@ -68,9 +68,11 @@ Dialog* DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
             case DialogShow::REPLACE_CURRENT: {
                 // The replaced dialog leaves the stack now, so nothing above it
                 // ever brings back a dialog that has been destroyed.
+                // The new one is current before the old one closes, so whoever hears
+                // the old one close sees that it was replaced.
                 Dialog* replaced = current;
                 Forget(*replaced);
-                current = nullptr;
+                current = dialog;
                 replaced->Close();
                 break;
             }

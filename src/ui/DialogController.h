@@ -35,8 +35,9 @@ public:
     Dialog* ShowDialog(int type);
     Dialog* ShowDialog(DialogType type, DialogShow option);
     Dialog* ShowDialog(Dialog* dialog, DialogShow option);
-    Dialog* ShowYesNoDialog(const std::string& titleText, const std::string& content, platform::OwnedCallback<void()> onYes,
-                            platform::OwnedCallback<void()> onNo, DialogShow option);
+    Dialog* ShowYesNoDialog(const std::string& titleText, const std::string& content,
+                            platform::OwnedCallback<void()> onYes, platform::OwnedCallback<void()> onNo,
+                            DialogShow option);
     Dialog* ShowOkDialog(const std::string& titleText, const std::string& content, platform::OwnedCallback<void()> onOk,
                          DialogShow option);
     void CloseCurrentDialog();

@@ -39,8 +39,7 @@ platform::Node& AddDialogMessage(platform::Node& card, const std::string& text, 
 platform::Button& AddDialogButton(platform::Node& card, const std::string& name, const std::string& caption, float x,
                                   float y, Gradient face, float width = 170.0f);
 // An on/off switch with its caption on the left, its top `top` below the card's top.
-platform::Toggle& AddDialogSwitch(platform::Node& card, const std::string& name, const std::string& caption,
-                                  float top);
+platform::Toggle& AddDialogSwitch(platform::Node& card, const std::string& name, const std::string& caption, float top);
 
 // Hands a finished frame (carrying a Dialog) to the manager as the template of `type`.
 void AddDialogTemplate(DialogController& manager, DialogType type, std::unique_ptr<platform::Node> frame);

@@ -2,14 +2,14 @@
 // back key, with a busy animator), the backdrop that blocks touches, and the
 // yes/no and OK dialogs' buttons.
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "platform/Input.h"
+#include "platform/Render.h"
 #include "ui/DialogFixture.h"
 #include "ui/OkDialog.h"
 #include "ui/QuitGame.h"
@@ -63,9 +63,9 @@ TEST_F(DialogControllerTest, AYesNoQuestionShowsItsTextsAndEachAnswerRunsItsActi
         SCOPED_TRACE(c.button);
         answers.clear();
         opened = closed = 0;
-        Dialog* d = dc->ShowYesNoDialog(
-            "替换", "q", DialogCallback::Unowned([this] { answers.push_back("q:yes"); }),
-            DialogCallback::Unowned([this] { answers.push_back("q:no"); }), DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+        Dialog* d = dc->ShowYesNoDialog("替换", "q", DialogCallback::Unowned([this] { answers.push_back("q:yes"); }),
+                                        DialogCallback::Unowned([this] { answers.push_back("q:no"); }),
+                                        DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->dialogType, DialogType::YesNo);
         EXPECT_EQ(d->title->GetComponent<platform::Text>()->text, "替换");
@@ -329,11 +329,13 @@ TEST_F(DialogControllerTest, AQuestionNeedsAYesNoTemplate) {
 
 TEST_F(DialogControllerTest, ACopyIsAFreshDialogEveryTime) {
     Dialog* a = Ask("a", DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    const platform::ComponentHandle first = a->Handle();
     Seconds(0.4);
     a->Close();
     Seconds(kHide + 0.05);
+    EXPECT_FALSE(first.Alive());  // destroyed, never reused
     Dialog* b = Ask("b", DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
-    EXPECT_NE(a, b);
+    EXPECT_TRUE(b->IsShowing());
     EXPECT_EQ(MessageOf(b), "b");
     EXPECT_EQ(AnimState(b), "Show");
 }
@@ -345,10 +347,11 @@ TEST_F(DialogControllerTest, TheDriverSeesEveryDialogOnTheStack) {
     const auto view = engine->Inspect()["dialogs"];
     EXPECT_EQ(view["current"], "Ok");
     ASSERT_EQ(view["stack"].size(), 2u);
-    EXPECT_EQ(view["stack"][0], (nlohmann::json{{"type", "YesNo"}, {"value", 5}, {"showing", false},
-                                                {"visible", false}, {"current", false}}));
-    EXPECT_EQ(view["stack"][1], (nlohmann::json{{"type", "Ok"}, {"value", 6}, {"showing", true},
-                                                {"visible", true}, {"current", true}}));
+    EXPECT_EQ(
+        view["stack"][0],
+        (nlohmann::json{{"type", "YesNo"}, {"value", 5}, {"showing", false}, {"visible", false}, {"current", false}}));
+    EXPECT_EQ(view["stack"][1],
+              (nlohmann::json{{"type", "Ok"}, {"value", 6}, {"showing", true}, {"visible", true}, {"current", true}}));
 }
 
 TEST_F(DialogControllerTest, TheQuitQuestionsYesEndsTheApplication) {
@@ -388,6 +391,25 @@ TEST_F(DialogControllerTest, ANewScreenStartsWithoutDialogsOrBackdrop) {
     ASSERT_NE(DialogController::instance, nullptr);
     EXPECT_FALSE(DialogController::instance->IsDialogShowing());
     EXPECT_FALSE(Overlay());
+}
+
+TEST_F(DialogControllerTest, AnOpenDialogRepaintsOnlyWhileItMoves) {
+    Ask("a", DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    int changed = 0;
+    platform::DisplayList last = platform::BuildDisplayList(*engine);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        platform::DisplayList now = platform::BuildDisplayList(*engine);
+        if (now != last) ++changed;
+        last = std::move(now);
+    }
+    // The 0.3 s pop is about 18 frames; after it the picture stands still.
+    EXPECT_GE(changed, 15);
+    EXPECT_LE(changed, 20);
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        EXPECT_EQ(platform::BuildDisplayList(*engine), last);
+    }
 }
 
 }  // namespace

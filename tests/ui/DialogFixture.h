@@ -3,10 +3,11 @@
 // A screen with one button under the dialog layer, for the dialog tests:
 // the manager, the backdrop and the standard templates, as every screen has them.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
@@ -68,11 +69,6 @@ protected:
         Frames(1);
         engine->input().QueueKey(k, false);
         Frames(1);
-    }
-    std::string Text(const Dialog& d, platform::Node* part) const {
-        (void)d;
-        const auto* t = part != nullptr ? part->GetComponent<platform::Text>() : nullptr;
-        return t != nullptr ? t->text : "";
     }
     bool Overlay() { return Active("dialogOverlay") != nullptr; }
     std::vector<std::string> Ads() { return ZorMoxaAdManager::instance->TakeRequests(); }

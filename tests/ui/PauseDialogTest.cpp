@@ -2,16 +2,16 @@
 // the touches and the back key from the board beneath, and stores the music
 // and sound switches only when the player leaves it.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "ui/DialogFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/Input.h"
 #include "play/PlayFixture.h"
 #include "progress/Settings.h"
 #include "ui/DialogController.h"
+#include "ui/DialogFixture.h"
 #include "ui/PauseDialog.h"
 #include "ui/YesNoDialog.h"
 
@@ -20,8 +20,8 @@ namespace {
 using platform::Key;
 using State = MainController::GAMESTATE;
 
-constexpr double kPopIn = 0.4;   // the show clip and a little more
-constexpr double kHide = 0.25;   // the hide clip and a little more
+constexpr double kPopIn = 0.4;  // the show clip and a little more
+constexpr double kHide = 0.25;  // the hide clip and a little more
 
 class PauseDialogTest : public playtest::ClassicTest {
 protected:
@@ -172,6 +172,36 @@ TEST_F(PauseDialogTest, TheBackKeyBelongsToTheDialogOnTop) {
     PressKey(Key::Escape);
     Seconds(kHide);
     EXPECT_EQ(mc->gameState, State::PLAYING);
+}
+
+TEST_F(PauseDialogTest, ADialogReplacingThePauseDialogLeavesTheGamePaused) {
+    // Both ways of closing the replaced dialog: its hide animation, or at once while it pops in.
+    for (const double popped : {kPopIn, 0.05}) {
+        SCOPED_TRACE(popped);
+        Tap("pauseBtn");
+        Seconds(popped);
+        Dialogs().ShowYesNoDialog("", "?", nullptr, nullptr, DialogShow::REPLACE_CURRENT);
+        Seconds(kHide);
+        EXPECT_EQ(mc->gameState, State::PAUSED);
+        EXPECT_TRUE(Dialogs().IsDialogShowing(DialogType::YesNo));
+        mc->OnResumeClick();
+        Dialogs().CloseCurrentDialog();
+        Seconds(kHide);
+        ASSERT_FALSE(Dialogs().IsDialogShowing());
+    }
+}
+
+TEST_F(PauseDialogTest, APauseDialogOpenedByAnotherButtonPausesAndResumesToo) {
+    // As a pause button placed on the screen does it: the dialog alone, no call to the controller.
+    Dialogs().ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    EXPECT_EQ(mc->gameState, State::PAUSED);
+    EXPECT_TRUE(mc->pauseBotPanel->ActiveSelf());
+    EXPECT_EQ(Dialogs().dialogs.size(), 1u);
+    Seconds(kPopIn);
+    TapActive("resumeBtn");
+    Seconds(kHide);
+    EXPECT_EQ(mc->gameState, State::PLAYING);
+    EXPECT_FALSE(Dialogs().IsDialogShowing());
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
-#include "ui/Toast.h"
-
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Animator.h"
@@ -9,6 +6,7 @@
 #include "platform/Text.h"
 #include "support/EngineFixture.h"
 #include "ui/PersistentObjects.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -73,8 +71,8 @@ TEST_F(ToastTest, ThreeMessagesSentAtOnceEachStayTheirOwnTimeThenTakeASecondToLe
         const char* animState;
     };
     const Expect timeline[] = {
-        {0.25, "一", "Shown"},  {1.2, "一", "Hidden"}, {1.6, "二", "Shown"}, {3.4, "二", "Shown"},
-        {3.7, "二", "Hiding"},  {4.6, "三", "Shown"},  {5.6, "三", "Hiding"}, {6.6, "", "Hidden"},
+        {0.25, "一", "Shown"}, {1.2, "一", "Hidden"}, {1.6, "二", "Shown"},  {3.4, "二", "Shown"},
+        {3.7, "二", "Hiding"}, {4.6, "三", "Shown"},  {5.6, "三", "Hiding"}, {6.6, "", "Hidden"},
     };
     double now = 0.0;
     for (const Expect& e : timeline) {
