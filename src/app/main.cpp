@@ -86,9 +86,16 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         driver.dt = o.dt;
         driver.takeAdRequests = &ZorMoxaAdManager::TakeAllRequests;
         if (recorder != nullptr) driver.bridgeCalls = [recorder] { return recorder->Calls(); };
+        platform::Vec2 painted;  // the screen size `painter` was made for
         driver.makePainter = [&]() -> platform::Painter* {
             try {
-                if (!painter) painter = platform::sdl::SdlPainter::Offscreen(580, 866, &engine.log());
+                const platform::Vec2 screen = engine.ScreenSize();
+                if (!painter || !(painted == screen)) {
+                    painter.reset();
+                    painter = platform::sdl::SdlPainter::Offscreen(static_cast<int>(screen.x),
+                                                                   static_cast<int>(screen.y), &engine.log());
+                    painted = screen;
+                }
             } catch (const std::exception& e) {
                 engine.log().Write(std::string("headless: no painter for screenshots: ") + e.what());
             }

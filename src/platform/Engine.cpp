@@ -32,6 +32,19 @@ Engine::~Engine() {
     if (instance == this) instance = nullptr;
 }
 
+void Engine::SetScreenSize(Vec2 pixels) {
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
+    screen_ = pixels;
+    view_ = FitView(pixels);
+}
+
+Vec2 Engine::FitView(Vec2 pixels) {
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return {kDesignWidth, kDesignHeight};
+    const float aspect = pixels.y / pixels.x;
+    if (aspect >= kDesignHeight / kDesignWidth) return {kDesignWidth, kDesignWidth * aspect};
+    return {kDesignHeight / aspect, kDesignHeight};
+}
+
 double Engine::LocalWallSeconds() const {
     const double wall = s_.clock->WallSeconds();
     return wall + LocalOffsetSeconds(wall);

@@ -84,6 +84,15 @@ public:
     // Wall clock as local time, seconds since 1970.
     double LocalWallSeconds() const;
 
+    // The screen the game is shown on, in pixels (set by the backend; the
+    // design area until then), and the design units it shows: the whole
+    // design area, with more height on taller screens or more width on wider
+    // ones (FitView). The scene and persistent roots span the view.
+    void SetScreenSize(Vec2 pixels);
+    Vec2 ScreenSize() const { return screen_; }
+    Vec2 ViewSize() const { return view_; }
+    static Vec2 FitView(Vec2 pixels);
+
     // Scenes. LoadScene is a request applied at the start of the next frame,
     // so no handler of the old scene is running when it is torn down.
     void RegisterScene(int index, SceneBuilder builder);
@@ -171,6 +180,8 @@ private:
     Random random_;
     PictureCache pictures_;
     Painter* painter_ = nullptr;
+    Vec2 screen_{kDesignWidth, kDesignHeight};
+    Vec2 view_{kDesignWidth, kDesignHeight};
 
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;

@@ -103,8 +103,15 @@ void Node::Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
     layout.sizeDelta = size;
 }
 
+Rect Node::RootRect() const {
+    // A tree the engine runs spans the screen's view; one being built, the design area.
+    if (engine_ == nullptr) return {0, 0, Engine::kDesignWidth, Engine::kDesignHeight};
+    const Vec2 view = engine_->ViewSize();
+    return {0, 0, view.x, view.y};
+}
+
 Rect Node::ParentRect() const {
-    if (parent_ == nullptr) return {0, 0, Engine::kDesignWidth, Engine::kDesignHeight};
+    if (parent_ == nullptr) return RootRect();
     return parent_->LocalRect();
 }
 
@@ -122,7 +129,7 @@ Rect Node::LocalRect() const {
 Transform2D Node::WorldTransform() const {
     // The pivot sits at the anchors' reference point plus anchoredPosition.
     Transform2D parentXf;
-    Rect p{0, 0, Engine::kDesignWidth, Engine::kDesignHeight};
+    Rect p = RootRect();
     if (parent_ != nullptr) {
         parentXf = parent_->WorldTransform();
         p = parent_->LocalRect();

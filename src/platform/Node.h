@@ -115,6 +115,7 @@ private:
     std::unique_ptr<Node> CloneInto(CloneMap& map) const;
     void RemapAll(const CloneMap& map);
     Rect ParentRect() const;
+    Rect RootRect() const;
 
     std::string name_;
     Node* parent_ = nullptr;

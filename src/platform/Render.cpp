@@ -50,7 +50,8 @@ void Collect(const Node& node, float alpha, Rect clip, DisplayList& out) {
 
 DisplayList BuildDisplayList(const Engine& engine) {
     DisplayList out;
-    const Rect screen{0, 0, Engine::kDesignWidth, Engine::kDesignHeight};
+    const Vec2 view = engine.ViewSize();
+    const Rect screen{0, 0, view.x, view.y};
     Collect(engine.SceneRoot(), 1.0f, screen, out);
     Collect(engine.PersistentRoot(), 1.0f, screen, out);
     return out;

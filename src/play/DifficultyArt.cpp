@@ -40,12 +40,14 @@ Color Over(Color dst, Color src, float cover) {
 }
 
 std::uint32_t Pack(Color c) {
-    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-constexpr std::array<Color, kDifficultyPictures> kFaces = {
-    Color::Rgb(96, 196, 112), Color::Rgb(80, 150, 250), Color::Rgb(250, 150, 50), Color::Rgb(232, 72, 80)};
+constexpr std::array<Color, kDifficultyPictures> kFaces = {Color::Rgb(96, 196, 112), Color::Rgb(80, 150, 250),
+                                                           Color::Rgb(250, 150, 50), Color::Rgb(232, 72, 80)};
 
 platform::Picture MakeBadge(int difficulty) {
     auto img = std::make_shared<platform::PixelImage>();
@@ -64,7 +66,8 @@ platform::Picture MakeBadge(int difficulty) {
             Color c{0, 0, 0, 0};
             // Rim, then the gradient body inside it.
             c = Over(c, dark, Cover(RoundedBox(px, py, w / 2, h / 2, w / 2 - 1, h / 2 - 1, h / 2 - 1)));
-            c = Over(c, Mix(light, face, py / h), Cover(RoundedBox(px, py, w / 2, h / 2, w / 2 - 3, h / 2 - 3, h / 2 - 3)));
+            c = Over(c, Mix(light, face, py / h),
+                     Cover(RoundedBox(px, py, w / 2, h / 2, w / 2 - 3, h / 2 - 3, h / 2 - 3)));
             for (int i = 0; i < 4; ++i) {
                 const float barH = 14.0f + 8.0f * static_cast<float>(i);
                 const float cx = barsLeft + static_cast<float>(i) * (kBarW + kGap) + kBarW / 2;

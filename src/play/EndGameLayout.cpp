@@ -4,15 +4,20 @@
 
 #include "platform/Animator.h"
 #include "platform/Art.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "play/ContinueDialog.h"
 #include "play/DifficultyArt.h"
 #include "play/EndGamePanel.h"
 #include "play/MainController.h"
+#include "progress/CurrencyBallance.h"
 #include "ui/Animations.h"
+#include "ui/DialogController.h"
+#include "ui/Dialogs.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -38,7 +43,8 @@ platform::Text& AddRow(Node& block, const std::string& name, const std::string& 
     if (captionOut != nullptr) *captionOut = &capText;
     block.AddChild(std::move(cap));
     auto value = MakeNode(name, {0.5f, 1.0f}, {kRowW / 4, y}, {kRowW / 2, 44});
-    auto& valueText = value->AddComponent<platform::Text>("0", 32, Color::White(), platform::TextAlign::Right);
+    auto& valueText = value->AddComponent<platform::Text>(name == "timerTxt" ? "0:00" : "0", 32, Color::White(),
+                                                          platform::TextAlign::Right);
     valueText.bold = true;
     return *block.AddChild(std::move(value)).GetComponent<platform::Text>();
 }
@@ -86,6 +92,7 @@ void AddStars(Node& card, EndGamePanel& panel) {
     panel.nextWorldTxt = &next->AddComponent<platform::Text>("", 24, palette::kPale);
     well->AddChild(std::move(next));
     row->AddChild(std::move(well));
+    row->SetActive(false);
     panel.starObjs = &card.AddChild(std::move(row));
 }
 
@@ -134,13 +141,16 @@ void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
         auto button = MakeClickButton(name, caption, kCentre, {x, y}, {w, 80}, face, onClick, size);
         return &card.AddChild(std::move(button));
     };
-    panel.replayBtn = add("replayBtn", "再玩一次", -72, 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
-    panel.leaderboardBtn =
-        add("leaderboardBtn", "排行榜", 126, 136, palette::kMenuButton, [&mc] { mc.OnLeaderboardClick(); }, 28);
-    panel.fbBtn = add("fbBtn", "关注我们", 126, 136, palette::kMenuButton, [&mc] { mc.OnFacebookClick(); }, 26);
-    panel.replaySmallBtn =
-        add("replaySmallBtn", "重玩", -126, 136, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 28);
-    panel.nextBtn = add("nextBtn", "下一关", 72, 236, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 32);
+    panel.replayBtn = add(
+        "replayBtn", "再玩一次", -72, 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
+    panel.leaderboardBtn = add(
+        "leaderboardBtn", "排行榜", 126, 136, palette::kMenuButton, [&mc] { mc.OnLeaderboardClick(); }, 28);
+    panel.fbBtn = add(
+        "fbBtn", "关注我们", 126, 136, palette::kMenuButton, [&mc] { mc.OnFacebookClick(); }, 26);
+    panel.replaySmallBtn = add(
+        "replaySmallBtn", "重玩", -126, 136, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 28);
+    panel.nextBtn = add(
+        "nextBtn", "下一关", 72, 236, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 32);
     for (Node* n : {panel.leaderboardBtn, panel.fbBtn, panel.replaySmallBtn, panel.nextBtn}) n->SetActive(false);
 }
 
@@ -165,16 +175,77 @@ NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
 NodePtr MakeContinuePanel(MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("continuePanel", card, 440, 360);
-    card->AddChild(ui::MakeTitle("continueTitle", "继续游戏？", -44));
+    ui::AddDialogTitle(*card, "继续游戏？");
     auto text = MakeNode("continueText", {0.5f, 1.0f}, {0, -118}, {400, 46});
     text->AddComponent<platform::Text>("方块堆到顶了！", 30, Color::White());
     card->AddChild(std::move(text));
     auto offer = MakeNode("continueOffer", {0.5f, 1.0f}, {0, -170}, {400, 40});
     offer->AddComponent<platform::Text>("免费清除底部十行，继续挑战", 24, palette::kPale);
     card->AddChild(std::move(offer));
-    card->AddChild(MakeClickButton("continueBtn", "继续", {0.5f, 0}, {-98, 64}, {172, 80}, palette::kGoButton,
-                                   [&mc] { mc.ContinueClick(); }, 32));
-    card->AddChild(MakeClickButton("giveUpBtn", "放弃", {0.5f, 0}, {98, 64}, {172, 80}, palette::kStopButton,
-                                   [&mc] { mc.GiveUpClick(); }, 32));
+    card->AddChild(MakeClickButton(
+        "continueBtn", "继续", {0.5f, 0}, {-98, 64}, {172, 80}, palette::kGoButton, [&mc] { mc.ContinueClick(); }, 32));
+    card->AddChild(MakeClickButton(
+        "giveUpBtn", "放弃", {0.5f, 0}, {98, 64}, {172, 80}, palette::kStopButton, [&mc] { mc.GiveUpClick(); }, 32));
     return overlay;
+}
+
+namespace {
+
+// A gold coin: a disc with a lighter face.
+NodePtr MakeCoin(const std::string& name, Vec2 anchor, Vec2 pos, float size) {
+    auto coin = MakeNode(name, anchor, pos, {size, size});
+    AddImage(*coin, Color::Rgb(214, 150, 30), platform::art::Circle(static_cast<int>(size)));
+    auto face = MakeNode(name + "Face", kCentre, {0, 0}, {size * 0.72f, size * 0.72f});
+    AddImage(*face, Color::Rgb(255, 214, 90), platform::art::Circle(static_cast<int>(size * 0.72f)));
+    coin->AddChild(std::move(face));
+    return coin;
+}
+
+}  // namespace
+
+void AddContinueDialog(DialogController& manager) {
+    Node* card = nullptr;
+    auto frame = ui::MakeDialogFrame("continueDialog", {460, 450}, card);
+    auto& dialog = frame->AddComponent<ContinueDialog>();
+    dialog.hidingAnimation = "hide";
+    // Left unanswered it answers no by itself; the back key must not leave the game paused.
+    dialog.enableEscapeToClose = false;
+    dialog.title = &ui::AddDialogTitle(*card, "时间到！");
+
+    auto offer = MakeNode("timeTxt", {0.5f, 1.0f}, {0, -116}, {420, 40});
+    dialog.timeTxt = &offer->AddComponent<platform::Text>("再加 30 秒继续挑战", 28, Color::White());
+    card->AddChild(std::move(offer));
+
+    // The price: a coin and the cost in a well.
+    auto price = MakeNode("priceWell", {0.5f, 1.0f}, {0, -180}, {220, 72});
+    AddImage(*price, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 24));
+    price->AddChild(MakeCoin("priceCoin", {0.0f, 0.5f}, {44, 0}, 44));
+    auto cost = MakeNode("message", {0.0f, 0.5f}, {78, 0}, {130, 64}, {0.0f, 0.5f});
+    auto& costText = cost->AddComponent<platform::Text>("10", 44, palette::kGold, platform::TextAlign::Left);
+    costText.bold = true;
+    dialog.message = &price->AddChild(std::move(cost));
+    card->AddChild(std::move(price));
+
+    auto stars = MakeNode("starsTxt", {0.5f, 1.0f}, {0, -244}, {420, 36});
+    dialog.starsTxt = &stars->AddComponent<platform::Text>("", 24, palette::kPale);
+    card->AddChild(std::move(stars));
+
+    // The coins the player has, kept current by the coin label.
+    auto wallet = MakeNode("walletRow", {0.5f, 1.0f}, {0, -290}, {300, 40});
+    auto caption = MakeNode("walletCaption", kCentre, {-70, 0}, {140, 40});
+    caption->AddComponent<platform::Text>("我的金币", 24, palette::kPale, platform::TextAlign::Right);
+    wallet->AddChild(std::move(caption));
+    wallet->AddChild(MakeCoin("walletCoin", kCentre, {22, 0}, 30));
+    auto balance = MakeNode("coinBalance", kCentre, {94, 0}, {100, 40});
+    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).bold = true;
+    balance->AddComponent<CurrencyBallance>();
+    wallet->AddChild(std::move(balance));
+    card->AddChild(std::move(wallet));
+
+    ui::AddDialogButton(*card, "noBtn", "否", -104, 58, palette::kStopButton)
+        .AddListener(dialog, &ContinueDialog::OnNoClick);
+    auto& yes = ui::AddDialogButton(*card, "yesBtn", "是 (7)", 104, 58, palette::kGoButton);
+    yes.AddListener(dialog, &ContinueDialog::OnYesClick);
+    dialog.yesText = yes.GetNode().GetComponent<platform::Text>();
+    ui::AddDialogTemplate(manager, DialogType::Continue, std::move(frame));
 }

@@ -14,3 +14,8 @@ class MainController;
 
 std::unique_ptr<platform::Node> MakeEndGamePanel(platform::Engine& engine, MainController& mc);
 std::unique_ptr<platform::Node> MakeContinuePanel(MainController& mc);
+
+class DialogController;
+
+// Registers the continue offer (type Continue) with the play screen's dialog manager.
+void AddContinueDialog(DialogController& manager);

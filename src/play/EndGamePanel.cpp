@@ -207,8 +207,9 @@ nlohmann::json EndGamePanel::Inspect() const {
           {"diffNumber", diffNumber != nullptr ? text(diffNumber->GetComponent<platform::Text>()) : json(nullptr)}}},
         {"visible", std::move(visible)},
         {"difficultyPicture", badge},
-        {"inforPos", infor != nullptr ? json::array({infor->layout.anchoredPosition.x, infor->layout.anchoredPosition.y})
-                                      : json(nullptr)},
+        {"inforPos", infor != nullptr
+                         ? json::array({infor->layout.anchoredPosition.x, infor->layout.anchoredPosition.y})
+                         : json(nullptr)},
         {"starsEarned", earned_},
         {"stars", std::move(starStates)},
     };

@@ -4,8 +4,9 @@
 // classic records or the challenge stars, and the buttons for what comes next.
 // Filling it stores the records, the stars and the unlocks it announces.
 
-#include <nlohmann/json.hpp>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/Component.h"
 #include "platform/Picture.h"
@@ -54,8 +55,7 @@ public:
     void Awake() override;
     void Remap(const platform::CloneMap& map) override;
 
-    void UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, bool isClassic, bool complete,
-                    int continueCount);
+    void UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, bool isClassic, bool complete, int continueCount);
     void UpdateStars(int num);
     void PlaySound(int i);
     void UpdateUnlockWorld();

@@ -176,6 +176,8 @@ private:
     void OnPauseDialogClosed();
 
     int inspector_ = 0;
+    // The continue dialog on screen, until it is destroyed.
+    platform::ComponentHandle continueDialog_;
     // Top row of the last spawned piece when it left the board, for the top-out test.
     int removedCurrentTop_ = 0;
     platform::ComponentHandle pauseDialog_;  // the pause dialog this controller listens to

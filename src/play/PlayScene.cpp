@@ -25,6 +25,7 @@
 #include "ui/Animations.h"
 #include "ui/Dialogs.h"
 #include "ui/PersistentObjects.h"
+#include "ui/UICamera.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -43,13 +44,18 @@ using ui::MakeTitle;
 using ui::NodePtr;
 namespace palette = ui::palette;
 
-// Board: 10 x 20 cells of 40 units, shown at 0.82 beside the side column.
-constexpr float kBoardScale = 0.82f;
+// The play area (header, board, side column) is designed as 580 x 866 and
+// scaled by UICamera to the screen; the control bar sits under it.
+constexpr float kAreaW = 580.0f;
+constexpr float kAreaH = 866.0f;
+constexpr float kBarH = 138.0f;
+// Board: 10 x 20 cells of 40 units, shown at 0.98 beside the side column.
+constexpr float kBoardScale = 0.98f;
 constexpr float kCell = static_cast<float>(Brick::BRICK_SIZE);
 constexpr float kBoardW = MainController::NUM_COL * kCell;
 constexpr float kBoardH = 20 * kCell;
 constexpr float kBoardPad = 5.0f;
-constexpr Vec2 kBoardOrigin{14, 146};  // lower-left of the board frame
+constexpr Vec2 kBoardOrigin{8, 8};  // lower-left of the board frame
 constexpr float kPreviewScale = 0.5f;
 
 // The pictures, cell and outline templates every piece shares.
@@ -164,18 +170,23 @@ NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
     return frame;
 }
 
-NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
-    constexpr float x0 = 362, w = 204;
-    auto side = MakeBox("sideColumn", x0, 146, w, 664);
+// The side column beside the board, as tall as the board frame.
+constexpr float kSideX = 420.0f;
+constexpr float kSideW = 152.0f;
+constexpr Vec2 kPauseCentre{kSideX + kSideW / 2, kBoardOrigin.y + 50};  // the pause button, in the play area
 
-    auto score = MakePanel("scorePanel", 0, 572, w, 92, palette::kPanel);
-    AddLabel(*score, "scoreCaption", "分数", 24, palette::kPale, 0, 56, w, 30);
-    mc.scoreText = &AddLabel(*score, "scoreText", "0", 40, palette::kGold, 0, 8, w, 48, true);
+NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
+    constexpr float w = kSideW;
+    auto side = MakeBox("sideColumn", kSideX, kBoardOrigin.y, w, kBoardH * kBoardScale + 2 * kBoardPad);
+
+    auto score = MakePanel("scorePanel", 0, 696, w, 98, palette::kPanel);
+    AddLabel(*score, "scoreCaption", "分数", 24, palette::kPale, 0, 60, w, 30);
+    mc.scoreText = &AddLabel(*score, "scoreText", "0", 40, palette::kGold, 0, 10, w, 48, true);
     side->AddChild(std::move(score));
 
-    auto level = MakePanel("levelPanel", 0, 420, w, 142, palette::kPanel);
-    AddLabel(*level, "levelCaption", "等级", 24, palette::kPale, 0, 106, w, 30);
-    mc.levelText = &AddLabel(*level, "levelText", "1", 38, Color::White(), 0, 60, w, 46, true);
+    auto level = MakePanel("levelPanel", 0, 540, w, 146, palette::kPanel);
+    AddLabel(*level, "levelCaption", "等级", 24, palette::kPale, 0, 110, w, 30);
+    mc.levelText = &AddLabel(*level, "levelText", "1", 38, Color::White(), 0, 62, w, 46, true);
     auto goalRegion = MakeBox("goalRegion", 0, 0, w, 56);
     auto barBack = MakeNode("progressBack", {0.5f, 0.5f}, {0, 0}, {103, 46});
     AddImage(*barBack, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 10));
@@ -185,33 +196,34 @@ NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
     goalRegion->AddChild(std::move(barBack));
     mc.goalRegion = &level->AddChild(std::move(goalRegion));
     auto timerRegion = MakeBox("timerRegion", 0, 0, w, 56);
-    AddLabel(*timerRegion, "timerCaption", "时间", 22, palette::kPale, 0, 14, 70, 30);
-    mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, palette::kGold, 64, 8, 130, 42, true);
+    AddLabel(*timerRegion, "timerCaption", "时间", 22, palette::kPale, 2, 14, 52, 30);
+    mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, palette::kGold, 48, 8, 100, 42, true);
     mc.timerRegion = &level->AddChild(std::move(timerRegion));
     side->AddChild(std::move(level));
 
-    auto next = MakePanel("nextPanel", 0, 262, w, 148, palette::kPanel);
-    AddLabel(*next, "nextCaption", "下一个", 24, palette::kPale, 0, 112, w, 30);
-    auto nextSlot = MakePreviewSlot("nextSlot", "nextBrick", kit, 62, 58, mc.nextBrick);
+    // The two next pieces one above the other: the column is too narrow for them side by side.
+    auto next = MakePanel("nextPanel", 0, 290, w, 240, palette::kPanel);
+    AddLabel(*next, "nextCaption", "下一个", 24, palette::kPale, 0, 204, w, 30);
+    auto nextSlot = MakePreviewSlot("nextSlot", "nextBrick", kit, w / 2, 152, mc.nextBrick);
     next->AddChild(std::move(nextSlot));
-    auto next2Slot = MakePreviewSlot("next2Slot", "next2Brick", kit, 150, 58, mc.next2Brick);
+    auto next2Slot = MakePreviewSlot("next2Slot", "next2Brick", kit, w / 2, 62, mc.next2Brick);
     next->AddChild(std::move(next2Slot));
     side->AddChild(std::move(next));
 
-    auto hold = MakePanel("holdPanel", 0, 104, w, 148, palette::kPanel);
+    auto hold = MakePanel("holdPanel", 0, 106, w, 174, palette::kPanel);
     auto& holdButton = hold->AddComponent<platform::Button>();
     hold->GetComponent<platform::Image>()->raycastTarget = true;
     holdButton.AddListener([&mc] { mc.OnHoldClick(); });
     hold->SetName("holdBtn");
-    AddLabel(*hold, "holdCaption", "暂存", 24, palette::kPale, 0, 112, w, 30);
-    hold->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, w / 2, 58, mc.holdBrick));
+    AddLabel(*hold, "holdCaption", "暂存", 24, palette::kPale, 0, 138, w, 30);
+    hold->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, w / 2, 74, mc.holdBrick));
     auto hint = MakeBox("touchHereTxt", 0, 36, w, 44);
     hint->AddComponent<platform::Text>("点击这里", 26, Color::Rgb(255, 255, 255)).bold = true;
     mc.touchHereTxt = &hold->AddChild(std::move(hint));
     side->AddChild(std::move(hold));
 
-    auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, 46}, {180, 64}, palette::kPauseButton,
-                                 [&mc] { mc.OnPauseClick(); });
+    auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, kPauseCentre.y - kBoardOrigin.y}, {140, 64},
+                                 palette::kPauseButton, [&mc] { mc.OnPauseClick(); });
     mc.pauseBtn = &side->AddChild(std::move(pause));
     return side;
 }
@@ -224,7 +236,7 @@ NodePtr MakeTouchControl(const std::string& name, const std::string& caption, fl
 }
 
 NodePtr MakePlayBar(MainController& mc) {
-    auto bar = MakeBox("playBotPanel", 0, 0, platform::Engine::kDesignWidth, 138);
+    auto bar = MakeBox("playBotPanel", 0, 0, kAreaW, kBarH);
 
     // Held controls: the piece acts from press to release.
     const auto held = [&](const char* name, const char* label, float x, void (MainController::*press)(),
@@ -250,7 +262,7 @@ NodePtr MakePlayBar(MainController& mc) {
 }
 
 NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
-    auto bar = MakeBox(name, 0, 0, platform::Engine::kDesignWidth, 138);
+    auto bar = MakeBox(name, 0, 0, kAreaW, kBarH);
     auto strip = MakeNode(name + "Strip", {0.5f, 0.5f}, {0, 0}, {540, 84});
     AddImage(*strip, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 24));
     strip->AddComponent<platform::Text>(caption, 32, palette::kPale);
@@ -280,25 +292,38 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     mc.brickTemplate = brickTemplate;
     screen->AddChild(std::move(templates));
 
-    auto header = MakeNode("header", {0.5f, 1.0f}, {0, -28}, {560, 50});
+    // The play area and the bottom panel are placed by the camera fitting.
+    auto area = MakeNode("playArea", {0.5f, 0.5f}, {0, 0}, {kAreaW, kAreaH});
+    auto header = MakeNode("header", {0.5f, 1.0f}, {0, -34}, {560, 50});
     header->AddComponent<platform::Text>("方块消除", 34, palette::kGold).bold = true;
-    screen->AddChild(std::move(header));
+    area->AddChild(std::move(header));
+    area->AddChild(MakeBoard(mc, kit));
+    area->AddChild(MakeSideColumn(mc, kit));
+    Node& playArea = screen->AddChild(std::move(area));
 
-    screen->AddChild(MakeBoard(mc, kit));
-    screen->AddChild(MakeSideColumn(mc, kit));
-    mc.playBotPanel = &screen->AddChild(MakePlayBar(mc));
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));
     screen->AddChild(MakeEndGamePanel(engine, mc));
     // The bars and the menu button sit over the overlays so they stay bright and reachable.
-    mc.pauseBotPanel = &screen->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
-    mc.endGameBotPanel = &screen->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));
-    // In the pause button's place: it must stay reachable while paused or ended.
-    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, {464, 192}, {180, 64}, palette::kMenuButton,
+    auto bottom = MakeNode("botPanel", {0.5f, 0.0f}, {0, kBarH}, {kAreaW, kBarH}, {0.5f, 1.0f});
+    mc.playBotPanel = &bottom->AddChild(MakePlayBar(mc));
+    mc.pauseBotPanel = &bottom->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
+    mc.endGameBotPanel = &bottom->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));
+    Node& botPanel = screen->AddChild(std::move(bottom));
+    // In the pause button's place, scaled with the play area: it must stay
+    // reachable while paused or ended.
+    auto front = MakeNode("playAreaFront", {0.5f, 0.5f}, {0, 0}, {kAreaW, kAreaH});
+    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, kPauseCentre, {140, 64}, palette::kMenuButton,
                                 [&mc] { mc.OnMenuClick(); });
     menu->SetActive(false);
-    mc.menuBtn = &screen->AddChild(std::move(menu));
+    mc.menuBtn = &front->AddChild(std::move(menu));
+    Node& playAreaFront = screen->AddChild(std::move(front));
+
+    auto& camera = screen->AddComponent<UICamera>();
+    camera.screenTransform = &playArea;
+    camera.botPanel = &botPanel;
+    camera.frontTransform = &playAreaFront;
 
     root.AddChild(std::move(screen));
     // Last, so dialogs draw over the whole screen.
-    ui::AddDialogs(root);
+    AddContinueDialog(ui::AddDialogs(root));
 }

@@ -4,9 +4,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Node.h"
-#include "ui/DialogQuery.h"
+#include "ui/DialogController.h"
 #include "ui/DonotDestroyOnLoad.h"
-#include "ui/QuitPrompt.h"
+#include "ui/QuitGame.h"
 
 void FirstSceneController::Awake() {
     platform::Engine& engine = GetEngine();
@@ -15,7 +15,8 @@ void FirstSceneController::Awake() {
 }
 
 void FirstSceneController::Update() {
-    if (GetEngine().input().GetKeyDown(platform::Key::Escape) && !ui::DialogIsCurrent()) ui::OfferToQuit();
+    if (!GetEngine().input().GetKeyDown(platform::Key::Escape) || DialogController::BlocksInput()) return;
+    if (QuitGame::instance != nullptr) QuitGame::instance->ShowConfirmDialog();
 }
 
 void AddFirstSceneObjects(platform::Node& root) {

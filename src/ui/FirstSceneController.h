@@ -9,8 +9,7 @@ namespace platform {
 class Node;
 }  // namespace platform
 
-class FirstSceneController
-    : public platform::Service<FirstSceneController, platform::ServicePolicy::NewestWins> {
+class FirstSceneController : public platform::Service<FirstSceneController, platform::ServicePolicy::NewestWins> {
 public:
     static constexpr int FRAME_RATE = 60;
 

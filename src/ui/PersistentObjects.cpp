@@ -62,10 +62,10 @@ std::unique_ptr<platform::Node> MakeScreenFader() {
 platform::Node& AddPersistentTemplate(platform::Node& root) {
     auto holder = std::make_unique<platform::Node>("DonotDestroyOnLoad");
     holder->SetActive(false);
+    // The whole screen, so the toast and the curtain are placed against the screen's edges.
+    holder->Stretch();
     holder->AddComponent<DonotDestroyOnLoad>();
     holder->AddComponent<DDOLCameraUI>();
-    // The whole screen, so the toast is placed against the screen's edges.
-    holder->Stretch();
     holder->CreateChild("Sound").AddComponent<Sound>().synthesizeInBackground = true;
     holder->CreateChild("Music").AddComponent<Music>().synthesizeInBackground = true;
     holder->CreateChild("ConfigController").AddComponent<ConfigController>();

@@ -3,12 +3,13 @@
 #include "ads/ZorGlobal.h"
 #include "platform/Engine.h"
 #include "ui/CUtils.h"
-#include "ui/DialogQuery.h"
+#include "ui/DialogController.h"
 
 namespace {
 
 bool KeyWentDown(const platform::Component& c, bool useKeyCode, platform::Key key) {
-    return useKeyCode && c.GetEngine().input().GetKeyDown(key) && !ui::DialogIsCurrent();
+    // A key meant for the dialog on top (or spent closing one this frame) is not ours.
+    return useKeyCode && c.GetEngine().input().GetKeyDown(key) && !DialogController::BlocksInput();
 }
 
 }  // namespace
@@ -36,5 +37,13 @@ void ButtonPlay::OnButtonClick() {
 
 void ButtonReplay::OnButtonClick() {
     MyButton::OnButtonClick();
-    CUtils::ReloadScene(useScreenFader);
+    if (!showConfirmDialog) {
+        CUtils::ReloadScene(useScreenFader);
+        return;
+    }
+    if (DialogController::instance == nullptr) return;
+    const bool fade = useScreenFader;
+    DialogController::instance->ShowYesNoDialog(
+        "", QUESTION, platform::OwnedCallback<void()>(*this, [fade] { CUtils::ReloadScene(fade); }), nullptr,
+        DialogShow::STACK);
 }

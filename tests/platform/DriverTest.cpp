@@ -415,3 +415,32 @@ TEST_F(DriverScreenshotTest, PaintsTheCurrentFrameAndSavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverScreenshotTest, ResizeSetsTheScreenAndTheNextPictureIsMadeForIt) {
+    const auto path = dir.Path() / "shot.png";
+    Send({{"cmd", "screenshot"}, {"path", path.string()}});
+    EXPECT_EQ(made, 1);
+
+    const json answer = Send({{"cmd", "resize"}, {"w", 1080}, {"h", 1920}});
+    ASSERT_EQ(answer["ok"], true) << answer.dump();
+    EXPECT_NEAR(answer["view"][0].get<double>(), 580.0, 0.01);
+    EXPECT_NEAR(answer["view"][1].get<double>(), 1031.11, 0.01);
+    EXPECT_EQ(engine->ScreenSize(), (platform::Vec2{1080, 1920}));
+    EXPECT_EQ(engine->device().ScreenSize(), (platform::Vec2{1080, 1920}));
+    // The centred button follows the taller view.
+    const json click = Send({{"cmd", "click"}, {"node", "okBtn"}});
+    EXPECT_NEAR(click["y"].get<double>(), 1031.11 / 2, 0.01);
+    Send({{"cmd", "screenshot"}, {"path", path.string()}});
+    EXPECT_EQ(made, 2);
+
+    for (const json& bad : {json{{"cmd", "resize"}, {"w", 0}, {"h", 100}}, json{{"cmd", "resize"}, {"w", 100}},
+                            json{{"cmd", "resize"}, {"w", 100}, {"h", 5000}}}) {
+        SCOPED_TRACE(bad.dump());
+        EXPECT_EQ(Send(bad)["ok"], false);
+    }
+    EXPECT_EQ(engine->ScreenSize(), (platform::Vec2{1080, 1920}));
+}
+
+}  // namespace

@@ -161,7 +161,7 @@ public:
     DirectRender(int w, int h)
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(surface_)),
-          map_(w, h, 580, 866) {
+          map_(platform::sdl::ViewMapping(w, h)) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect area{map_.Area().x, map_.Area().y, map_.Area().w, map_.Area().h};
@@ -351,19 +351,21 @@ TEST_F(SdlPainterTest, ClipRectangleCutsDrawing) {
     EXPECT_EQ(none->At(100, 766), (Rgb{0, 0, 0}));
 }
 
-TEST_F(SdlPainterTest, LetterboxLeavesBarsAndStretchedPanelKeepsRoundCorners) {
+TEST_F(SdlPainterTest, AWiderOutputShowsMoreWidthAndStretchedPanelKeepsRoundCorners) {
     const auto panel = platform::art::Panel(Color::Rgb(250, 250, 250), Color::Rgb(250, 250, 250), 20);
-    // 1160 x 866: design area at scale 1 with 290-pixel bars at both sides.
+    // 1160 x 866: the view is 1160 x 866 design units at scale 1, no bars;
+    // the design-sized fill covers only its left half.
     auto png = Shot({Fill(kScreen, Color::Rgb(0, 200, 0)), Fill({40, 400, 500, 200}, Color::White(), panel)}, 1160, 866);
-    EXPECT_EQ(png->At(100, 433), (Rgb{0, 0, 0}));
+    EXPECT_EQ(png->At(20, 433), (Rgb{0, 200, 0}));
+    EXPECT_EQ(png->At(560, 433), (Rgb{0, 200, 0}));
     EXPECT_EQ(png->At(1100, 433), (Rgb{0, 0, 0}));
     EXPECT_EQ(png->At(300, 800), (Rgb{0, 200, 0}));
-    // Panel covers design x 40..540, y 400..600 -> pixels x 330..830, y 266..466.
-    EXPECT_EQ(png->At(331, 267), (Rgb{0, 200, 0}));  // the rounded corner shows what is behind
-    const Rgb middle = png->At(580, 366);
+    // Panel covers design x 40..540, y 400..600 -> pixels x 40..540, y 266..466.
+    EXPECT_EQ(png->At(41, 267), (Rgb{0, 200, 0}));  // the rounded corner shows what is behind
+    const Rgb middle = png->At(290, 366);
     EXPECT_GT(middle.r, 200);
     EXPECT_GT(middle.b, 200);
-    EXPECT_GT(png->At(340, 366).r, 150);  // the left edge at mid height is filled
+    EXPECT_GT(png->At(50, 366).r, 150);  // the left edge at mid height is filled
 }
 
 TEST_F(SdlPainterTest, UnchangedTextIsRenderedOnce) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "play/PlayFixture.h"
+#include "progress/CurrencyController.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ namespace {
 
 TEST_F(ChallengeSettleTest, TimerRunsOnPlayTimeAndEndsTheGameWhenItRunsOut) {
     Play(1);
+    CurrencyController::SetBalance(0);  // too poor for a continue: the end comes at once
     mc->totalTime = 6.5f;
     Seconds(1);
     EXPECT_EQ(mc->timerTxt->text, "0:05");

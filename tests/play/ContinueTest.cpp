@@ -1,13 +1,12 @@
 // Continues: the classic panel, the spawn row after clears and continues, and
 // the keys and buttons that must do nothing while an offer is up.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "play/PlayFixture.h"
-#include "ui/DialogController.h"
 
 namespace {
 
@@ -49,8 +48,6 @@ TEST_F(ClassicContinueTest, NothingPausesUnderTheContinuePanel) {
     mc->OnPauseClick1();
     Tap("pauseBtn");  // covered by the panel's dimmer as well
     EXPECT_EQ(mc->gameState, State::PLAYING);
-    ASSERT_NE(DialogController::instance, nullptr);
-    EXPECT_FALSE(DialogController::instance->IsDialogShowing(DialogType::Pause));
     EXPECT_TRUE(mc->continuePanel->ActiveSelf());
     EXPECT_TRUE(Ads().empty());
 

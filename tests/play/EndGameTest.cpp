@@ -1,10 +1,10 @@
 // The end of a game: the panel's elements per outcome, the classic records,
 // the stars and their timing, the unlocks and the difficulty badge.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/Animator.h"
 #include "platform/Image.h"
@@ -54,11 +54,26 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
         std::vector<std::string> visible;
     };
     const std::vector<Case> cases = {
-        {"classic", GameMode::CLASSIC_MODE, false, "游戏结束", "时间", {0, 70},
+        {"classic",
+         GameMode::CLASSIC_MODE,
+         false,
+         "游戏结束",
+         "时间",
+         {0, 70},
          {"highScoreObj", "replayBtn", "leaderboardBtn"}},
-        {"lost challenge", GameMode::CHALLENGE_MODE, false, "游戏结束", "剩余时间", {0, 40},
+        {"lost challenge",
+         GameMode::CHALLENGE_MODE,
+         false,
+         "游戏结束",
+         "剩余时间",
+         {0, 40},
          {"starObjs", "replayBtn", "fbBtn"}},
-        {"completed challenge", GameMode::CHALLENGE_MODE, true, "过关", "剩余时间", {0, 40},
+        {"completed challenge",
+         GameMode::CHALLENGE_MODE,
+         true,
+         "过关",
+         "剩余时间",
+         {0, 40},
          {"starObjs", "nextBtn", "replaySmallBtn"}},
     };
     for (const Case& c : cases) {
@@ -97,7 +112,8 @@ TEST_F(EndGameTest, RecordsAreStoredOnlyWhenBeaten) {
         int stored, played, shown;
         bool written;
     };
-    for (const Case& c : {Case{10, 9, 10, false}, Case{10, 10, 10, false}, Case{10, 11, 11, true}, Case{0, 0, 0, false}}) {
+    for (const Case& c :
+         {Case{10, 9, 10, false}, Case{10, 10, 10, false}, Case{10, 11, 11, true}, Case{0, 0, 0, false}}) {
         SCOPED_TRACE("record " + std::to_string(c.stored) + ", played " + std::to_string(c.played));
         StartGame(GameMode::CLASSIC_MODE);
         auto& prefs = engine->protectedPrefs();

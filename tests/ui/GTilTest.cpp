@@ -1,9 +1,11 @@
 // The start-up fetch against a loopback server: "reportId" stored as "ri" in
 // the plain store, every failure ignored, no request without an address.
 
-#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -12,9 +14,8 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -22,7 +23,9 @@
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/HttpTestServer.h"
+#include "ui/CUtils.h"
 #include "ui/GTil.h"
+#include "ui/PersistentObjects.h"
 
 namespace {
 
@@ -134,8 +137,8 @@ TEST_F(GTilTest, NoAddressMeansNoRequest) {
 TEST_F(GTilTest, TheAddressComesFromTheSetting) {
     const auto root = dir.Path() / "res";
     std::filesystem::create_directories(root / "Config");
-    std::ofstream(root / "Config/StartupFetch.json") << R"({"type": "StartupFetch", "address": ")"
-                                                     << server_->Url("/report/12") << "\"}";
+    std::ofstream(root / "Config/StartupFetch.json")
+        << R"({"type": "StartupFetch", "address": ")" << server_->Url("/report/12") << "\"}";
     const platform::Resources resources(root, engine->log());
     EXPECT_EQ(GTil::Address(resources, engine->log()), server_->Url("/report/12"));
 
@@ -148,6 +151,37 @@ TEST_F(GTilTest, AnAnswerForAGoneOwnerIsDropped) {
     engine->Destroy(owner->GetNode());
     AwaitAnswers();
     EXPECT_EQ(Stored(), std::nullopt);
+}
+
+// A game whose setting names the local server: the persistent canvas fetches
+// once per launch, however often the screens change.
+class StartupFetchTest : public GTilTest {
+protected:
+    std::filesystem::path Resources() const override {
+        const auto root = dir.Path() / "res";
+        std::filesystem::create_directories(root / "Config");
+        std::ofstream(root / "Config/StartupFetch.json")
+            << R"({"type": "StartupFetch", "address": ")" << server_->Url("/report/7") << "\"}";
+        return root;
+    }
+};
+
+TEST_F(StartupFetchTest, ThePersistentCanvasFetchesOncePerLaunch) {
+    for (int i = 0; i < 2; ++i) {
+        engine->RegisterScene(i, [i](platform::Engine&, platform::Node& root) {
+            AddScreenController(root, "Scene" + std::to_string(i), Music::Type::None);
+        });
+    }
+    engine->LoadScene(0);
+    Frames(2);
+    EXPECT_EQ(engine->web().Pending(), 1);
+    AwaitAnswers();
+    EXPECT_EQ(Stored(), "7");
+    for (int scene : {1, 0, 1}) {
+        CUtils::LoadScene(scene, false);
+        Frames(2);
+        EXPECT_EQ(engine->web().Pending(), 0);
+    }
 }
 
 }  // namespace

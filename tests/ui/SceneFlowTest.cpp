@@ -1,22 +1,29 @@
 // Scene changes with and without the fading curtain, and the scene buttons.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
+#include "platform/Render.h"
+#include "platform/Text.h"
 #include "support/EngineFixture.h"
 #include "ui/CUtils.h"
+#include "ui/Dialog.h"
+#include "ui/DialogController.h"
+#include "ui/Dialogs.h"
+#include "ui/DonotDestroyOnLoad.h"
+#include "ui/FirstSceneController.h"
 #include "ui/PersistentObjects.h"
-#include "ui/ScreenFader.h"
 #include "ui/SceneButtons.h"
+#include "ui/ScreenFader.h"
 
 namespace {
 
@@ -29,8 +36,10 @@ protected:
         ZorInit::AdManageInit(*engine);
         for (int i = 0; i < 3; ++i) {
             engine->RegisterScene(i, [this, i](platform::Engine&, Node& root) {
+                if (i == 0) AddFirstSceneObjects(root);
                 AddScreenController(root, "Scene" + std::to_string(i), Music::Type::None);
                 if (build) build(i, root);
+                ui::AddDialogs(root);
             });
         }
         engine->LoadScene(0);
@@ -38,6 +47,26 @@ protected:
         ASSERT_NE(ScreenFader::instance, nullptr);
     }
     ScreenFader& Fader() { return *ScreenFader::instance; }
+    // Presses and releases at the centre of the first active node of that name.
+    void Tap(const std::string& name) {
+        platform::Node* n = FindActive(engine->SceneRoot(), name);
+        ASSERT_NE(n, nullptr) << name;
+        engine->input().QueuePointer(n->WorldRect().Center(), true);
+        Frames(1);
+        engine->input().QueuePointer(n->WorldRect().Center(), false);
+        Frames(1);
+    }
+    static platform::Node* FindActive(platform::Node& root, const std::string& name) {
+        if (root.Name() == name && root.ActiveInHierarchy()) return &root;
+        for (const auto& child : root.Children())
+            if (platform::Node* n = FindActive(*child, name)) return n;
+        return nullptr;
+    }
+    static int Count(const platform::Node& root, const std::string& name) {
+        int n = root.Name() == name ? 1 : 0;
+        for (const auto& child : root.Children()) n += Count(*child, name);
+        return n;
+    }
 
     std::function<void(int, Node&)> build;
 };
@@ -69,6 +98,40 @@ TEST_F(SceneFlowTest, FadedLoadClosesLoadsAndOpensTheCurtainInTurn) {
     Seconds(0.06);
     EXPECT_FALSE(Fader().CurtainOn());
     EXPECT_EQ(Fader().State(), "ScreenFader_In");
+}
+
+// The curtain changes the picture only while it moves: once open again, frame
+// after frame draws the same, so the window is not repainted.
+TEST_F(SceneFlowTest, TheFadeRepaintsOnlyWhileItMoves) {
+    Frames(2);
+    const platform::DisplayList before = platform::BuildDisplayList(*engine);
+    CUtils::LoadScene(1, true);
+    int changed = 0;
+    platform::DisplayList last = before;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        platform::DisplayList now = platform::BuildDisplayList(*engine);
+        if (now != last) ++changed;
+        last = std::move(now);
+    }
+    // About 0.74 s of moving curtain at 60 frames a second.
+    EXPECT_GE(changed, 40);
+    EXPECT_EQ(Fader().State(), "ScreenFader_In");
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        EXPECT_EQ(platform::BuildDisplayList(*engine), last);
+    }
+}
+
+TEST_F(SceneFlowTest, TheCurtainCoversTheWholeScreenAtAnyShape) {
+    for (const platform::Vec2 screen : {platform::Vec2{580, 866}, {1080, 2400}, {1920, 1080}}) {
+        engine->SetScreenSize(screen);
+        CUtils::LoadScene(1, true);
+        Frames(1);
+        const platform::Vec2 view = engine->ViewSize();
+        EXPECT_EQ(Fader().curtain->WorldRect(), (platform::Rect{0, 0, view.x, view.y}));
+        Seconds(1.0);
+    }
 }
 
 TEST_F(SceneFlowTest, ReloadLoadsTheActiveSceneAgain) {
@@ -187,6 +250,112 @@ TEST_F(SceneFlowTest, PlayButtonLoadsItsTarget) {
     EXPECT_EQ(Fader().State(), "FadeOut");
     Seconds(0.4);
     EXPECT_EQ(engine->CurrentScene(), 2);
+}
+
+TEST_F(SceneFlowTest, ASecondEntryOfTheFirstScreenMakesNoSecondPersistentObject) {
+    EXPECT_EQ(engine->time().targetFrameRate, FirstSceneController::FRAME_RATE);
+    EXPECT_TRUE(engine->protectedPrefs().Encryption());
+    DonotDestroyOnLoad* root = DonotDestroyOnLoad::instance;
+    GameMaster* master = GameMaster::instance;
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(master, nullptr);
+    for (int scene : {1, 0, 2, 0}) {
+        SCOPED_TRACE(scene);
+        CUtils::LoadScene(scene, false);
+        Frames(2);
+        EXPECT_EQ(DonotDestroyOnLoad::instance, root);
+        EXPECT_EQ(GameMaster::instance, master);
+        EXPECT_EQ(Count(engine->PersistentRoot(), "DonotDestroyOnLoad"), 1);
+        EXPECT_EQ(Count(engine->PersistentRoot(), "GameMaster"), 1);
+        EXPECT_EQ(Count(engine->PersistentRoot(), "ScreenFader"), 1);
+        // The first screen's copy has given way and gone.
+        EXPECT_EQ(Count(engine->SceneRoot(), "GameMaster"), 0);
+    }
+}
+
+TEST_F(SceneFlowTest, SceneKeysDoNothingWhileADialogIsCurrent) {
+    build = [](int i, Node& root) {
+        if (i != 0) return;
+        Node& b = root.CreateChild("gotoBtn");
+        b.AddComponent<platform::Button>();
+        auto& button = b.AddComponent<ButtonGotoScene>();
+        button.sceneIndex = 1;
+        button.useKeyCode = true;
+        button.keyCode = platform::Key::Return;
+    };
+    CUtils::ReloadScene(false);
+    Frames(1);
+    ASSERT_NE(DialogController::instance->ShowOkDialog("提示", "消息", nullptr, DialogShow::STACK), nullptr);
+    Frames(1);
+    engine->input().QueueKey(platform::Key::Return, true);
+    Frames(2);
+    EXPECT_EQ(engine->CurrentScene(), 0);
+
+    DialogController::instance->CloseCurrentDialog();
+    Seconds(1.0);
+    ASSERT_FALSE(DialogController::instance->IsDialogShowing());
+    engine->input().QueueKey(platform::Key::Return, false);
+    engine->input().QueueKey(platform::Key::Return, true);
+    Frames(2);
+    EXPECT_EQ(engine->CurrentScene(), 1);
+}
+
+TEST_F(SceneFlowTest, ReplayQuestionStacksOverTheCurrentDialogAndNoLeavesAllAsItWas) {
+    build = [](int i, Node& root) {
+        if (i != 2) return;
+        Node& b = root.CreateChild("replayBtn");
+        b.Place({0.5f, 0.5f}, {0, -300}, {200, 80});
+        b.AddComponent<platform::Button>();
+        b.AddComponent<ButtonReplay>().showConfirmDialog = true;
+    };
+    CUtils::LoadScene(2, false);
+    Frames(1);
+    Node* screen = engine->FindNode("screenController");
+    DialogController& dc = *DialogController::instance;
+    Dialog* under = dc.ShowOkDialog("提示", "下面的对话框", nullptr, DialogShow::STACK);
+    ASSERT_NE(under, nullptr);
+    Seconds(0.5);
+
+    // The button is under the dialog's backdrop: it is pressed through code, as a key would.
+    FindActive(engine->SceneRoot(), "replayBtn")->GetComponent<ButtonReplay>()->OnButtonClick();
+    Seconds(0.5);
+    ASSERT_EQ(dc.dialogs.size(), 2u);
+    Dialog* question = dc.current;
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->dialogType, DialogType::YesNo);
+    EXPECT_EQ(question->message->GetComponent<platform::Text>()->text, ButtonReplay::QUESTION);
+    EXPECT_FALSE(under->GetNode().ActiveSelf());
+
+    Tap("noBtn");
+    Seconds(1.0);
+    EXPECT_EQ(dc.current, under);
+    EXPECT_EQ(dc.dialogs.size(), 1u);
+    EXPECT_TRUE(under->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(engine->CurrentScene(), 2);
+    EXPECT_EQ(engine->FindNode("screenController"), screen);
+
+    FindActive(engine->SceneRoot(), "replayBtn")->GetComponent<ButtonReplay>()->OnButtonClick();
+    Seconds(0.5);
+    Tap("yesBtn");
+    Frames(2);
+    EXPECT_EQ(engine->CurrentScene(), 2);
+    EXPECT_NE(engine->FindNode("screenController"), screen);
+}
+
+TEST_F(SceneFlowTest, ReplayWithoutTheQuestionReloadsAtOnce) {
+    build = [](int i, Node& root) {
+        if (i != 2) return;
+        Node& b = root.CreateChild("replayBtn");
+        b.AddComponent<platform::Button>();
+        b.AddComponent<ButtonReplay>();
+    };
+    CUtils::LoadScene(2, false);
+    Frames(1);
+    Node* screen = engine->FindNode("screenController");
+    FindActive(engine->SceneRoot(), "replayBtn")->GetComponent<ButtonReplay>()->OnButtonClick();
+    Frames(1);
+    EXPECT_NE(engine->FindNode("screenController"), screen);
+    EXPECT_FALSE(DialogController::instance->IsDialogShowing());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "platform/Animator.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
@@ -29,6 +30,7 @@ struct CommandError {
 };
 
 constexpr long long kMaxFramesPerCommand = 10'000'000;
+constexpr long long kMaxScreenSide = 4096;  // pixels; a screenshot is one picture of this size
 
 constexpr std::array<std::pair<std::string_view, Key>, 13> kKeyNames{{
     {"Left", Key::Left},
@@ -150,6 +152,7 @@ Json Driver::Dispatch(const Json& cmd) {
     if (name == "press") return PressOrRelease(cmd, true);
     if (name == "release") return PressOrRelease(cmd, false);
     if (name == "tap") return Tap(cmd);
+    if (name == "resize") return Resize(cmd);
     if (name == "state") return State();
     if (name == "screenshot") return Screenshot(cmd);
     if (name == "prefs") return PrefsCmd();
@@ -236,6 +239,24 @@ Json Driver::PressOrRelease(const Json& cmd, bool down) {
     Json answer = Ok();
     answer["x"] = centre.x;
     answer["y"] = centre.y;
+    return answer;
+}
+
+// The headless screen's size in pixels: the view, the fitting and the
+// screenshots follow it from the next frame on.
+Json Driver::Resize(const Json& cmd) {
+    const long long w = IntMember(cmd, "w");
+    const long long h = IntMember(cmd, "h");
+    if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide)
+        throw CommandError{"\"w\" and \"h\" must be between 1 and " + std::to_string(kMaxScreenSide)};
+    const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    engine_.SetScreenSize(size);
+    if (auto* desktop = dynamic_cast<DesktopDevice*>(&engine_.device())) desktop->SetScreenSize(size);
+    // A painter of the old size is dropped; the next screenshot makes one of this size.
+    engine_.SetPainter(nullptr);
+    const Vec2 view = engine_.ViewSize();
+    Json answer = Ok();
+    answer["view"] = {view.x, view.y};
     return answer;
 }
 

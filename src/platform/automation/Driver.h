@@ -54,6 +54,7 @@ private:
     Json Click(const Json& cmd);
     Json PressOrRelease(const Json& cmd, bool down);
     Json Tap(const Json& cmd);
+    Json Resize(const Json& cmd);
     Json State();
     Json Screenshot(const Json& cmd);
     Json PrefsCmd();

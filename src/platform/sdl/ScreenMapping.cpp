@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
+
 namespace platform::sdl {
 
 Letterbox::Letterbox(int outputW, int outputH, float designW, float designH) : designH_(designH) {
@@ -28,6 +30,11 @@ PixelRect Letterbox::ToPixelRect(const Rect& design) const {
 
 Vec2 Letterbox::ToDesign(Vec2 pixel) const {
     return {(pixel.x - offsetX_) / scale_, designH_ - (pixel.y - offsetY_) / scale_};
+}
+
+Letterbox ViewMapping(int outputW, int outputH) {
+    const Vec2 view = Engine::FitView({static_cast<float>(outputW), static_cast<float>(outputH)});
+    return Letterbox(outputW, outputH, view.x, view.y);
 }
 
 NineSliceLayout LayoutNineSlice(int srcW, int srcH, int slice, const PixelRect& dst, float dstSlice) {

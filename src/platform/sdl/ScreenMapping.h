@@ -42,6 +42,10 @@ private:
     PixelRect area_;
 };
 
+// The mapping of an output of w x h pixels: the view the engine shows on such
+// a screen (Engine::FitView) fills it exactly.
+Letterbox ViewMapping(int outputW, int outputH);
+
 // One of the nine pieces of a nine-sliced picture: source pixels, output pixels.
 struct SlicePiece {
     PixelRect src;

@@ -187,7 +187,7 @@ struct SdlPainter::Impl {
     Letterbox MappingNow() const {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) return map;
-        return Letterbox(w, h, Engine::kDesignWidth, Engine::kDesignHeight);
+        return ViewMapping(w, h);
     }
 
     TTF_Font* Font(int px, bool bold) {

@@ -85,11 +85,13 @@ int RunWindow(Engine& engine, WindowOptions options) {
         int outW = 0, outH = 0, winW = 0, winH = 0;
         SDL_GetRendererOutputSize(SDL_GetRenderer(window.get()), &outW, &outH);
         SDL_GetWindowSize(window.get(), &winW, &winH);
-        const Letterbox map(outW, outH, Engine::kDesignWidth, Engine::kDesignHeight);
+        // The view follows the window's shape, so a resized window shows more, never bars.
+        const Letterbox map = ViewMapping(outW, outH);
         const Vec2 outputPixels(static_cast<float>(outW), static_cast<float>(outH));
         const Vec2 perPoint(winW > 0 ? static_cast<float>(outW) / static_cast<float>(winW) : 1.0f,
                             winH > 0 ? static_cast<float>(outH) / static_cast<float>(winH) : 1.0f);
         if (desktop != nullptr) desktop->SetScreenSize(outputPixels);
+        engine.SetScreenSize(outputPixels);
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) router.Handle(e, map, outputPixels, perPoint);

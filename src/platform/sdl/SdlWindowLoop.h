@@ -12,8 +12,8 @@ class Engine;
 namespace platform::sdl {
 
 struct WindowOptions {
-    int width = 405;   // the design area (580 x 866) at 70%, portrait
-    int height = 604;
+    int width = 405;   // a portrait phone's shape (9:16); any size and shape works
+    int height = 720;
     std::string title = "Brickfall";
     double runSeconds = 0.0;  // close by itself after this much real time; 0 runs until closed
     double launchedAt = -1.0;  // SystemClock reading when the program started; logs the time to the first frame
