@@ -5,8 +5,8 @@
 
 #include "ads/ZorBridge.h"
 #include "ads/ZorGlobal.h"
-#include "play/MainController.h"
 #include "platform/Engine.h"
+#include "play/MainController.h"
 
 namespace {
 
@@ -21,13 +21,16 @@ std::string Seconds(float value) {
 void AutoInsertAd::Awake() {
     platform::Engine& engine = GetEngine();
     engine.DontDestroyOnLoad(GetNode());
-    if (platform::Node* node = engine.FindNode(ZorBridge::OBJECT_NAME)) bridge_ = node->GetComponent<ZorBridge>();
-    if (bridge_ != nullptr) bridge_->onAutoInsertShown.Subscribe(this, [this] { ShowAutoInsertAd(); });
+    platform::Node* node = engine.FindNode(ZorBridge::OBJECT_NAME);
+    if (auto* bridge = node != nullptr ? node->GetComponent<ZorBridge>() : nullptr) {
+        bridge->onAutoInsertShown.Subscribe(this, [this] { ShowAutoInsertAd(); });
+        bridge_ = bridge->Handle();
+    }
 }
 
 void AutoInsertAd::OnDestroy() {
-    if (bridge_ != nullptr) bridge_->onAutoInsertShown.Unsubscribe(this);
-    bridge_ = nullptr;
+    if (auto* bridge = static_cast<ZorBridge*>(bridge_.Get())) bridge->onAutoInsertShown.Unsubscribe(this);
+    bridge_ = {};
 }
 
 void AutoInsertAd::RefreshAd() {

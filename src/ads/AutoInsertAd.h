@@ -25,5 +25,5 @@ public:
     bool bShowSucces = false;
 
 private:
-    ZorBridge* bridge_ = nullptr;  // the bridge whose "shown" hook calls us
+    platform::ComponentHandle bridge_;  // the bridge whose "shown" hook calls us
 };

@@ -12,7 +12,8 @@
 #include "ui/Widgets.h"
 
 void RewardedVideoButton::Awake() {
-    if (auto* button = GetNode().GetComponent<platform::Button>()) button->AddListener(this, &RewardedVideoButton::OnClick);
+    if (auto* button = GetNode().GetComponent<platform::Button>())
+        button->AddListener(this, &RewardedVideoButton::OnClick);
 }
 
 void RewardedVideoButton::OnClick() {

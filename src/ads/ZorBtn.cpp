@@ -6,9 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 
-bool ZorBtn::ForThisChannel() const {
-    return channel == ZorType::Channel::NONE || channel == ZorGlobal::GetChannel();
-}
+bool ZorBtn::ForThisChannel() const { return channel == ZorType::Channel::NONE || channel == ZorGlobal::GetChannel(); }
 
 void ZorBtn::Start() {
     if (!ForThisChannel()) {
@@ -38,7 +36,8 @@ void ZorBtn::Update() {
 void ZorBtn::Request() {
     ZorResolve::Callback then;
     if (!callBack.empty()) {
-        then = ZorResolve::Callback(this, [](ZorBtn& b) { ZorGlobal::StartAds().CallAds(b.callBack, nullptr, nullptr); });
+        then =
+            ZorResolve::Callback(this, [](ZorBtn& b) { ZorGlobal::StartAds().CallAds(b.callBack, nullptr, nullptr); });
     }
     ZorGlobal::StartAds().CallAds(key, then, nullptr);
 }

@@ -94,16 +94,20 @@ void ZorMoxaAdManager::Awake() {
     platform::Node* bridgeNode = engine.FindNode(ZorBridge::OBJECT_NAME);
     if (bridgeNode == nullptr) bridgeNode = &engine.PersistentRoot().AddChild(MakeZorAdBridge());
     zorBridge = bridgeNode->GetComponent<ZorBridge>();
-    if (zorBridge != nullptr) zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
+    if (zorBridge != nullptr) {
+        bridgeAlive_ = zorBridge->Handle();
+        zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
+    }
 
-    // Off Android the test display stands in for the SDK's ads; made first so
-    // the overlay's toasts and panels draw over it.
-    if (UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
+    // Off Android the test display stands in for the SDK's ads (channel NONE
+    // shows none); made first so the overlay's toasts and panels draw over it.
+    if (channel != ZorType::Channel::NONE && UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
         engine.PersistentRoot().AddChild(MakeZorTestAds());
     platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools(channel));
     zorToolsObj = tools.IsMarkedForDestroy() ? nullptr : tools.GetComponent<ZorTools>();
     if (zorToolsObj == nullptr) {
-        if (platform::Node* existing = engine.FindNode(ZorTools::OBJECT_NAME)) zorToolsObj = existing->GetComponent<ZorTools>();
+        if (platform::Node* existing = engine.FindNode(ZorTools::OBJECT_NAME))
+            zorToolsObj = existing->GetComponent<ZorTools>();
     }
     if (zorToolsObj != nullptr) {
         for (const std::string& msg : msgArr) zorToolsObj->ShowToast(msg, ZorTools::TOAST_FONT_SIZE);
@@ -135,7 +139,7 @@ void ZorMoxaAdManager::OnDestroy() {
     if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
     if (inspector_ != 0) engine.RemoveInspector(inspector_);
     sceneListener_ = inspector_ = 0;
-    if (zorBridge != nullptr && zorBridge->isLoad) {
+    if (zorBridge != nullptr && bridgeAlive_.Alive()) {
         ZorBridge& b = *zorBridge;
         b.ShowToast.Unsubscribe(this);
         b.RewardCompleteCallBack.Unsubscribe(this);
@@ -148,8 +152,11 @@ void ZorMoxaAdManager::OnDestroy() {
     }
 }
 
+ZorBridge* ZorMoxaAdManager::Bridge() const { return bridgeAlive_.Alive() ? zorBridge : nullptr; }
+
 bool ZorMoxaAdManager::UseTestAds() const {
-    return GetEngine().device().Platform() != "Android" && (zorBridge == nullptr || !zorBridge->ao);
+    const ZorBridge* bridge = Bridge();
+    return GetEngine().device().Platform() != "Android" && (bridge == nullptr || !bridge->ao);
 }
 
 // ---- requests ----
@@ -282,7 +289,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
     }
     if (ad.isRemoveKey) adRefreshPool.erase(ad.removeKey);
 
-    ZorBridge* bridge = zorBridge;
+    ZorBridge* bridge = Bridge();
     ZorTestAds* test = UseTestAds() ? ZorTestAds::instance : nullptr;
     switch (action) {
         case ShowAdType::showBanner:
@@ -339,7 +346,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
 }
 
 void ZorMoxaAdManager::ShowRewardVideo(int param, const Callback& callBack) {
-    if (zorBridge != nullptr) zorBridge->ShowRewardVideo(param);
+    if (ZorBridge* bridge = Bridge()) bridge->ShowRewardVideo(param);
     rewardCompleteDict[param] = callBack;
 }
 
@@ -360,11 +367,12 @@ void ZorMoxaAdManager::CloseCurrentBanner() {
         }
         return;
     }
-    if (zorBridge == nullptr) return;
+    ZorBridge* bridge = Bridge();
+    if (bridge == nullptr) return;
     if (bannerParam->showAdType == ShowAdType::showNativeBanner)
-        zorBridge->CloseNativeBanner(bannerParam->param);
+        bridge->CloseNativeBanner(bannerParam->param);
     else
-        zorBridge->CloseBanner(bannerParam->param);
+        bridge->CloseBanner(bannerParam->param);
 }
 
 void ZorMoxaAdManager::SetShowBannerAble(const std::string& key, bool isShow) {
@@ -442,7 +450,7 @@ void ZorMoxaAdManager::ShowToast(const std::string& msg) {
 }
 
 void ZorMoxaAdManager::ShowMoreGame() {
-    if (zorBridge != nullptr) zorBridge->MoreGame();
+    if (ZorBridge* bridge = Bridge()) bridge->MoreGame();
 }
 
 void ZorMoxaAdManager::ShowLog(const std::string& msg) const {
@@ -496,7 +504,7 @@ void ZorMoxaAdManager::AdRefreshPool(float frameTime) {
 void ZorMoxaAdManager::BackKeyCheck() {
     const platform::Input& input = GetEngine().input();
     if (!input.GetKeyDown(platform::Key::Backspace) && !input.GetKeyDown(platform::Key::Escape)) return;
-    if (zorBridge != nullptr) zorBridge->OnQuitGame();
+    if (ZorBridge* bridge = Bridge()) bridge->OnQuitGame();
 }
 
 void ZorMoxaAdManager::BannerTimer(float frameTime) {

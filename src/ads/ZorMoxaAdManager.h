@@ -159,8 +159,11 @@ private:
     // Off Android with no activity, the test display stands in for the SDK's ads.
     bool UseTestAds() const;
     void SubscribeBridge();
+    // `zorBridge` while its object lives.
+    ZorBridge* Bridge() const;
 
     std::vector<std::string> requests_;
+    platform::ComponentHandle bridgeAlive_;  // turns null if the bridge object goes first
     int sceneListener_ = 0;
     int inspector_ = 0;
 };

@@ -139,7 +139,8 @@ NodePtr MakeAgeAppropriate(ZorType::Channel channel) {
 NodePtr MakeToastTemplate() {
     auto toast = ui::MakeNode("zorToast", {0.5f, 0.0f}, {0, 420}, {960, 150});
     toast->AddComponent<platform::Group>();
-    ui::AddImage(*toast, Color::White(), platform::art::Panel(Color::Rgb(40, 40, 52, 0.92f), Color::Rgb(20, 20, 30, 0.92f), 36));
+    ui::AddImage(*toast, Color::White(),
+                 platform::art::Panel(Color::Rgb(40, 40, 52, 0.92f), Color::Rgb(20, 20, 30, 0.92f), 36));
     auto text = std::make_unique<Node>("zorToastText");
     text->Stretch();
     text->AddComponent<platform::Text>("", 70.0f, Color::White());
@@ -174,8 +175,8 @@ NodePtr MakeZorTools(ZorType::Channel channel) {
     auto root = std::make_unique<Node>(ZorTools::OBJECT_NAME);
     root->Stretch();
     auto& tools = root->AddComponent<ZorTools>();
-    Node& canvas = root->AddChild(ui::MakeNode("zorCanvas", {0.5f, 0.5f}, {0, 0},
-                                               {ZorTools::REFERENCE_WIDTH, ZorTools::REFERENCE_HEIGHT}));
+    Node& canvas = root->AddChild(
+        ui::MakeNode("zorCanvas", {0.5f, 0.5f}, {0, 0}, {ZorTools::REFERENCE_WIDTH, ZorTools::REFERENCE_HEIGHT}));
     tools.canvas = &canvas;
     Node& templates = root->AddChild(std::make_unique<Node>("zorTemplates"));
     templates.SetActive(false);

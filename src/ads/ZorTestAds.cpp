@@ -77,7 +77,8 @@ void ZorTestAds::CloseNativeInterstitial() {
     if (nativeInterstitial == nullptr || !nativeInterstitial->ActiveSelf()) return;
     nativeInterstitial->SetActive(false);
     // What the SDK's close does: the game's close callback and the resume of game time run.
-    GetEngine().SendMessage("ZorMoxaAdMananger", nowInterstitialIsNative ? "NativeInterstitialClose" : "InterstitialClose",
+    GetEngine().SendMessage("ZorMoxaAdMananger",
+                            nowInterstitialIsNative ? "NativeInterstitialClose" : "InterstitialClose",
                             std::to_string(nowNativeInterstitialParam));
 }
 

@@ -10,7 +10,8 @@ void ZorToast::Start() {
         *this, SHOW_SECONDS,
         [this] {
             if (auto* group = GetNode().GetComponent<platform::Group>()) group->alpha = 0.5f;
-            GetEngine().Schedule(*this, FADE_SECONDS, [this] { GetEngine().Destroy(GetNode()); }, true);
+            GetEngine().Schedule(
+                *this, FADE_SECONDS, [this] { GetEngine().Destroy(GetNode()); }, true);
         },
         true);
 }

@@ -47,8 +47,7 @@ protected:
     }
 
     // `record`: a stand-in activity records the SDK calls; else the desktop's none.
-    ZorMoxaAdManager& Start(ZorType::Channel channel, bool record = true,
-                            std::filesystem::path resources = {}) {
+    ZorMoxaAdManager& Start(ZorType::Channel channel, bool record = true, std::filesystem::path resources = {}) {
         if (!std::filesystem::exists(Res() / "Ad" / "ZorMoxaAdEditor.json"))
             Settings({{"channel", "NONE"}, {"isRefresh", true}, {"setBannerIntervalTime", 30}, {"isLog", true}});
         platform::BootOptions opts;

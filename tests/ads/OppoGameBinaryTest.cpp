@@ -34,13 +34,14 @@ TEST(OppoGameBinaryTest, TheEndOfAChallengeGameAsksForNatThenPatAfterTheSdkClose
     signal(SIGPIPE, SIG_IGN);
     testsupport::TempDir dir;
     testsupport::ChildProcess game(binary,
-                                   {"--headless", "--control", "--seed", "3", "--prefs", (dir.Path() / "prefs").string(),
-                                    "--record-bridge", "--channel", "OPPO"},
+                                   {"--headless", "--control", "--seed", "3", "--prefs",
+                                    (dir.Path() / "prefs").string(), "--record-bridge", "--channel", "OPPO"},
                                    dir.Path() / "stderr.txt");
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 1}})["ok"], true);
-    ASSERT_EQ(game.Ask({{"cmd", "setpref"}, {"key", "game_mode"}, {"value", 1}, {"type", "int"}, {"protected", true}})["ok"],
-              true);
+    ASSERT_EQ(
+        game.Ask({{"cmd", "setpref"}, {"key", "game_mode"}, {"value", 1}, {"type", "int"}, {"protected", true}})["ok"],
+        true);
     ASSERT_EQ(game.Ask({{"cmd", "load"}, {"scene", 2}})["ok"], true);
     ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
     game.Ask({{"cmd", "ad_requests"}});
@@ -69,8 +70,9 @@ TEST(OppoGameBinaryTest, TheEndOfAChallengeGameAsksForNatThenPatAfterTheSdkClose
     // Held until the SDK reports the close.
     ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 120}})["ok"], true);
     EXPECT_TRUE(game.Ask({{"cmd", "ad_requests"}})["keys"].empty());
-    ASSERT_EQ(game.Ask({{"cmd", "sdk"}, {"entry", "onAdClose"}, {"text", R"({"type":"120","param":"1202","msg":""})"}})["ok"],
-              true);
+    ASSERT_EQ(
+        game.Ask({{"cmd", "sdk"}, {"entry", "onAdClose"}, {"text", R"({"type":"120","param":"1202","msg":""})"}})["ok"],
+        true);
     ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
     EXPECT_EQ(game.Ask({{"cmd", "ad_requests"}})["keys"], json::array({"pat"}));
     state = game.Ask({{"cmd", "state"}});

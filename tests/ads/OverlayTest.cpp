@@ -85,9 +85,9 @@ TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {
         Channel channel;
         int slot;  // -1: the look preset in the layout
     };
-    for (const Case& c : {Case{Channel::HUAWEI, 0}, Case{Channel::XIAOMI, 1}, Case{Channel::VIVO, 2},
-                          Case{Channel::OPPO, 3}, Case{Channel::P_4399, 4}, Case{Channel::NONE, -1},
-                          Case{Channel::TOPON, -1}, Case{Channel::P_233, -1}}) {
+    for (const Case& c :
+         {Case{Channel::HUAWEI, 0}, Case{Channel::XIAOMI, 1}, Case{Channel::VIVO, 2}, Case{Channel::OPPO, 3},
+          Case{Channel::P_4399, 4}, Case{Channel::NONE, -1}, Case{Channel::TOPON, -1}, Case{Channel::P_233, -1}}) {
         SCOPED_TRACE(ZorType::ChannelName(c.channel));
         adtest::AdFixture::TearDown();
         Start(c.channel);
@@ -96,16 +96,14 @@ TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {
         engine->SendMessage("ZorTools", "ShowPrivacyPolicy", "");
         ASSERT_NE(tools.privacyPolicyObj, nullptr);
         const auto& panel = *tools.privacyPolicyObj->GetComponent<ZorPrivacyPolicy>();
-        const ZorPanelConfig& expected =
-            c.slot < 0 ? preset.config : preset.configs[static_cast<std::size_t>(c.slot)];
+        const ZorPanelConfig& expected = c.slot < 0 ? preset.config : preset.configs[static_cast<std::size_t>(c.slot)];
         ASSERT_NE(expected.panel, nullptr);
         EXPECT_EQ(panel.panel->picture, expected.panel);
         EXPECT_EQ(panel.content->text, expected.content);
         EXPECT_EQ(panel.content->color,
                   expected.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color::Black());
         // At native size, scaled up to 0.8 of the overlay's width.
-        EXPECT_EQ(panel.panel->GetNode().layout.sizeDelta,
-                  (Vec2{zorart::NOTICE_WIDTH, zorart::NOTICE_HEIGHT}));
+        EXPECT_EQ(panel.panel->GetNode().layout.sizeDelta, (Vec2{zorart::NOTICE_WIDTH, zorart::NOTICE_HEIGHT}));
         EXPECT_FLOAT_EQ(panel.panel->GetNode().layout.scale.x, 0.8f * ZorTools::REFERENCE_WIDTH / zorart::NOTICE_WIDTH);
         // The text area takes the look's insets.
         const platform::RectLayout& mask = panel.maskView->GetNode().layout;
@@ -191,9 +189,9 @@ TEST_F(OverlayTest, ButtonsOfThisChannelActOnClick) {
         std::string lastCall;
     };
     float x = 0;
-    for (const Case& c : {Case{BtnType::AD_CLICK_EVENT, {"a"}, "showInterstitialAd"},
-                          Case{BtnType::MORE_GAME, {}, "jump"}, Case{BtnType::PRIVACY, {}, ""},
-                          Case{BtnType::AGE, {}, ""}}) {
+    for (const Case& c :
+         {Case{BtnType::AD_CLICK_EVENT, {"a"}, "showInterstitialAd"}, Case{BtnType::MORE_GAME, {}, "jump"},
+          Case{BtnType::PRIVACY, {}, ""}, Case{BtnType::AGE, {}, ""}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         auto n = std::make_unique<Node>("btn");
         n->Place({0, 0}, {x, 0}, {80, 80}, {0, 0});
@@ -247,8 +245,12 @@ TEST_F(OverlayTest, AnAccompanyingButtonRequestsEachTimeItIsShown) {
 // Off Android, with no activity, the test display stands in for the SDK: its
 // interstitial holds game time until its close button reports the close.
 TEST_F(OverlayTest, TheTestDisplayStandsInForTheSdk) {
-    Record("OPPO", "i", {{"kind", "OPPOData"}, {"adType", "initNativeInterstitialAd"}, {"showKey", "nat"},
-                         {"param", 1202}, {"isPause", true}});
+    Record("OPPO", "i",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativeInterstitialAd"},
+            {"showKey", "nat"},
+            {"param", 1202},
+            {"isPause", true}});
     Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"}, {"param", 4}});
     ZorMoxaAdManager& m = Start(Channel::OPPO, /*record=*/false);
     ASSERT_NE(ZorTestAds::instance, nullptr);

@@ -78,10 +78,20 @@ TEST_F(SchedulerTest, TheLockedFirstRequestStartsTheCoolDown) {
 // A cool-down runs out while game time is frozen; a delay waits for game time.
 TEST_F(SchedulerTest, CoolDownsCountRealTimeAndDelaysCountGameTime) {
     Record("OPPO", "a_pause", PausingInterstitial("pau", 601));
-    Record("OPPO", "b_cd", {{"kind", "OPPOData"}, {"adType", "initNativePatch"}, {"showKey", "cd"}, {"param", 602},
-                            {"isCD", true}, {"CDTime", 5}});
-    Record("OPPO", "c_delay", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "late"},
-                               {"param", 603}, {"isDealyTime", true}, {"delayTime", 2}});
+    Record("OPPO", "b_cd",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativePatch"},
+            {"showKey", "cd"},
+            {"param", 602},
+            {"isCD", true},
+            {"CDTime", 5}});
+    Record("OPPO", "c_delay",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativeBanner"},
+            {"showKey", "late"},
+            {"param", 603},
+            {"isDealyTime", true},
+            {"delayTime", 2}});
     ZorMoxaAdManager& m = Start(Channel::OPPO);
     Ask("cd");
     Ask("pau");
@@ -118,10 +128,20 @@ TEST_F(SchedulerTest, ChannelNoneRunsEveryCallbackAtOnceAndReachesNoSdk) {
 
 // A close key acts on the next frame whatever the rules say, and stops its unit's refresh.
 TEST_F(SchedulerTest, CloseKeysActImmediatelyAndStopTheRefresh) {
-    Record("OPPO", "p", {{"kind", "OPPOData"}, {"adType", "initNativePatch"}, {"showKey", "pat"},
-                         {"closeKey", "cpat"}, {"param", 701}, {"isFirst", false}, {"isCD", true}, {"CDTime", 60},
-                         {"isPause", true}, {"isInterval", true}, {"interval", 3}, {"isRefresh", true},
-                         {"refreshTime", 30}});
+    Record("OPPO", "p",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativePatch"},
+            {"showKey", "pat"},
+            {"closeKey", "cpat"},
+            {"param", 701},
+            {"isFirst", false},
+            {"isCD", true},
+            {"CDTime", 60},
+            {"isPause", true},
+            {"isInterval", true},
+            {"interval", 3},
+            {"isRefresh", true},
+            {"refreshTime", 30}});
     ZorMoxaAdManager& m = Start(Channel::OPPO);
     Ask("pat");  // locked, but registers the refresh
     ASSERT_TRUE(m.adRefreshPool.contains("pat"));
@@ -136,10 +156,20 @@ TEST_F(SchedulerTest, CloseKeysActImmediatelyAndStopTheRefresh) {
 
 TEST_F(SchedulerTest, WithRefreshOffBannersStayPutButKeysStillRefresh) {
     Settings({{"channel", "NONE"}, {"isRefresh", false}, {"setBannerIntervalTime", 5}, {"isLog", true}});
-    Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"}, {"param", 801},
-                         {"isBannerRefreshForScene", true}, {"sceneName", "Home"}});
-    Record("OPPO", "f", {{"kind", "OPPOData"}, {"adType", "initNativePatch"}, {"showKey", "flo"}, {"param", 802},
-                         {"isRefresh", true}, {"refreshTime", 10}});
+    Record("OPPO", "b",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativeBanner"},
+            {"showKey", "ban"},
+            {"param", 801},
+            {"isBannerRefreshForScene", true},
+            {"sceneName", "Home"}});
+    Record("OPPO", "f",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativePatch"},
+            {"showKey", "flo"},
+            {"param", 802},
+            {"isRefresh", true},
+            {"refreshTime", 10}});
     ZorMoxaAdManager& m = Start(Channel::OPPO);
     engine->RegisterScene(0, [](platform::Engine&, platform::Node&) {});
     engine->LoadScene(0);
@@ -158,10 +188,20 @@ TEST_F(SchedulerTest, WithRefreshOffBannersStayPutButKeysStillRefresh) {
 
 TEST_F(SchedulerTest, BannersFollowTheScenesAndRefreshOnTheirTimer) {
     Settings({{"channel", "NONE"}, {"isRefresh", true}, {"setBannerIntervalTime", 20}, {"isLog", false}});
-    Record("OPPO", "a", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"}, {"param", 901},
-                         {"isBannerRefreshForScene", true}, {"sceneName", "Home"}});
-    Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initBanner"}, {"showKey", "ban_play"}, {"param", 902},
-                         {"isBannerRefreshForScene", true}, {"sceneName", "Play"}});
+    Record("OPPO", "a",
+           {{"kind", "OPPOData"},
+            {"adType", "initNativeBanner"},
+            {"showKey", "ban"},
+            {"param", 901},
+            {"isBannerRefreshForScene", true},
+            {"sceneName", "Home"}});
+    Record("OPPO", "b",
+           {{"kind", "OPPOData"},
+            {"adType", "initBanner"},
+            {"showKey", "ban_play"},
+            {"param", 902},
+            {"isBannerRefreshForScene", true},
+            {"sceneName", "Play"}});
     ZorMoxaAdManager& m = Start(Channel::OPPO);
     NewCalls();
     for (int i : {0, 2}) engine->RegisterScene(i, [](platform::Engine&, platform::Node&) {});
@@ -216,8 +256,8 @@ TEST_F(SchedulerTest, AnsweredCallbacksRunOnceAndOnlyForTheirSlot) {
 
 // An answer for a requester that is gone (its screen was unloaded) never runs.
 TEST_F(SchedulerTest, ACallbackWhoseOwnerDiedNeverRuns) {
-    Record("OPPO", "i", {{"kind", "OPPOData"}, {"adType", "initNativeInterstitialAd"}, {"showKey", "nat"},
-                         {"param", 120}});
+    Record("OPPO", "i",
+           {{"kind", "OPPOData"}, {"adType", "initNativeInterstitialAd"}, {"showKey", "nat"}, {"param", 120}});
     Start(Channel::OPPO);
     struct Screen : platform::ComponentT<Screen> {};
     auto& owner = engine->SceneRoot().CreateChild("screen").AddComponent<Screen>();
@@ -236,9 +276,9 @@ TEST_F(SchedulerTest, UnreadableOrUnexpectedMessagesAreIgnored) {
     int closed = 0;
     Ask("nat", ZorResolve::Callback::Unowned([&] { ++closed; }));
     ASSERT_TRUE(m.isPause);
-    for (const char* text : {"", "not json", "[1,2]", R"({"type":120,"param":"120"})",
-                             R"({"type":"120","param":120})", R"({"type":"120","param":"120","msg":7})",
-                             R"({"type":"120","param":"x120"})", R"({"type":"120","param":"99999999999999"})"}) {
+    for (const char* text : {"", "not json", "[1,2]", R"({"type":120,"param":"120"})", R"({"type":"120","param":120})",
+                             R"({"type":"120","param":"120","msg":7})", R"({"type":"120","param":"x120"})",
+                             R"({"type":"120","param":"99999999999999"})"}) {
         SCOPED_TRACE(text);
         engine->SendMessage("SDKManager", "onAdClose", text);
         EXPECT_EQ(closed, 0);
@@ -257,9 +297,8 @@ TEST_F(SchedulerTest, AMessageFromAnotherThreadIsAnsweredOnTheMainThread) {
     const std::thread::id main = std::this_thread::get_id();
     std::thread::id ranOn;
     Ask("nat", ZorResolve::Callback::Unowned([&] { ranOn = std::this_thread::get_id(); }));
-    std::thread sdk([this] {
-        engine->PostMessage("SDKManager", "onAdClose", R"({"type":"120","param":"120","msg":""})");
-    });
+    std::thread sdk(
+        [this] { engine->PostMessage("SDKManager", "onAdClose", R"({"type":"120","param":"120","msg":""})"); });
     sdk.join();
     EXPECT_EQ(ranOn, std::thread::id{}) << "nothing runs on the SDK's thread";
     Frames(1);
