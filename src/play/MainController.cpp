@@ -83,6 +83,8 @@ void MainController::RequestAd(const std::string& key) { ZorGlobal::StartAds().C
 
 void MainController::Start() {
     BaseController::Start();
+    if (DialogController* dialogs = DialogController::instance)
+        dialogs->onDialogsOpened.Add(*this, &MainController::OnDialogsOpened);
     gameMode = Quenby::Utils::GetGameMode();
     if (gameMode != GameMode::CHALLENGE_MODE) gameMode = GameMode::CLASSIC_MODE;
     const bool classic = gameMode == GameMode::CLASSIC_MODE;
@@ -148,9 +150,9 @@ void MainController::Update() {
     if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
     if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
     if (in.GetKeyDown(Key::F)) OnHoldClick();
-    // The back key belongs to the dialog on top, and to the continue offer while it is up:
-    // nothing beneath them pauses or resumes.
-    if (in.GetKeyDown(Key::Escape) && !DialogController::BlocksInput() && !IsContinueOffered()) {
+    // Escape belongs to the continue offer while it is up, and to the dialog on
+    // top while there is one: nothing beneath them pauses or resumes.
+    if (in.GetKeyDown(Key::Escape) && !IsContinueOffered() && !DialogController::BlocksInput()) {
         if (gameState == GAMESTATE::PAUSED)
             OnResumeClick();
         else if (gameState == GAMESTATE::PLAYING)
@@ -264,11 +266,27 @@ void MainController::SyncPauseDialog(bool paused) {
         dialogs->CloseDialog(DialogType::Pause);
         return;
     }
-    if (dialogs->IsDialogShowing(DialogType::Pause)) return;
-    Dialog* pause = dialogs->GetDialog(DialogType::Pause);
-    if (pause == nullptr) return;
-    pause->onDialogClosed.Add(*this, [](MainController& mc, Dialog&) { mc.OnPauseDialogClosed(); });
-    dialogs->ShowDialog(pause, DialogShow::REPLACE_CURRENT);
+    if (!dialogs->IsDialogShowing(DialogType::Pause))
+        dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+}
+
+// Whoever opens the pause dialog (this controller, or a pause button placed on the
+// screen) pauses the game, and closing it resumes.
+void MainController::OnDialogsOpened() {
+    const DialogController* dialogs = DialogController::instance;
+    Dialog* top = dialogs != nullptr ? dialogs->current : nullptr;
+    if (top == nullptr || top->dialogType != DialogType::Pause || pauseDialog_.Get() == top) return;
+    pauseDialog_ = top->Handle();
+    top->onDialogClosed.Add(*this, [](MainController& mc, Dialog& closed) {
+        // Replaced by another dialog (the continue offer): that one decides, the game stays paused.
+        const DialogController* manager = DialogController::instance;
+        if (manager != nullptr && manager->current != nullptr && manager->current != &closed) return;
+        mc.OnPauseDialogClosed();
+    });
+    if (gameState == GAMESTATE::PLAYING) {
+        gameState = GAMESTATE::PAUSED;
+        UpdatePanels();
+    }
 }
 
 // Continue on the pause dialog, or the back key on it: play on.
