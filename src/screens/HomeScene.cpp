@@ -128,18 +128,21 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
 
     screen->AddChild(ui::MakeBackdrop(palette::kBackdrop));
     // Between the notice buttons (upper left) and the shop (upper right).
-    screen->AddChild(screens::MakeCoinPill({341, 818}));
+    auto bar = screens::MakeTopBar("topBar");
+    bar->AddChild(screens::MakeCoinPill({341, 48}));
+    screen->AddChild(std::move(bar));
+    Node& area = screen->AddChild(screens::MakeDesignArea("homeContent"));
 
-    screen->AddChild(MakeTitleCard());
-    screen->AddChild(MakeModeCard(controller, picker));
-    screen->AddChild(MakeDifficultyCard(picker));
+    area.AddChild(MakeTitleCard());
+    area.AddChild(MakeModeCard(controller, picker));
+    area.AddChild(MakeDifficultyCard(picker));
 
     auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {290, 104}, {320, 86}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(controller, [](HomeController& h) { h.OnPlayClick(); });
-    screen->AddChild(std::move(play));
+    area.AddChild(std::move(play));
     auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {290, 32}, {150, 40}, palette::kStrip, 20);
     screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
-    screen->AddChild(std::move(facebook));
+    area.AddChild(std::move(facebook));
 
     root.AddChild(std::move(screen));
     // The ad layer's corner: the notice buttons and the shop.

@@ -2,6 +2,7 @@
 
 #include "platform/Art.h"
 #include "platform/Button.h"
+#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
@@ -20,6 +21,14 @@ namespace {
 NodePtr CentredAt(const std::string& name, Vec2 centre, Vec2 size) { return ui::MakeNode(name, {0, 0}, centre, size); }
 
 }  // namespace
+
+NodePtr MakeDesignArea(const std::string& name) {
+    return ui::MakeNode(name, {0.5f, 0.5f}, {0, 0}, {platform::Engine::kDesignWidth, platform::Engine::kDesignHeight});
+}
+
+NodePtr MakeTopBar(const std::string& name) {
+    return ui::MakeNode(name, {0.5f, 1.0f}, {0, 0}, {platform::Engine::kDesignWidth, kTopBarHeight}, {0.5f, 1.0f});
+}
 
 NodePtr MakeCoinPill(Vec2 centre, float width) {
     auto pill = CentredAt("coinPill", centre, {width, 50});

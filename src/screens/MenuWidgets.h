@@ -18,6 +18,14 @@ namespace screens {
 
 using NodePtr = std::unique_ptr<platform::Node>;
 
+// The 580 x 866 design area centred in the screen, whatever the screen's shape:
+// the screen's content goes here, placed in its lower-left based space.
+NodePtr MakeDesignArea(const std::string& name);
+// A bar across the top of the screen, kTopBarHeight tall and as wide as the
+// design area, so what it holds stays at the top on a taller screen.
+inline constexpr float kTopBarHeight = 96;
+NodePtr MakeTopBar(const std::string& name);
+
 // A rounded pill with the coin and the balance ("coinText", kept current by
 // CurrencyBallance), centred at `centre` (parent's lower-left based space).
 NodePtr MakeCoinPill(platform::Vec2 centre, float width = 150);

@@ -99,9 +99,12 @@ NodePtr MakeStarTotal(SelectLevelController& c) {
 // Covers the grid and Play over a world not yet open; it takes the touches
 // meant for the controls beneath it.
 NodePtr MakeLockPanel(SelectLevelController& c) {
-    auto panel = MakeBox("lockedContent", 0, 0, platform::Engine::kDesignWidth, 606);
+    // The dimmer reaches past the design area's sides and bottom, which a
+    // screen of another shape shows; its top is the grid's.
+    constexpr float reach = 1200;
+    auto panel = MakeBox("lockedContent", -reach, -reach, platform::Engine::kDesignWidth + 2 * reach, reach + 606);
     AddImage(*panel, palette::kDimmer, {}, true);
-    auto card = MakeNode("lockCard", {0.5f, 0.5f}, {0, 40}, {400, 300});
+    auto card = MakeNode("lockCard", {0, 0}, {reach + 290, reach + 343}, {400, 300});
     AddImage(*card, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28));
     auto padlock = MakeNode("lockIcon", {0.5f, 1.0f}, {0, -76}, {96, 110});
     AddImage(*padlock, Color::White(), screens::art::Padlock());
@@ -134,20 +137,24 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     screen->AddChild(std::move(templates));
 
     // Top bar: back, the title, the coins with the shop's plus.
-    auto back = screens::MakeCaptionButton("backBtn", "返回", {70, 826}, {112, 52}, palette::kMenuButton, 26);
+    auto bar = screens::MakeTopBar("topBar");
+    auto back = screens::MakeCaptionButton("backBtn", "返回", {70, 56}, {112, 52}, palette::kMenuButton, 26);
     // The back key is the ad layer's (its quit flow), so only the button goes home.
     back->AddComponent<ButtonGotoScene>().sceneIndex = static_cast<int>(SceneId::Home);
-    screen->AddChild(std::move(back));
-    auto title = MakeNode("titleText", {0, 0}, {268, 826}, {220, 56});
+    bar->AddChild(std::move(back));
+    auto title = MakeNode("titleText", {0, 0}, {268, 56}, {220, 56});
     title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold).bold = true;
-    screen->AddChild(std::move(title));
-    screen->AddChild(screens::MakeCoinPill({452, 826}, 140));
-    auto shop = screens::MakeCaptionButton("shopBtn", "+", {548, 826}, {46, 46}, palette::kGoButton, 34);
+    bar->AddChild(std::move(title));
+    bar->AddChild(screens::MakeCoinPill({452, 56}, 140));
+    auto shop = screens::MakeCaptionButton("shopBtn", "+", {548, 56}, {46, 46}, palette::kGoButton, 34);
     screens::Clicks(*shop).AddListener(c, [](SelectLevelController& s) { s.OnShopClick(); });
-    screen->AddChild(std::move(shop));
+    bar->AddChild(std::move(shop));
+    screen->AddChild(std::move(bar));
 
-    screen->AddChild(MakeWorldHeader(c));
-    screen->AddChild(MakeStarTotal(c));
+    Node& area = screen->AddChild(screens::MakeDesignArea("selectLevelContent"));
+
+    area.AddChild(MakeWorldHeader(c));
+    area.AddChild(MakeStarTotal(c));
 
     auto gridCard = MakePanel("gridCard", 20, 118, 540, 486, palette::kPanel, 26);
     auto grid = MakeNode("levelContent", {0.5f, 1.0f}, {0, -10}, {520, 466}, {0.5f, 1.0f});
@@ -156,14 +163,14 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     layout.cellSize = kCell;
     layout.spacing = kSpacing;
     c.levelContent = &gridCard->AddChild(std::move(grid));
-    screen->AddChild(std::move(gridCard));
+    area.AddChild(std::move(gridCard));
 
     auto play = screens::MakeCaptionButton("playBtn", "开始", {290, 62}, {300, 88}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(c, [](SelectLevelController& s) { s.OnPlayClick(); });
-    screen->AddChild(std::move(play));
+    area.AddChild(std::move(play));
 
     // Last, so it lies over the grid and Play.
-    c.lockedContent = &screen->AddChild(MakeLockPanel(c));
+    c.lockedContent = &area.AddChild(MakeLockPanel(c));
 
     root.AddChild(std::move(screen));
     AddShopDialog(ui::AddDialogs(root));
