@@ -1,11 +1,13 @@
 // Both menu screens on phones, a tablet and a landscape window: the content is
-// shown whole, the top bar stays at the top, and touches reach what is drawn.
+// shown whole, the top bar stays at the top, and touches reach what is drawn;
+// left alone, each draws the same picture every frame.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/Node.h"
+#include "platform/Render.h"
 #include "screens/ScreensFixture.h"
 
 namespace {
@@ -52,6 +54,21 @@ TEST_F(ScreenShapes, EveryShapeShowsBothScreensWholeAndTakesTheirTouches) {
         Tap("prevWorldBtn");
         Tap("level1");
         EXPECT_EQ(Scene(), 2);
+    }
+}
+
+// Left alone, a menu screen draws the same picture frame after frame, so the
+// window is not repainted.
+TEST_F(ScreenShapes, AMenuScreenLeftAloneDrawsTheSameEveryFrame) {
+    for (SceneId scene : {SceneId::Home, SceneId::SelectLevel}) {
+        SCOPED_TRACE(static_cast<int>(scene));
+        Open(scene);
+        Frames(30);
+        const platform::DisplayList settled = platform::BuildDisplayList(*engine);
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            ASSERT_EQ(platform::BuildDisplayList(*engine), settled) << "frame " << i;
+        }
     }
 }
 
