@@ -1,5 +1,7 @@
 #include "ui/ScreenFader.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Animator.h"
@@ -50,6 +52,13 @@ void ScreenFader::FadeIn(std::function<void()> onComplete) {
 }
 
 void ScreenFader::GotoScene(int sceneIndex) {
+    // One change at a time: a second request while the curtain is up (a scene
+    // key during the fade) would load twice and leave a fade trigger pending.
+    if (CurtainOn()) {
+        GetEngine().log().Write("screen fader: a scene change is under way; scene " + std::to_string(sceneIndex) +
+                                " not loaded");
+        return;
+    }
     FadeOut([sceneIndex] { CUtils::LoadScene(sceneIndex, false); });
 }
 

@@ -27,6 +27,7 @@ public:
     // Opens it; once open the curtain is switched off and `onComplete` runs.
     void FadeIn(std::function<void()> onComplete = nullptr);
     // Closes the curtain, then loads the scene (it opens again on the new scene).
+    // Ignored while a change is under way (the curtain is up).
     void GotoScene(int sceneIndex);
 
     // The animator's state ("ScreenFader_In", "FadeOut", "ScreenFader_Out", "FadeIn").

@@ -134,6 +134,29 @@ TEST_F(SceneFlowTest, TheCurtainCoversTheWholeScreenAtAnyShape) {
     }
 }
 
+// A second request during a faded change (a scene key pressed while the
+// curtain closes) must not load twice or leave the curtain out of step.
+TEST_F(SceneFlowTest, ASecondFadedChangeDuringOneIsIgnored) {
+    int loads = 0;
+    engine->AddSceneLoadedListener([&loads](int) { ++loads; });
+    CUtils::LoadScene(1, true);
+    Frames(5);
+    CUtils::LoadScene(2, true);
+    Seconds(1.5);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(engine->CurrentScene(), 1);
+    EXPECT_EQ(Fader().State(), "ScreenFader_In");
+    EXPECT_FALSE(Fader().CurtainOn());
+
+    // The next change fades as the first did.
+    CUtils::LoadScene(0, true);
+    Frames(1);
+    EXPECT_EQ(Fader().State(), "FadeOut");
+    Seconds(1.0);
+    EXPECT_EQ(engine->CurrentScene(), 0);
+    EXPECT_EQ(Fader().State(), "ScreenFader_In");
+}
+
 TEST_F(SceneFlowTest, ReloadLoadsTheActiveSceneAgain) {
     CUtils::LoadScene(2, false);
     Frames(1);
