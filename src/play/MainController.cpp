@@ -150,9 +150,9 @@ void MainController::Update() {
     if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
     if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
     if (in.GetKeyDown(Key::F)) OnHoldClick();
-    // The back key belongs to the dialog on top, and to the continue offer while it is up:
-    // nothing beneath them pauses or resumes.
-    if (in.GetKeyDown(Key::Escape) && !DialogController::BlocksInput() && !IsContinueOffered()) {
+    // Escape belongs to the continue offer while it is up, and to the dialog on
+    // top while there is one: nothing beneath them pauses or resumes.
+    if (in.GetKeyDown(Key::Escape) && !IsContinueOffered() && !DialogController::BlocksInput()) {
         if (gameState == GAMESTATE::PAUSED)
             OnResumeClick();
         else if (gameState == GAMESTATE::PLAYING)

@@ -2,16 +2,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/HomeAds.h"
+#include "board/PieceArt.h"
+#include "platform/Art.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "progress/GameMode.h"
-#include "progress/PlaySfx.h"
-#include "progress/Utils.h"
-#include "ui/CUtils.h"
+#include "screens/GameMode.h"
+#include "screens/HomeController.h"
+#include "screens/MenuWidgets.h"
+#include "screens/ScreenArt.h"
 #include "ui/Dialogs.h"
 #include "ui/FirstSceneController.h"
 #include "ui/PersistentObjects.h"
@@ -19,41 +24,128 @@
 
 namespace {
 
-using platform::Engine;
+using platform::Color;
 using platform::Node;
+using ui::AddImage;
+using ui::AddLabel;
+using ui::MakeBox;
+using ui::MakeNode;
+using ui::MakePanel;
+using ui::NodePtr;
+namespace palette = ui::palette;
 
-// Stores the chosen mode and opens the screen that mode starts on.
-void ChooseMode(int mode, SceneId scene) {
-    PlayButtonSound();
-    Quenby::Utils::SetGameMode(mode);
-    CUtils::LoadScene(scene, false);
+// The title card: a row of the seven piece colours over the game's name.
+NodePtr MakeTitleCard() {
+    auto card = MakePanel("titleCard", 40, 600, 500, 180, palette::kCard, 30);
+    constexpr float cell = 34, gap = 4;
+    constexpr float rowW = 7 * cell + 6 * gap;
+    for (int t = 0; t < 7; ++t) {
+        auto n = MakeBox("titleCell" + std::to_string(t), (500 - rowW) / 2 + static_cast<float>(t) * (cell + gap), 130,
+                         cell, cell);
+        AddImage(*n, Color::White(), board::PieceCell(t));
+        card->AddChild(std::move(n));
+    }
+    AddLabel(*card, "titleText", "方块消除", 72, palette::kTitleGold, 0, 44, 500, 84, true);
+    AddLabel(*card, "subtitleText", "经典无尽 · 闯关挑战", 24, palette::kPale, 0, 12, 500, 34);
+    return card;
 }
 
-std::unique_ptr<Node> MakeModeButton(const std::string& name, const std::string& label, float y, ui::Gradient face,
-                                     int mode, SceneId scene) {
-    auto node = std::make_unique<Node>(name);
-    node->Place({0.5f, 0.5f}, {0, y}, {260, 96});
-    ui::AddButtonFace(*node, label, 40.0f, face, 24).AddListener([mode, scene] { ChooseMode(mode, scene); });
-    return node;
+// A mode button: its face, name and one line about it, with the gold ring that
+// marks it as chosen (`selected`) over it.
+NodePtr MakeModeButton(const std::string& name, const std::string& caption, float x, ui::Gradient face,
+                       platform::Text*& detail, Node*& selected) {
+    auto button = MakeNode(name, {0, 0}, {x, 92}, {220, 132});
+    AddImage(*button, Color::White(), platform::art::Panel(face.top, face.bottom, 26), true);
+    button->AddComponent<platform::Button>();
+    // The caption is the button's own text so the driver reads it on the button.
+    button->AddComponent<platform::Text>(caption, 44, Color::White()).bold = true;
+    button->GetComponent<platform::Text>()->align = platform::TextAlign::Center;
+    detail = &AddLabel(*button, name + "Detail", "", 21, Color{1, 1, 1, 0.92f}, 0, 8, 220, 30);
+
+    auto ring = MakeNode(name + "Selected", {0.5f, 0.5f}, {0, 0}, {236, 148});
+    AddImage(*ring, palette::kTitleGold, platform::art::Outline(30, 5));
+    auto badge = MakeNode("badge", {1, 1}, {-22, -4}, {64, 30});
+    AddImage(*badge, Color::White(), platform::art::Panel(Color::Rgb(255, 226, 120), Color::Rgb(240, 170, 50), 12));
+    badge->AddComponent<platform::Text>("已选", 19, Color::Rgb(110, 60, 10)).bold = true;
+    ring->AddChild(std::move(badge));
+    selected = &button->AddChild(std::move(ring));
+    return button;
+}
+
+NodePtr MakeModeCard(HomeController& controller, screens::GameMode& picker) {
+    auto card = MakePanel("modeCard", 30, 374, 520, 216, palette::kPanel, 26);
+    AddLabel(*card, "modeCaption", "选择模式", 28, palette::kGold, 0, 172, 520, 38, true);
+
+    platform::Text* classicDetail = nullptr;
+    platform::Text* challengeDetail = nullptr;
+    auto classic =
+        MakeModeButton("classicBtn", "经典", 140, palette::kClassicButton, classicDetail, picker.classicSelected);
+    controller.highScoreTxt = classicDetail;
+    classic->GetComponent<platform::Button>()->AddListener(
+        picker, [](screens::GameMode& g) { g.OnSelectMode(screens::GameMode::CLASSIC_MODE); });
+    card->AddChild(std::move(classic));
+
+    auto challenge = MakeModeButton("challengeBtn", "挑战", 380, palette::kChallengeButton, challengeDetail,
+                                    picker.challengeSelected);
+    controller.starTotalTxt = challengeDetail;
+    challenge->GetComponent<platform::Button>()->AddListener(
+        picker, [](screens::GameMode& g) { g.OnSelectMode(screens::GameMode::CHALLENGE_MODE); });
+    card->AddChild(std::move(challenge));
+    return card;
+}
+
+NodePtr MakeDifficultyCard(screens::GameMode& picker) {
+    auto card = MakePanel("difficulty", 30, 166, 520, 196, palette::kPanel, 26);
+    picker.difficulty = &card->AddComponent<platform::Group>();
+    AddLabel(*card, "difficultyCaption", "经典难度", 28, palette::kGold, 0, 152, 520, 38, true);
+
+    auto image = MakeNode("difficultyImage", {0.5f, 0}, {0, 96}, {150, 112});
+    picker.difficultyImage = &AddImage(*image, Color::White());
+    card->AddChild(std::move(image));
+    picker.difficultyName = &AddLabel(*card, "difficultyName", "", 26, Color::White(), 0, 8, 520, 34, true);
+    for (int d = 1; d <= screens::art::kDifficultyCount; ++d)
+        picker.difficulties.push_back(screens::art::DifficultyBadge(d));
+    picker.difficultyNames = {"简单", "普通", "困难", "疯狂"};
+
+    screens::Clicks(card->AddChild(screens::MakeArrowButton("prevBtn", false, {90, 96})))
+        .AddListener(picker, [](screens::GameMode& g) { g.OnPrevClick(); });
+    screens::Clicks(card->AddChild(screens::MakeArrowButton("nextBtn", true, {430, 96})))
+        .AddListener(picker, [](screens::GameMode& g) { g.OnNextClick(); });
+    return card;
 }
 
 }  // namespace
 
-void BuildHomeScene(Engine& /*engine*/, Node& root) {
+void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
+    // First, so the cipher is on before anything of the screen wakes.
     AddFirstSceneObjects(root);
-    AddScreenController(root, "Home", Music::Type::MainMusic);
 
-    root.AddChild(ui::MakeBackdrop(ui::palette::kBackdrop));
+    auto screen = std::make_unique<Node>("homeScreen");
+    screen->Stretch();
+    auto& controller = screen->AddComponent<HomeController>();
+    controller.donotDestroyOnLoad = &AddPersistentTemplate(*screen);
+    auto& picker = screen->AddComponent<screens::GameMode>();
 
-    auto title = std::make_unique<Node>("titleText");
-    title->Place({0.5f, 1.0f}, {0, -200}, {520, 110});
-    title->AddComponent<platform::Text>("方块消除", 72.0f, ui::palette::kTitleGold).bold = true;
-    root.AddChild(std::move(title));
+    screen->AddChild(ui::MakeBackdrop(palette::kBackdrop));
+    // Between the notice buttons (upper left) and the shop (upper right).
+    auto bar = screens::MakeTopBar("topBar");
+    bar->AddChild(screens::MakeCoinPill({341, 48}));
+    screen->AddChild(std::move(bar));
+    Node& area = screen->AddChild(screens::MakeDesignArea("homeContent"));
 
-    root.AddChild(
-        MakeModeButton("classicBtn", "经典", -20, ui::palette::kClassicButton, GameMode::CLASSIC_MODE, SceneId::Play));
-    root.AddChild(MakeModeButton("challengeBtn", "挑战", -150, ui::palette::kChallengeButton, GameMode::CHALLENGE_MODE,
-                                 SceneId::SelectLevel));
+    area.AddChild(MakeTitleCard());
+    area.AddChild(MakeModeCard(controller, picker));
+    area.AddChild(MakeDifficultyCard(picker));
+
+    auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {290, 104}, {320, 86}, palette::kGoButton, 40);
+    screens::Clicks(*play).AddListener(controller, [](HomeController& h) { h.OnPlayClick(); });
+    area.AddChild(std::move(play));
+    auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {290, 32}, {150, 40}, palette::kStrip, 20);
+    screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
+    area.AddChild(std::move(facebook));
+
+    root.AddChild(std::move(screen));
+    // The ad layer's corner: the notice buttons and the shop.
     root.AddChild(MakeHomeAds());
     ui::AddDialogs(root);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The placeholder home screen (scene 0): a title and the two mode buttons.
-// It proves the stack end to end until the real home screen replaces it.
+// Builds the home screen (scene 0): the title card, the mode picker, the
+// classic difficulty picker, the coins and Play.
 
 namespace platform {
 class Engine;

@@ -53,7 +53,7 @@ protected:
     std::string binary;
 };
 
-TEST_F(BinaryDriverTest, ModeButtonsOpenTheirScreensAndStoreTheMode) {
+TEST_F(BinaryDriverTest, ModeButtonsStoreTheModeAndPlayOpensItsScreen) {
     struct Case {
         const char* button;
         int scene;
@@ -74,6 +74,9 @@ TEST_F(BinaryDriverTest, ModeButtonsOpenTheirScreensAndStoreTheMode) {
 
         ASSERT_EQ(game->Ask({{"cmd", "click"}, {"node", c.button}})["ok"], true);
         EXPECT_EQ(game->Ask({{"cmd", "frames"}, {"n", 3}})["frame"], home["frame"].get<long long>() + 3);
+        EXPECT_EQ(game->Ask({{"cmd", "state"}})["scene"], 0);
+        ASSERT_EQ(game->Ask({{"cmd", "click"}, {"node", "playBtn"}})["ok"], true);
+        game->Ask({{"cmd", "frames"}, {"n", 3}});
         EXPECT_EQ(game->Ask({{"cmd", "state"}})["scene"], c.scene);
 
         const json prefs = game->Ask({{"cmd", "prefs"}});

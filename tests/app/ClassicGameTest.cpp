@@ -26,7 +26,8 @@ TEST(ClassicGame, HardDropsTopOutAndTheContinueOfferShows) {
     ASSERT_TRUE(game.Started());
 
     ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
-    ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "classicBtn"}})["ok"], true);
+    // A first run has classic chosen.
+    ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "playBtn"}})["ok"], true);
     ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 5}})["ok"], true);
     json state = game.Ask({{"cmd", "state"}});
     ASSERT_EQ(state["scene"], 2);

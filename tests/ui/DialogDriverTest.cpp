@@ -46,7 +46,7 @@ protected:
 
 TEST_F(DialogDriverTest, PauseFlipASwitchAndPlayOn) {
     Send({{"cmd", "frames"}, {"n", 1}});
-    Click("classicBtn", 30);
+    Click("playBtn", 30);  // a first run has classic chosen
     Click("pauseBtn", 30);
     json state = Send({{"cmd", "state"}});
     EXPECT_EQ(state["dialogs"]["current"], "Pause");

@@ -1,0 +1,45 @@
+#include "screens/HomeController.h"
+
+#include <string>
+
+#include "ads/ZorGlobal.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Text.h"
+#include "progress/ConfigController.h"
+#include "progress/GameMode.h"
+#include "progress/PlaySfx.h"
+#include "progress/Utils.h"
+#include "ui/CUtils.h"
+
+HomeController::HomeController() {
+    sceneName = "Home";
+    music = Music::Type::MainMusic;
+}
+
+void HomeController::Start() {
+    BaseController::Start();
+    if (highScoreTxt != nullptr) highScoreTxt->text = "最高分 " + std::to_string(Quenby::Utils::GetHighScore());
+    if (starTotalTxt != nullptr)
+        starTotalTxt->text = "星星 " + std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" +
+                             std::to_string(3 * Quenby::Utils::GetTotalLevels());
+    ZorGlobal::StartAds().CallAds("flo", nullptr, nullptr);
+    ZorGlobal::StartAds().CallRefreshBanner("ban", true);
+}
+
+void HomeController::OnPlayClick() {
+    ZorGlobal::StartAds().CallAds("pau", nullptr, nullptr);
+    PlayButtonSound();
+    const bool classic = Quenby::Utils::GetGameMode() == GameMode::CLASSIC_MODE;
+    CUtils::LoadScene(classic ? SceneId::Play : SceneId::SelectLevel, false);
+}
+
+void HomeController::OnFacebookClick() {
+    PlayButtonSound();
+    GetEngine().device().OpenURL(FacebookPageLink(ConfigController::Config().facebookPageID));
+}
+
+std::string HomeController::FacebookPageLink(const std::string& pageId) {
+    // The app's web-view form takes a page name as well as a numeric id.
+    return "fb://facewebmodal/f?href=https://www.facebook.com/" + pageId;
+}

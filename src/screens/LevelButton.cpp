@@ -1,0 +1,68 @@
+#include "screens/LevelButton.h"
+
+#include <string>
+
+#include "ads/ZorGlobal.h"
+#include "platform/Button.h"
+#include "platform/Check.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "progress/GameMode.h"
+#include "progress/LevelController.h"
+#include "progress/PlaySfx.h"
+#include "progress/Utils.h"
+#include "ui/CUtils.h"
+
+void LevelButton::Awake() {
+    REQUIRE_FIELD(levelTxt, "LevelButton needs levelTxt");
+    REQUIRE_FIELD(image, "LevelButton needs image");
+    // A copy of a bound button is bound already: the listener follows its owner.
+    if (bound_) return;
+    if (auto* button = GetNode().GetComponent<platform::Button>()) {
+        button->AddListener(this, &LevelButton::OnClick);
+        bound_ = true;
+    }
+}
+
+void LevelButton::Remap(const platform::CloneMap& map) {
+    levelTxt = map.Map(levelTxt);
+    image = map.Map(image);
+    starSlots = map.Map(starSlots);
+    for (platform::Node*& star : stars) star = map.Map(star);
+}
+
+void LevelButton::UpdateLevelState() {
+    level = GetNode().SiblingIndex() + 1;
+    currWorld = LevelController::GetCurrentWorld();
+    unlockLvl = LevelController::GetUnlockLevel(currWorld);
+    locked_ = LevelController::GetUnlockWorld() < currWorld || unlockLvl < level;
+
+    if (levelTxt != nullptr) {
+        levelTxt->text = std::to_string(level);
+        levelTxt->GetNode().SetActive(!locked_);
+    }
+    if (image != nullptr) image->picture = locked_ ? lockSprite : level == unlockLvl ? currentSprite : passSprite;
+    if (starSlots != nullptr) starSlots->SetActive(!locked_);
+
+    const int n = LevelController::GetNumStar(currWorld, level);
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i] != nullptr) stars[i]->SetActive(static_cast<int>(i) < n);
+}
+
+void LevelButton::OnClick() {
+    if (unlockLvl < level) return;
+    ZorGlobal::StartAds().CallAds("pau", nullptr, nullptr);
+    PlayButtonSound();
+    Quenby::Utils::SetGameMode(GameMode::CHALLENGE_MODE);
+    LevelController::SetCurrentLevel(currWorld, level);
+    CUtils::LoadScene(SceneId::Play, false);
+}
+
+const char* LevelButton::FaceName() const {
+    if (image == nullptr) return "none";
+    if (image->picture == lockSprite) return "lock";
+    if (image->picture == currentSprite) return "current";
+    if (image->picture == passSprite) return "pass";
+    return "none";
+}

@@ -1,0 +1,147 @@
+#include "screens/SelectLevelController.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ads/ZorGlobal.h"
+#include "platform/Check.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "progress/Const.h"
+#include "progress/GameMode.h"
+#include "progress/LevelController.h"
+#include "progress/PlaySfx.h"
+#include "progress/Utils.h"
+#include "screens/LevelButton.h"
+#include "ui/CUtils.h"
+#include "ui/DialogController.h"
+
+SelectLevelController::SelectLevelController() {
+    sceneName = "SelectLevel";
+    music = Music::Type::MainMusic;
+}
+
+void SelectLevelController::Awake() {
+    REQUIRE_FIELD(worldName, "SelectLevelController needs worldName");
+    REQUIRE_FIELD(collectTxt, "SelectLevelController needs collectTxt");
+    REQUIRE_FIELD(totalStarTxt, "SelectLevelController needs totalStarTxt");
+    REQUIRE_FIELD(lockedContent, "SelectLevelController needs lockedContent");
+    REQUIRE_FIELD(levelContent, "SelectLevelController needs levelContent");
+    REQUIRE_FIELD(levelButtonTemplate, "SelectLevelController needs levelButtonTemplate");
+    BaseController::Awake();
+    platform::Node& holder = GetNode().CreateChild("discardedLevels");
+    holder.SetActive(false);
+    discarded_ = &holder;
+    inspector_ = GetEngine().AddInspector("levelSelect", [this] { return Inspect(); });
+}
+
+void SelectLevelController::OnDestroy() {
+    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
+    inspector_ = 0;
+}
+
+void SelectLevelController::Start() {
+    BaseController::Start();
+    // Always the highest open world, whichever world was played last.
+    currWorld = std::clamp(LevelController::GetUnlockWorld(), 1, Const::NUM_WORLD);
+    UpdateInfor();
+    UpdateTotalStar();
+}
+
+void SelectLevelController::ClearLevelContent() {
+    if (levelContent == nullptr) return;
+    // The engine destroys at the end of the frame; moving the old buttons out
+    // at once leaves the grid empty for the new page in this same frame.
+    platform::Engine& engine = GetEngine();
+    while (!levelContent->Children().empty()) {
+        platform::Node& child = *levelContent->Children().back();
+        engine.Destroy(child);
+        child.SetParent(*discarded_);
+    }
+}
+
+void SelectLevelController::UpdateInfor() {
+    ClearLevelContent();
+    const int n = Quenby::Utils::GetNumLevels(currWorld);
+    if (levelContent != nullptr && levelButtonTemplate != nullptr) {
+        for (int i = 0; i < n; ++i) {
+            platform::Node& button = GetEngine().Instantiate(*levelButtonTemplate, levelContent);
+            button.layout.scale = {1, 1};
+            // Named by level so the driver and tests can press one.
+            button.SetName("level" + std::to_string(i + 1));
+            button.SetActive(true);
+        }
+    }
+    if (lockedContent != nullptr) lockedContent->SetActive(LevelController::GetUnlockWorld() < currWorld);
+    const auto w = static_cast<std::size_t>(currWorld - 1);
+    if (collectTxt != nullptr) collectTxt->text = "收集 " + std::to_string(Const::UNLOCK_STARS[w]);
+    LevelController::SetCurrentWorld(currWorld);
+    if (worldName != nullptr) worldName->text = std::string(Const::WORLD_NAMES[w]);
+    if (worldNumberTxt != nullptr) worldNumberTxt->text = "第 " + std::to_string(currWorld) + " 世界";
+    if (levelContent == nullptr) return;
+    std::vector<LevelButton*> buttons;
+    for (const auto& child : levelContent->Children())
+        if (auto* b = child->GetComponent<LevelButton>()) buttons.push_back(b);
+    for (LevelButton* b : buttons) b->UpdateLevelState();
+}
+
+void SelectLevelController::UpdateTotalStar() {
+    if (totalStarTxt == nullptr) return;
+    totalStarTxt->text =
+        std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" + std::to_string(3 * Quenby::Utils::GetTotalLevels());
+}
+
+void SelectLevelController::OnNextWorld() {
+    if (currWorld >= Const::NUM_WORLD) return;
+    PlayButtonSound();
+    ++currWorld;
+    UpdateInfor();
+}
+
+void SelectLevelController::OnPrevWorld() {
+    if (currWorld <= 1) return;
+    PlayButtonSound();
+    --currWorld;
+    UpdateInfor();
+}
+
+void SelectLevelController::OnPlayClick() {
+    ZorGlobal::StartAds().CallAds("pau", nullptr, nullptr);
+    PlayButtonSound();
+    Quenby::Utils::SetGameMode(GameMode::CHALLENGE_MODE);
+    // The highest playable level of the world shown.
+    LevelController::SetCurrentLevel(currWorld, LevelController::GetUnlockLevel(currWorld));
+    CUtils::LoadScene(SceneId::Play, false);
+}
+
+void SelectLevelController::OnShopClick() {
+    if (DialogController::instance != nullptr)
+        DialogController::instance->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+}
+
+nlohmann::json SelectLevelController::Inspect() const {
+    const auto text = [](const platform::Text* t) { return t != nullptr ? t->text : std::string(); };
+    nlohmann::json buttons = nlohmann::json::array();
+    if (levelContent != nullptr) {
+        for (const auto& child : levelContent->Children()) {
+            const LevelButton* b = child->GetComponent<LevelButton>();
+            if (b == nullptr) continue;
+            int stars = 0;
+            for (const platform::Node* star : b->stars) stars += star != nullptr && star->ActiveSelf() ? 1 : 0;
+            buttons.push_back({{"level", b->level},
+                               {"locked", b->IsLocked()},
+                               {"face", b->FaceName()},
+                               {"number", b->levelTxt != nullptr && b->levelTxt->GetNode().ActiveSelf()},
+                               {"stars", stars}});
+        }
+    }
+    return {{"currWorld", currWorld},
+            {"worldName", text(worldName)},
+            {"collect", text(collectTxt)},
+            {"totalStars", text(totalStarTxt)},
+            {"lockShown", lockedContent != nullptr && lockedContent->ActiveSelf()},
+            {"buttons", buttons}};
+}

@@ -1,0 +1,177 @@
+#include "screens/SelectLevelScene.h"
+
+#include <memory>
+#include <string>
+
+#include "ads/ShopDialog.h"
+#include "platform/Art.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "screens/GridLayout.h"
+#include "screens/LevelButton.h"
+#include "screens/MenuWidgets.h"
+#include "screens/ScreenArt.h"
+#include "screens/SelectLevelController.h"
+#include "ui/Dialogs.h"
+#include "ui/PersistentObjects.h"
+#include "ui/SceneButtons.h"
+#include "ui/SceneId.h"
+#include "ui/Widgets.h"
+
+namespace {
+
+using platform::Color;
+using platform::Node;
+using ui::AddImage;
+using ui::AddLabel;
+using ui::MakeBox;
+using ui::MakeNode;
+using ui::MakePanel;
+using ui::NodePtr;
+namespace palette = ui::palette;
+
+// The grid: 5 columns of tiles with their three star marks beneath.
+constexpr int kColumns = 5;
+constexpr float kTile = 88;
+constexpr platform::Vec2 kCell{92, 112};
+constexpr platform::Vec2 kSpacing{11, 6};
+constexpr float kStar = 26;
+
+// Three star marks in a row, for the button's earned stars or their empty slots.
+NodePtr MakeStarRow(const std::string& name, Color fill, LevelButton* button) {
+    auto row = MakeNode(name, {0.5f, 0}, {0, 0}, {3 * kStar + 4, kStar}, {0.5f, 0});
+    for (int i = 0; i < 3; ++i) {
+        auto star = MakeBox("star" + std::to_string(i + 1), static_cast<float>(i) * (kStar + 2), 0, kStar, kStar);
+        AddImage(*star, Color::White(), platform::art::Star(52, fill));
+        Node& added = row->AddChild(std::move(star));
+        if (button != nullptr) button->stars.push_back(&added);
+    }
+    return row;
+}
+
+NodePtr MakeLevelButtonTemplate() {
+    auto root = MakeNode("levelButton", {0.5f, 1.0f}, {0, 0}, kCell);
+    auto& button = root->AddComponent<LevelButton>();
+    root->AddComponent<platform::Button>();
+    button.lockSprite = screens::art::LockTile();
+    button.currentSprite = screens::art::CurrentTile();
+    button.passSprite = screens::art::PassTile();
+
+    auto tile = MakeNode("tile", {0.5f, 1.0f}, {0, 0}, {kTile, kTile}, {0.5f, 1.0f});
+    button.image = &AddImage(*tile, Color::White(), button.lockSprite, true);
+    auto number = std::make_unique<Node>("levelTxt");
+    number->Stretch();
+    number->layout.anchoredPosition = {0, 4};
+    button.levelTxt = &number->AddComponent<platform::Text>("1", 40, Color::White());
+    button.levelTxt->bold = true;
+    tile->AddChild(std::move(number));
+    root->AddChild(std::move(tile));
+
+    button.starSlots = &root->AddChild(MakeStarRow("starSlots", Color::Rgb(40, 46, 96), nullptr));
+    root->AddChild(MakeStarRow("stars", palette::kGold, &button));
+    root->SetActive(false);
+    return root;
+}
+
+// The world's name between the two arrows, "第 N 世界" above it.
+NodePtr MakeWorldHeader(SelectLevelController& c) {
+    auto card = MakePanel("worldCard", 20, 664, 540, 118, palette::kCard, 28);
+    c.worldNumberTxt = &AddLabel(*card, "worldNumberTxt", "", 24, palette::kPale, 110, 70, 320, 34);
+    c.worldName = &AddLabel(*card, "worldName", "", 50, palette::kTitleGold, 110, 12, 320, 60, true);
+    screens::Clicks(card->AddChild(screens::MakeArrowButton("prevWorldBtn", false, {62, 59})))
+        .AddListener(c, [](SelectLevelController& s) { s.OnPrevWorld(); });
+    screens::Clicks(card->AddChild(screens::MakeArrowButton("nextWorldBtn", true, {478, 59})))
+        .AddListener(c, [](SelectLevelController& s) { s.OnNextWorld(); });
+    return card;
+}
+
+NodePtr MakeStarTotal(SelectLevelController& c) {
+    auto pill = MakeNode("starTotal", {0, 0}, {290, 630}, {220, 48});
+    AddImage(*pill, Color::White(), platform::art::Panel(Color::Rgb(36, 40, 92), Color::Rgb(24, 28, 66), 24));
+    pill->AddChild(screens::MakeStarIcon("starTotalIcon", 18, 6, 36));
+    c.totalStarTxt = &AddLabel(*pill, "totalStarTxt", "0/0", 30, palette::kGold, 58, 3, 150, 42, true);
+    return pill;
+}
+
+// Covers the grid and Play over a world not yet open; it takes the touches
+// meant for the controls beneath it.
+NodePtr MakeLockPanel(SelectLevelController& c) {
+    // The dimmer reaches past the design area's sides and bottom, which a
+    // screen of another shape shows; its top is the grid's.
+    constexpr float reach = 1200;
+    auto panel = MakeBox("lockedContent", -reach, -reach, platform::Engine::kDesignWidth + 2 * reach, reach + 606);
+    AddImage(*panel, palette::kDimmer, {}, true);
+    auto card = MakeNode("lockCard", {0, 0}, {reach + 290, reach + 343}, {400, 300});
+    AddImage(*card, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28));
+    auto padlock = MakeNode("lockIcon", {0.5f, 1.0f}, {0, -76}, {96, 110});
+    AddImage(*padlock, Color::White(), screens::art::Padlock());
+    card->AddChild(std::move(padlock));
+    AddLabel(*card, "lockTitle", "尚未解锁", 38, palette::kTitleGold, 0, 110, 400, 48, true);
+    // "收集 30 ★ 即可解锁": the count, a star, the rest.
+    c.collectTxt = &AddLabel(*card, "collectTxt", "", 32, Color::White(), 0, 48, 166, 44, true);
+    c.collectTxt->align = platform::TextAlign::Right;
+    card->AddChild(screens::MakeStarIcon("collectStar", 170, 52, 36));
+    auto& rest = AddLabel(*card, "collectRest", "即可解锁", 32, Color::White(), 212, 48, 170, 44, true);
+    rest.align = platform::TextAlign::Left;
+    panel->AddChild(std::move(card));
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
+    auto screen = std::make_unique<Node>("selectLevelScreen");
+    screen->Stretch();
+    auto& c = screen->AddComponent<SelectLevelController>();
+    c.donotDestroyOnLoad = &AddPersistentTemplate(*screen);
+
+    screen->AddChild(ui::MakeBackdrop(palette::kBackdrop));
+
+    auto templates = std::make_unique<Node>("templates");
+    templates->SetActive(false);
+    c.levelButtonTemplate = &templates->AddChild(MakeLevelButtonTemplate());
+    screen->AddChild(std::move(templates));
+
+    // Top bar: back, the title, the coins with the shop's plus.
+    auto bar = screens::MakeTopBar("topBar");
+    auto back = screens::MakeCaptionButton("backBtn", "返回", {70, 56}, {112, 52}, palette::kMenuButton, 26);
+    // The back key is the ad layer's (its quit flow), so only the button goes home.
+    back->AddComponent<ButtonGotoScene>().sceneIndex = static_cast<int>(SceneId::Home);
+    bar->AddChild(std::move(back));
+    auto title = MakeNode("titleText", {0, 0}, {268, 56}, {220, 56});
+    title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold).bold = true;
+    bar->AddChild(std::move(title));
+    bar->AddChild(screens::MakeCoinPill({452, 56}, 140));
+    auto shop = screens::MakeCaptionButton("shopBtn", "+", {548, 56}, {46, 46}, palette::kGoButton, 34);
+    screens::Clicks(*shop).AddListener(c, [](SelectLevelController& s) { s.OnShopClick(); });
+    bar->AddChild(std::move(shop));
+    screen->AddChild(std::move(bar));
+
+    Node& area = screen->AddChild(screens::MakeDesignArea("selectLevelContent"));
+
+    area.AddChild(MakeWorldHeader(c));
+    area.AddChild(MakeStarTotal(c));
+
+    auto gridCard = MakePanel("gridCard", 20, 118, 540, 486, palette::kPanel, 26);
+    auto grid = MakeNode("levelContent", {0.5f, 1.0f}, {0, -10}, {520, 466}, {0.5f, 1.0f});
+    auto& layout = grid->AddComponent<GridLayout>();
+    layout.columns = kColumns;
+    layout.cellSize = kCell;
+    layout.spacing = kSpacing;
+    c.levelContent = &gridCard->AddChild(std::move(grid));
+    area.AddChild(std::move(gridCard));
+
+    auto play = screens::MakeCaptionButton("playBtn", "开始", {290, 62}, {300, 88}, palette::kGoButton, 40);
+    screens::Clicks(*play).AddListener(c, [](SelectLevelController& s) { s.OnPlayClick(); });
+    area.AddChild(std::move(play));
+
+    // Last, so it lies over the grid and Play.
+    c.lockedContent = &area.AddChild(MakeLockPanel(c));
+
+    root.AddChild(std::move(screen));
+    AddShopDialog(ui::AddDialogs(root));
+}

@@ -1,0 +1,139 @@
+// The home screen: the mode picker and the classic difficulty picker, read
+// from and written to the store, and Play opening the chosen mode's screen.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ads/ZorMoxaAdManager.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "progress/Utils.h"
+#include "screens/GameMode.h"
+#include "screens/HomeController.h"
+#include "screens/ScreenArt.h"
+#include "screens/ScreensFixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class HomeScreen : public screenstest::ScreensTest {
+protected:
+    screens::GameMode& Picker() { return Get<screens::GameMode>("homeScreen"); }
+    bool Shown(const std::string& name) { return Node(name).ActiveInHierarchy(); }
+    bool ShowsDifficulty(int d) {
+        return Get<platform::Image>("difficultyImage").picture == screens::art::DifficultyBadge(d);
+    }
+};
+
+TEST_F(HomeScreen, FirstRunChoosesClassicAtDifficultyOneAndPlayGoesStraightToTheBoard) {
+    engine->LoadScene(0);
+    Frames(2);
+    EXPECT_EQ(Ads(), Strings({"flo"}));
+    EXPECT_EQ(ZorMoxaAdManager::instance->ShowBannerAble(), std::make_pair(std::string("ban"), true));
+    EXPECT_NE(HomeController::instance, nullptr);
+
+    EXPECT_TRUE(Shown("classicBtnSelected"));
+    EXPECT_FALSE(Shown("challengeBtnSelected"));
+    EXPECT_EQ(Picker().diff, 1);
+    EXPECT_TRUE(ShowsDifficulty(1));
+    EXPECT_EQ(Get<platform::Text>("difficultyName").text, "简单");
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 1.0f);
+    // Opening the screen writes the mode it shows.
+    EXPECT_TRUE(engine->protectedPrefs().HasKey("game_mode"));
+    EXPECT_EQ(Stored("game_mode"), 0);
+    EXPECT_EQ(Get<platform::Text>("classicBtnDetail").text, "最高分 0");
+    EXPECT_EQ(Get<platform::Text>("challengeBtnDetail").text, "星星 0/144");
+
+    Tap("playBtn");
+    EXPECT_EQ(Ads(), Strings({"pau"}));
+    EXPECT_EQ(Scene(), 2);
+}
+
+TEST_F(HomeScreen, ChallengeDimsTheDifficultyWhoseArrowsStopAndPlayOpensTheLevelSelection) {
+    Open(SceneId::Home);
+    Tap("challengeBtn");
+    EXPECT_EQ(Ads(), Strings({"nat"}));
+    EXPECT_EQ(Stored("game_mode"), 1);
+    EXPECT_FALSE(Shown("classicBtnSelected"));
+    EXPECT_TRUE(Shown("challengeBtnSelected"));
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 0.5f);
+
+    Tap("nextBtn");
+    Picker().OnNextClick();  // even when reached without a touch
+    EXPECT_EQ(Picker().diff, 1);
+    EXPECT_EQ(Quenby::Utils::GetDifficulty(), 1);
+    EXPECT_TRUE(ShowsDifficulty(1));
+
+    Tap("playBtn");
+    EXPECT_EQ(Scene(), 1);
+}
+
+TEST_F(HomeScreen, DifficultyArrowsStopAtOneAndFourAndStoreEveryStep) {
+    Open(SceneId::Home);
+    Tap("prevBtn");
+    EXPECT_EQ(Picker().diff, 1);
+    for (int expected : {2, 3, 4, 4}) {
+        Tap("nextBtn");
+        EXPECT_EQ(Picker().diff, expected);
+        EXPECT_EQ(Stored("difficulty_index"), expected);
+        EXPECT_TRUE(ShowsDifficulty(expected));
+    }
+    EXPECT_EQ(Get<platform::Text>("difficultyName").text, "疯狂");
+    for (int expected : {3, 2, 1, 1}) {
+        Tap("prevBtn");
+        EXPECT_EQ(Picker().diff, expected);
+        EXPECT_EQ(Stored("difficulty_index"), expected);
+    }
+    // Back to classic: the picker is bright and its arrows work again.
+    Tap("challengeBtn");
+    Tap("classicBtn");
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 1.0f);
+    Tap("nextBtn");
+    EXPECT_EQ(Picker().diff, 2);
+}
+
+TEST_F(HomeScreen, ReturningHomeRestoresBothPickersFromTheStore) {
+    Quenby::Utils::SetGameMode(1);
+    Quenby::Utils::SetDifficulty(3);
+    Quenby::Utils::SetHighScore(1250);
+    Open(SceneId::Home);
+    EXPECT_TRUE(Shown("challengeBtnSelected"));
+    EXPECT_FALSE(Shown("classicBtnSelected"));
+    EXPECT_EQ(Picker().diff, 3);
+    EXPECT_TRUE(ShowsDifficulty(3));
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 0.5f);
+    EXPECT_EQ(Get<platform::Text>("classicBtnDetail").text, "最高分 1250");
+
+    Tap("playBtn");
+    EXPECT_EQ(Scene(), 1);
+    Open(SceneId::Home);
+    EXPECT_TRUE(Shown("challengeBtnSelected"));
+    EXPECT_EQ(Picker().diff, 3);
+}
+
+// The store holds any number; the picker has four pictures.
+TEST_F(HomeScreen, AStoredDifficultyOutsideThePicturesShowsTheNearestOne) {
+    const struct { int stored, shown; } cases[] = {{0, 1}, {-3, 1}, {9, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Quenby::Utils::SetDifficulty(c.stored);
+        Open(SceneId::Home);
+        EXPECT_EQ(Picker().diff, c.shown);
+        EXPECT_TRUE(ShowsDifficulty(c.shown));
+    }
+    Tap("nextBtn");
+    EXPECT_EQ(Picker().diff, 4);
+}
+
+TEST_F(HomeScreen, TheFacebookButtonOpensTheConfiguredPageInTheFacebookApp) {
+    Open(SceneId::Home);
+    Tap("facebookBtn");
+    EXPECT_TRUE(engine->log().Contains("open link fb://facewebmodal/f?href=https://www.facebook.com/BrickfallGame"));
+    EXPECT_EQ(Scene(), 0);
+}
+
+}  // namespace
