@@ -239,7 +239,10 @@ bool Bot::Active(const char* node) {
 
 void Bot::StartClassic() {
     Frames(2);
+    // The home screen: choose classic, then Play.
     Click("classicBtn");
+    Frames(2);
+    Click("playBtn");
     Frames(2);
 }
 
