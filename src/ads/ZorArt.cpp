@@ -6,24 +6,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Shading.h"
+
 namespace zorart {
 namespace {
 
 using platform::Color;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-// Signed distance to a rounded rectangle (negative inside).
-float RoundRect(float px, float py, float cx, float cy, float hw, float hh, float r) {
-    const float qx = std::fabs(px - cx) - (hw - r);
-    const float qy = std::fabs(py - cy) - (hh - r);
-    const float ox = std::fmax(qx, 0.0f), oy = std::fmax(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
-}
+using platform::shade::Clamp01;
+using platform::shade::Mix;
+constexpr auto RoundRect = platform::shade::RoundRectDistance;
 
 std::uint32_t Pack(Color c, float coverage) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };

@@ -8,33 +8,20 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Shading.h"
 
 namespace platform::art {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Smooth(float e0, float e1, float x) {
-    const float t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-// Pixel coverage of a shape from its signed distance (negative inside), one pixel wide ramp.
-float Coverage(float d) { return Clamp01(0.5f - d); }
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-Color Lighten(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
-Color Darken(Color c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
-
-// Signed distance to a rounded rectangle given by its centre, half size and radius.
-float RoundRectDistance(float px, float py, float cx, float cy, float hw, float hh, float r) {
-    const float qx = std::fabs(px - cx) - (hw - r);
-    const float qy = std::fabs(py - cy) - (hh - r);
-    const float ox = std::fmax(qx, 0.0f), oy = std::fmax(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
-}
+using platform::shade::Clamp01;
+using platform::shade::Coverage;
+using platform::shade::Darken;
+using platform::shade::Lighten;
+using platform::shade::Mix;
+using platform::shade::RoundRectDistance;
+using platform::shade::Smooth;
 
 // A float RGBA canvas composited with the straight-alpha "over" rule.
 class Canvas {

@@ -11,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
+#include "platform/Shading.h"
 
 namespace screens::art {
 namespace {
@@ -18,24 +19,14 @@ namespace {
 using platform::Color;
 using platform::Picture;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Smooth(float e0, float e1, float x) {
-    const float t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-// Coverage of a pixel from its signed distance to a shape (negative inside).
-float Coverage(float d) { return Clamp01(0.5f - d); }
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-Color Lighten(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
-Color Darken(Color c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
-
-float RoundRect(float px, float py, float cx, float cy, float hw, float hh, float r) {
-    const float qx = std::fabs(px - cx) - (hw - r), qy = std::fabs(py - cy) - (hh - r);
-    const float ox = std::fmax(qx, 0.0f), oy = std::fmax(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
-}
+using platform::shade::Clamp01;
+using platform::shade::Coverage;
+using platform::shade::Darken;
+using platform::shade::Lighten;
+using platform::shade::Mix;
+using platform::shade::RoundRectDistance;
+using platform::shade::Smooth;
+constexpr auto RoundRect = RoundRectDistance;
 float Disc(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
 // Distance to the segment a-b, minus a half thickness: a round-capped stroke.
 float Stroke(float px, float py, float ax, float ay, float bx, float by, float half) {
