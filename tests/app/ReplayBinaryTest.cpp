@@ -1,7 +1,7 @@
 // Replays through the real binary: a game recorded in one process plays back
-// in another to the same digest (headless and in a window), a window run's
-// own clock is replayed exactly, and a run killed by a signal leaves its
-// replay beside the preferences.
+// in another to the same digest (headless and in a window, across resizes),
+// a window run's own clock is replayed exactly, and a run killed by a signal
+// leaves its replay beside the preferences.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -51,6 +51,20 @@ protected:
         return out;
     }
 
+    // Plays `file` back headless and in a window (405 x 720, another shape); both end at `digest`.
+    void ExpectReplaysHeadlessAndInAWindow(const fs::path& file, const std::string& digest) {
+        for (const bool window : {false, true}) {
+            SCOPED_TRACE(window ? "in a window" : "headless");
+            std::vector<std::string> args = {"--replay", file.string()};
+            if (!window) args.insert(args.begin(), "--headless");
+            int status = -1;
+            const std::string out = RunToEnd(args, status, window ? "window" : "headless");
+            EXPECT_EQ(status, 0) << out;
+            EXPECT_NE(out.find("digest: " + digest), std::string::npos) << out;
+            EXPECT_NE(out.find("replay: the digest matches"), std::string::npos) << out;
+        }
+    }
+
     // A few moves of a classic game: a touch on the home screen, keys on the board.
     static void PlaySome(ChildProcess& game) {
         ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
@@ -97,16 +111,43 @@ TEST_F(ReplayBinaryTest, AGameRecordedInOneProcessReplaysInAnotherToTheSameDiges
     EXPECT_NE(recorded.find(R"("t":"pref")"), std::string::npos);
     EXPECT_NE(recorded.find(R"("digest":")" + digest + "\""), std::string::npos) << recorded;
 
-    for (const bool window : {false, true}) {
-        SCOPED_TRACE(window ? "in a window" : "headless");
-        std::vector<std::string> args = {"--replay", file.string()};
-        if (!window) args.insert(args.begin(), "--headless");
-        int status = -1;
-        const std::string out = RunToEnd(args, status, window ? "window" : "headless");
-        EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("digest: " + digest), std::string::npos) << out;
-        EXPECT_NE(out.find("replay: the digest matches"), std::string::npos) << out;
+    ExpectReplaysHeadlessAndInAWindow(file, digest);
+}
+
+// The view, the layout on its edges and where a touch lands follow the
+// screen: a replay runs at the recorded screen, whatever its window's shape.
+TEST_F(ReplayBinaryTest, AGameWithAResizeReplaysAtTheRecordedScreenSizes) {
+    const fs::path file = dir.Path() / "resized.jsonl";
+    std::string digest;
+    {
+        ChildProcess game(binary, {"--headless", "--control", "--seed", "3", "--record", file.string()},
+                          dir.Path() / "record.stderr");
+        ASSERT_TRUE(game.Started());
+        ASSERT_EQ(game.Ask({{"cmd", "resize"}, {"w", 720}, {"h", 1600}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 2}});
+        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "classicBtn"}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 6}});
+        for (const char* key : {"Left", "Space", "Up"}) {
+            game.Ask({{"cmd", "key"}, {"key", key}, {"event", "down"}});
+            game.Ask({{"cmd", "frames"}, {"n", 1}});
+            game.Ask({{"cmd", "key"}, {"key", key}, {"event", "up"}});
+            game.Ask({{"cmd", "frames"}, {"n", 30}});
+        }
+        // In the middle of the game, wider than tall: the pause button moves with the edge.
+        ASSERT_EQ(game.Ask({{"cmd", "resize"}, {"w", 1280}, {"h", 720}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 3}});
+        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "pauseBtn"}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 10}});
+        digest = game.Ask({{"cmd", "digest"}})["digest"];
+        game.Ask({{"cmd", "quit"}});
+        ASSERT_TRUE(game.WaitExit(kExitTimeout));
+        EXPECT_EQ(WEXITSTATUS(game.Status()), 0);
     }
+    const std::string recorded = ReadAll(file);
+    EXPECT_NE(recorded.find(R"("screen":{"w":580,"h":866})"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(R"("t":"screen","f":1,"w":720,"h":1600)"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(R"("w":1280,"h":720)"), std::string::npos) << recorded;
+    ExpectReplaysHeadlessAndInAWindow(file, digest);
 }
 
 TEST_F(ReplayBinaryTest, AWindowRunReplaysHeadlessWithItsOwnFrameTimes) {

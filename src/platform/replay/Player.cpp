@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/replay/ReplayClocks.h"
 
@@ -46,7 +47,10 @@ bool WriteStoredPref(Engine& engine, const StoredPref& pref) {
 }
 
 Player::Player(Engine& engine, ReplayClock& clock, Replay replay)
-    : engine_(engine), clock_(clock), replay_(std::move(replay)), dt_(replay_.header.dt) {}
+    : engine_(engine), clock_(clock), replay_(std::move(replay)), dt_(replay_.header.dt) {
+    // The device's screen starts at its own default in every run; only the engine's is recorded.
+    engine_.SetScreenSize(replay_.header.screen);
+}
 
 void Player::RestorePrefs() {
     Prefs& store = engine_.prefs();
@@ -89,6 +93,10 @@ void Player::Apply(long long frame) {
                     WriteStoredPref(engine_, w.pref);
                 } else if constexpr (std::is_same_v<T, LoadScene>) {
                     engine_.LoadScene(w.scene);
+                } else if constexpr (std::is_same_v<T, ScreenChange>) {
+                    // As the window and the driver set it: the engine's view and the device's screen.
+                    engine_.SetScreenSize(w.size);
+                    if (auto* desktop = dynamic_cast<DesktopDevice*>(&engine_.device())) desktop->SetScreenSize(w.size);
                 } else {
                     engine_.SendMessage(w.object, w.method, w.text);
                 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // Plays a replay back on an engine built from its header (the seed, and a
-// ReplayClock starting at its wall clock): restores the preferences at start,
-// then steps each recorded frame with its length, input and between-frame
-// changes, until the last recorded frame.
+// ReplayClock starting at its wall clock): restores the preferences and the
+// screen size at start, then steps each recorded frame with its length, input,
+// screen changes and between-frame changes, until the last recorded frame.
 
 #include "platform/replay/Replay.h"
 
@@ -17,7 +17,8 @@ class ReplayClock;
 
 class Player {
 public:
-    // `clock` is the engine's own clock (the engine owns it).
+    // `clock` is the engine's own clock (the engine owns it). Sets the engine's
+    // screen to the recorded one: from here on only the replay changes it.
     Player(Engine& engine, ReplayClock& clock, Replay replay);
 
     // Puts the recorded preferences in the store, replacing what was there.

@@ -38,6 +38,8 @@ void Recorder::Start(Engine& engine, Header header) {
         if (const auto value = engine.protectedPrefs().RevealTyped(key))
             header.prefs.push_back({key, value->first, value->second});
     }
+    header.screen = engine.ScreenSize();
+    lastScreen_ = header.screen;
     lastDt_ = header.dt;
     lastWall_ = header.wall;
     Write(HeaderLine(header));
@@ -68,6 +70,11 @@ void Recorder::OnFrameInput(const std::vector<KeyEvent>& keys, const std::vector
         lastDt_ = frameDt_;
         lastWall_ = frameWall_;
         clockNoted_ = false;
+    }
+    // Read as the frame begins, before anything in it lays out or routes a touch.
+    if (const Vec2 screen = engine_->ScreenSize(); !(screen == lastScreen_)) {
+        Add({frame, ScreenChange{screen}});
+        lastScreen_ = screen;
     }
     for (const KeyEvent& k : keys) Add({frame, KeyInput{k.key, k.down}});
     for (const PointerEvent& p : pointer) Add({frame, PointerInput{p.position, p.down}});

@@ -2,7 +2,8 @@
 
 // Writes a replay as the game runs: the header when the engine is ready, then
 // every frame's input as the frame takes it (the engine's Input seam), and the
-// changes the driver makes between frames. Lines reach the file at once (one
+// changes the driver makes between frames, and the screen size whenever a
+// frame finds it changed (a resized window, the driver's resize). Lines reach the file at once (one
 // write per frame that has any), so a run that dies leaves the replay so far.
 
 #include <filesystem>
@@ -58,6 +59,7 @@ private:
     int fd_;
     Engine* engine_ = nullptr;
     std::string pending_;
+    Vec2 lastScreen_;
     double lastDt_ = 0.0;
     double lastWall_ = 0.0;
     double frameDt_ = 0.0;

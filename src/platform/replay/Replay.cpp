@@ -62,6 +62,12 @@ long long Whole(const json& o, const char* name, long long lo, long long hi) {
     return n;
 }
 
+// A screen of whole pixels, as windows and the driver give it.
+Vec2 ScreenSize(const json& o) {
+    const auto w = Whole(o, "w", 1, kMaxScreenSide), h = Whole(o, "h", 1, kMaxScreenSide);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 // A frame's length: what the engine and the driver accept.
 double FrameLength(const json& v) {
     const double dt = Number(v, "dt");
@@ -131,6 +137,9 @@ Header ReadHeader(const json& o) {
     const std::string mode = Text(o, "mode");
     if (mode != "window" && mode != "headless") throw Bad{"\"mode\" must be \"window\" or \"headless\""};
     h.window = mode == "window";
+    const json& screen = Need(o, "screen");
+    if (!screen.is_object()) throw Bad{"\"screen\" must be an object with \"w\" and \"h\""};
+    h.screen = ScreenSize(screen);
     h.channel = Text(o, "channel");
     h.recordBridge = Flag(o, "recordBridge");
     const json& prefs = Need(o, "prefs");
@@ -167,6 +176,8 @@ Event ReadEvent(const json& o, const std::string& kind) {
         Message m{Text(o, "object"), Text(o, "method"), Text(o, "text")};
         if (m.object.empty() || m.method.empty()) throw Bad{"a message names its object and method"};
         e.what = std::move(m);
+    } else if (kind == "screen") {
+        e.what = ScreenChange{ScreenSize(o)};
     } else {
         throw Bad{"unknown line type \"" + kind + "\""};
     }
@@ -263,10 +274,17 @@ std::variant<Replay, ReadError> ReadReplay(std::string_view text) {
 std::string HeaderLine(const Header& h) {
     json prefs = json::array();
     for (const StoredPref& p : h.prefs) prefs.push_back(PrefJson(p));
-    const nlohmann::ordered_json o = {{"replay", "brickfall"},    {"version", kFormatVersion},
-                                      {"seed", h.seed},           {"dt", h.dt},
-                                      {"wall", h.wall},           {"mode", h.window ? "window" : "headless"},
-                                      {"channel", h.channel},     {"recordBridge", h.recordBridge},
+    nlohmann::ordered_json screen = {{"w", static_cast<long long>(h.screen.x)},
+                                     {"h", static_cast<long long>(h.screen.y)}};
+    const nlohmann::ordered_json o = {{"replay", "brickfall"},
+                                      {"version", kFormatVersion},
+                                      {"seed", h.seed},
+                                      {"dt", h.dt},
+                                      {"wall", h.wall},
+                                      {"mode", h.window ? "window" : "headless"},
+                                      {"screen", std::move(screen)},
+                                      {"channel", h.channel},
+                                      {"recordBridge", h.recordBridge},
                                       {"prefs", std::move(prefs)}};
     return o.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -290,6 +308,11 @@ std::string EventLine(const Event& e) {
                 o = {{"t", "pref"}, {"f", e.frame}, {"pref", PrefJson(w.pref)}};
             } else if constexpr (std::is_same_v<T, LoadScene>) {
                 o = {{"t", "load"}, {"f", e.frame}, {"scene", w.scene}};
+            } else if constexpr (std::is_same_v<T, ScreenChange>) {
+                o = {{"t", "screen"},
+                     {"f", e.frame},
+                     {"w", static_cast<long long>(w.size.x)},
+                     {"h", static_cast<long long>(w.size.y)}};
             } else {
                 o = {{"t", "message"}, {"f", e.frame}, {"object", w.object}, {"method", w.method}, {"text", w.text}};
             }

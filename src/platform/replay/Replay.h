@@ -16,7 +16,9 @@
 
 namespace platform::replay {
 
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
+// A screen side in pixels, as far as a replay goes.
+inline constexpr int kMaxScreenSide = 4096;
 
 // One stored preference as the game reads it.
 struct StoredPref {
@@ -30,6 +32,7 @@ struct Header {
     double dt = 1.0 / 60.0;  // a frame's length unless a frame line says otherwise
     double wall = 0.0;       // the wall clock before the first frame
     bool window = false;     // recorded in a window (else headless)
+    Vec2 screen{580.0f, 866.0f};  // the engine's screen in pixels before the first frame
     std::string channel;     // ad channel name; empty: the ad settings' own
     bool recordBridge = false;
     std::vector<StoredPref> prefs;
@@ -62,10 +65,14 @@ struct LoadScene {
 struct Message {
     std::string object, method, text;
 };
+// The engine's screen size from this frame on (the view and the layout follow it).
+struct ScreenChange {
+    Vec2 size;
+};
 
 struct Event {
     long long frame = 0;
-    std::variant<FrameClock, KeyInput, PointerInput, Pause, SetPref, LoadScene, Message> what;
+    std::variant<FrameClock, KeyInput, PointerInput, Pause, SetPref, LoadScene, Message, ScreenChange> what;
 };
 
 struct Replay {

@@ -157,6 +157,7 @@ struct SdlPainter::Impl {
     PixelRect clipNow;
     DisplayList last;
     Letterbox map;
+    std::optional<Vec2> fixedView;
     PainterStats stats;
 
     ~Impl() {
@@ -187,7 +188,7 @@ struct SdlPainter::Impl {
     Letterbox MappingNow() const {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) return map;
-        return ViewMapping(w, h);
+        return fixedView ? Letterbox(w, h, fixedView->x, fixedView->y) : ViewMapping(w, h);
     }
 
     TTF_Font* Font(int px, bool bold) {
@@ -660,6 +661,8 @@ float SdlPainter::MeasureText(const std::string& text, float fontSize, bool bold
 
 const DisplayList& SdlPainter::LastPainted() const { return impl_->last; }
 Letterbox SdlPainter::CurrentMapping() const { return impl_->MappingNow(); }
+
+void SdlPainter::ShowView(std::optional<Vec2> view) { impl_->fixedView = view; }
 
 PainterStats SdlPainter::Stats() const {
     PainterStats s = impl_->stats;

@@ -55,6 +55,9 @@ public:
     const DisplayList& LastPainted() const;
     // The design area's mapping into the output as it is now (follows resizes).
     Letterbox CurrentMapping() const;
+    // Shows a view of this size scaled into the output, with bars where the
+    // shapes differ (a replay's recorded screen); none: the view fills the output.
+    void ShowView(std::optional<Vec2> view);
     PainterStats Stats() const;
     // The renderer's name ("opengl", "software", ...) and whether it is accelerated.
     std::string RendererName() const;

@@ -89,13 +89,18 @@ int RunWindow(Engine& engine, WindowOptions options) {
         int outW = 0, outH = 0, winW = 0, winH = 0;
         SDL_GetRendererOutputSize(SDL_GetRenderer(window.get()), &outW, &outH);
         SDL_GetWindowSize(window.get(), &winW, &winH);
-        // The view follows the window's shape, so a resized window shows more, never bars.
-        const Letterbox map = ViewMapping(outW, outH);
         const Vec2 outputPixels(static_cast<float>(outW), static_cast<float>(outH));
         const Vec2 perPoint(winW > 0 ? static_cast<float>(outW) / static_cast<float>(winW) : 1.0f,
                             winH > 0 ? static_cast<float>(outH) / static_cast<float>(winH) : 1.0f);
-        if (desktop != nullptr) desktop->SetScreenSize(outputPixels);
-        engine.SetScreenSize(outputPixels);
+        if (options.stepFrame) {
+            // A replay's screen is the recorded one: its view is scaled into the window, with bars.
+            painter->ShowView(engine.ViewSize());
+        } else {
+            // The view follows the window's shape, so a resized window shows more, never bars.
+            if (desktop != nullptr) desktop->SetScreenSize(outputPixels);
+            engine.SetScreenSize(outputPixels);
+        }
+        const Letterbox map = painter->CurrentMapping();
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) router.Handle(e, map, outputPixels, perPoint);
@@ -121,6 +126,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
         }
         last = now;
 
+        if (options.stepFrame) painter->ShowView(engine.ViewSize());  // the frame may have changed it
         DisplayList list = BuildDisplayList(engine);
         if (router.TakeRepaint() || list != painter->LastPainted()) painter->Paint(list);
         if (options.launchedAt >= 0.0) {

@@ -13,8 +13,8 @@ namespace {
 using namespace platform::replay;
 
 const std::string kHeader =
-    R"({"replay":"brickfall","version":1,"seed":7,"dt":0.016666666666666666,"wall":1767225600.0,)"
-    R"("mode":"headless","channel":"","recordBridge":false,"prefs":[]})";
+    R"({"replay":"brickfall","version":2,"seed":7,"dt":0.016666666666666666,"wall":1767225600.0,)"
+    R"("mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"prefs":[]})";
 
 TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     Header h;
@@ -24,6 +24,7 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     h.window = true;
     h.channel = "OPPO";
     h.recordBridge = true;
+    h.screen = {405.0f, 720.0f};
     h.prefs = {
         {"game_mode", 1, true}, {"volume", 0.25f, false}, {"music", false, true}, {"ri", std::string("a\"b"), false}};
     const std::vector<Event> events = {
@@ -34,6 +35,7 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
         {3, SetPref{{"current_world", 2, true}}},
         {4, LoadScene{2}},
         {4, Message{"SDKManager", "onAdClose", R"({"type":"30"})"}},
+        {5, ScreenChange{{1920.0f, 1080.0f}}},
     };
     std::string text = HeaderLine(h) + "\n";
     for (const Event& e : events) text += EventLine(e) + "\n";
@@ -48,6 +50,7 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     EXPECT_TRUE(r.header.window);
     EXPECT_EQ(r.header.channel, "OPPO");
     EXPECT_TRUE(r.header.recordBridge);
+    EXPECT_EQ(r.header.screen, h.screen);
     ASSERT_EQ(r.header.prefs.size(), h.prefs.size());
     for (std::size_t i = 0; i < h.prefs.size(); ++i) {
         EXPECT_EQ(r.header.prefs[i].key, h.prefs[i].key);
@@ -101,21 +104,29 @@ TEST(ReplayReader, BadFilesAreRefusedWithTheLineAndTheReason) {
         {"{\"replay\":\"brickfall\"", 1, "not JSON"},
         {"[1,2]", 1, "JSON object"},
         {R"({"replay":"other","version":1})", 1, "not a Brickfall replay"},
-        {R"({"replay":"brickfall","version":2,"seed":1})", 1, "version 2"},
-        {R"({"replay":"brickfall","version":1,"seed":-1,"dt":0.1,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[]})",
+        {R"({"replay":"brickfall","version":1,"seed":1})", 1, "replay version 1 is not"},
+        {R"({"replay":"brickfall","version":2,"seed":-1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"prefs":[]})",
          1, "\"seed\""},
-        {R"({"replay":"brickfall","version":1,"seed":1,"dt":0,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[]})",
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0,"wall":0,"mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"prefs":[]})",
          1, "\"dt\""},
-        {R"({"replay":"brickfall","version":1,"seed":1,"dt":0.1,"wall":0,"mode":"phone","channel":"","recordBridge":false,"prefs":[]})",
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"phone","channel":"","recordBridge":false,"prefs":[]})",
          1, "\"mode\""},
-        {R"({"replay":"brickfall","version":1,"seed":1,"dt":0.1,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[{"key":"k","type":"int","value":"1","protected":false}]})",
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"prefs":[{"key":"k","type":"int","value":"1","protected":false}]})",
          1, "\"value\""},
-        {R"({"replay":"brickfall","version":1,"seed":1,"dt":0.1,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[{"key":"k","type":"int","value":4294967296,"protected":false}]})",
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"prefs":[{"key":"k","type":"int","value":4294967296,"protected":false}]})",
          1, "out of range"},
-        {R"({"replay":"brickfall","version":1,"seed":1,"dt":0.1,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[{"key":"","type":"int","value":1,"protected":false}]})",
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"prefs":[{"key":"","type":"int","value":1,"protected":false}]})",
          1, "key must not be empty"},
-        {R"({"replay":"brickfall","version":1,"seed":1,"dt":0.1,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[{"key":"k","type":"date","value":1,"protected":false}]})",
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"prefs":[{"key":"k","type":"date","value":1,"protected":false}]})",
          1, "\"type\""},
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[]})",
+         1, "missing \"screen\""},
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":[580,866],"channel":"","recordBridge":false,"prefs":[]})",
+         1, "\"screen\" must be an object"},
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":0,"h":866},"channel":"","recordBridge":false,"prefs":[]})",
+         1, "\"w\" is out of range"},
+        {kHeader + "\n" + R"({"t":"screen","f":3,"w":405,"h":5000})", 2, "\"h\" is out of range"},
+        {kHeader + "\n" + R"({"t":"screen","f":3,"w":405.5,"h":720})", 2, "\"w\" must be a whole number"},
         {kHeader + "\n" + R"({"t":"key","f":3,"key":"Q","down":true})", 2, "unknown key"},
         {kHeader + "\n" + R"({"t":"key","f":0,"key":"Up","down":true})", 2, "\"f\""},
         {kHeader + "\n" + R"({"t":"key","f":3.5,"key":"Up","down":true})", 2, "\"f\""},
