@@ -65,10 +65,12 @@ protected:
         }
     }
 
-    // A few moves of a classic game: a touch on the home screen, keys on the board.
+    // A few moves of a classic game: touches on the home screen, keys on the board.
     static void PlaySome(ChildProcess& game) {
         ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
         ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "classicBtn"}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 2}});
+        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "playBtn"}})["ok"], true);
         game.Ask({{"cmd", "frames"}, {"n", 6}});
         for (const char* key : {"Up", "Left", "Space", "Right", "Right", "Space", "F", "Up", "Space"}) {
             game.Ask({{"cmd", "key"}, {"key", key}, {"event", "down"}});
@@ -126,6 +128,8 @@ TEST_F(ReplayBinaryTest, AGameWithAResizeReplaysAtTheRecordedScreenSizes) {
         ASSERT_EQ(game.Ask({{"cmd", "resize"}, {"w", 720}, {"h", 1600}})["ok"], true);
         game.Ask({{"cmd", "frames"}, {"n", 2}});
         ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "classicBtn"}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 2}});
+        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "playBtn"}})["ok"], true);
         game.Ask({{"cmd", "frames"}, {"n", 6}});
         for (const char* key : {"Left", "Space", "Up"}) {
             game.Ask({{"cmd", "key"}, {"key", key}, {"event", "down"}});
