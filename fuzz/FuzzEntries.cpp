@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -27,10 +28,13 @@
 #include "platform/ProtectedPrefs.h"
 #include "platform/RecordingJavaBridge.h"
 #include "platform/Resources.h"
+#include "platform/Web.h"
 #include "platform/automation/Driver.h"
+#include "platform/replay/Replay.h"
 #include "progress/GameMode.h"
 #include "progress/LevelController.h"
 #include "progress/Utils.h"
+#include "ui/GTil.h"
 #include "ui/SceneId.h"
 
 namespace fuzz {
@@ -421,9 +425,110 @@ void DriverHarness::Run(std::string_view text) {
     }
 }
 
+// ---- start-up fetch answer ----
+
+void FetchHarness::Run(std::string_view text) {
+    // Statuses an answer arrives with: 2xx, redirects left unfollowed, errors, no answer.
+    static constexpr long kStatuses[] = {200, 204, 299, 301, 404, 500, 0, 200};
+    platform::WebResponse response;
+    if (!text.empty()) {
+        response.status = kStatuses[static_cast<unsigned char>(text[0]) % std::size(kStatuses)];
+        text.remove_prefix(1);
+    } else {
+        response.status = 200;
+    }
+    response.ok = response.status >= 200 && response.status < 300;
+    if (!response.ok) response.error = "HTTP " + std::to_string(response.status);
+    response.body = std::string(text);
+
+    dir_.Clear();
+    const fs::path file = dir_.Path() / "prefs.json";
+    platform::Log log(false);
+    platform::Prefs store(file, log);
+    store.SetString(GTil::REPORT_KEY, "older");
+    store.SetInt("volume", 3);
+    if (!store.Save()) Fail("the preference file could not be saved");
+    const auto before = store.All();
+
+    GTil::StoreAnswer(response, store);
+
+    // What the answer should leave as "ri", judged apart from the handler.
+    std::optional<std::string> expected;
+    if (response.ok) {
+        const auto root = nlohmann::json::parse(response.body, nullptr, false);
+        if (root.is_object() && root.contains("reportId")) {
+            const auto& id = root["reportId"];
+            expected = id.is_string() ? id.get<std::string>() : id.dump();
+        }
+    }
+    auto wanted = before;
+    if (expected) wanted[GTil::REPORT_KEY] = *expected;
+    if (store.All().size() != wanted.size()) Fail("the fetch answer added or removed a preference");
+    for (const auto& [name, value] : wanted) {
+        const auto it = store.All().find(name);
+        if (it == store.All().end() || !SameValue(it->second, value)) {
+            Fail(expected ? "a \"reportId\" was not stored as \"ri\" (or another key changed)"
+                          : "an answer without a \"reportId\" changed the store");
+        }
+    }
+    // The store on disk is what it holds.
+    platform::Prefs again(file, log);
+    if (again.All().size() != wanted.size()) Fail("the stored fetch answer read back with other keys");
+    for (const auto& [name, value] : wanted) {
+        const auto it = again.All().find(name);
+        if (it == again.All().end() || !SameValue(it->second, value)) Fail("the stored fetch answer read back changed");
+    }
+}
+
+// ---- replay files ----
+
+namespace {
+
+// A replay as the recorder writes it, one line each.
+std::string WriteBack(const platform::replay::Replay& replay) {
+    namespace rp = platform::replay;
+    std::string text = rp::HeaderLine(replay.header) + "\n";
+    for (const rp::Event& event : replay.events) text += rp::EventLine(event) + "\n";
+    if (replay.endFrame) text += rp::EndLine(*replay.endFrame, replay.digest) + "\n";
+    if (replay.crashFrame) text += rp::CrashLine(*replay.crashFrame, replay.crashReason) + "\n";
+    return text;
+}
+
+}  // namespace
+
+void ReplayHarness::Run(std::string_view text) {
+    namespace rp = platform::replay;
+    std::variant<rp::Replay, rp::ReadError> read;
+    try {
+        read = rp::ReadReplay(text);
+    } catch (const std::exception& e) {
+        Fail(std::string("ReadReplay threw: ") + e.what());
+    }
+    const auto* replay = std::get_if<rp::Replay>(&read);
+    if (replay == nullptr) {
+        if (std::get<rp::ReadError>(read).message.empty()) Fail("a replay was refused without a reason");
+        return;
+    }
+    // Written back, it must read to the same replay: the same lines once more,
+    // and the same frames to run.
+    const std::string written = WriteBack(*replay);
+    const auto again = rp::ReadReplay(written);
+    const auto* back = std::get_if<rp::Replay>(&again);
+    if (back == nullptr) {
+        Fail("an accepted replay written back was refused (line " +
+             std::to_string(std::get<rp::ReadError>(again).line) + "): " + std::get<rp::ReadError>(again).message);
+    }
+    if (WriteBack(*back) != written) Fail("an accepted replay written back read back different");
+    if (back->LastFrame() != replay->LastFrame() || back->events.size() != replay->events.size()) {
+        Fail("an accepted replay written back runs other frames");
+    }
+}
+
 // ---- by name ----
 
-std::vector<std::string> TargetNames() { return {"level", "levelplay", "prefs", "sdk", "adrecords", "driver"}; }
+std::vector<std::string> TargetNames() {
+    return {"level", "levelplay", "prefs", "sdk", "adrecords", "driver", "fetch", "replay"};
+}
 
 std::function<void(std::string_view)> MakeHarness(const std::string& target, const fs::path& resources) {
     const auto wrap = [](auto harness) { return [harness](std::string_view input) { harness->Run(input); }; };
@@ -433,6 +538,8 @@ std::function<void(std::string_view)> MakeHarness(const std::string& target, con
     if (target == "sdk") return wrap(std::make_shared<SdkHarness>(resources));
     if (target == "adrecords") return wrap(std::make_shared<AdRecordsHarness>());
     if (target == "driver") return wrap(std::make_shared<DriverHarness>(resources));
+    if (target == "fetch") return wrap(std::make_shared<FetchHarness>());
+    if (target == "replay") return wrap(std::make_shared<ReplayHarness>());
     return {};
 }
 

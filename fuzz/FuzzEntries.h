@@ -135,7 +135,29 @@ private:
     std::unique_ptr<Game> game_;
 };
 
-// The fuzz targets by name ("level", "levelplay", "prefs", "sdk", "adrecords", "driver").
+// The start-up fetch answer: the first byte picks the HTTP status (a 2xx, an
+// error status or no answer at all), the rest is the body, handed to
+// GTil::StoreAnswer on a plain store that already holds an older "ri". Only a
+// 2xx answer that is a JSON object with "reportId" may change "ri"; nothing
+// else in the store may change, and what it keeps must load back from its file.
+class FetchHarness {
+public:
+    void Run(std::string_view text);
+
+private:
+    ScratchDir dir_;
+};
+
+// A replay file: ReadReplay must refuse or accept it without throwing, and an
+// accepted replay written back with the recorder's line writers must read back
+// to the same replay.
+class ReplayHarness {
+public:
+    void Run(std::string_view text);
+};
+
+// The fuzz targets by name ("level", "levelplay", "prefs", "sdk", "adrecords",
+// "driver", "fetch", "replay").
 std::vector<std::string> TargetNames();
 // A harness of that target, as a function of one input; empty for an unknown name.
 std::function<void(std::string_view)> MakeHarness(const std::string& target, const std::filesystem::path& resources);
