@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -18,6 +19,24 @@ namespace platform {
 class Log;
 
 using PrefValue = std::variant<int, float, bool, std::string>;
+
+// Writes one value through either store (plain or protected); both offer the same setters.
+template <class Store>
+void WritePref(Store& store, const std::string& key, const PrefValue& value) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int>)
+                store.SetInt(key, x);
+            else if constexpr (std::is_same_v<T, float>)
+                store.SetFloat(key, x);
+            else if constexpr (std::is_same_v<T, bool>)
+                store.SetBool(key, x);
+            else
+                store.SetString(key, x);
+        },
+        value);
+}
 
 class Prefs {
 public:

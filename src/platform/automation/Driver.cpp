@@ -97,24 +97,6 @@ Json PrefToJson(const PrefValue& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
-// Writes one value through either store; both offer the same setters.
-template <class Store>
-void WritePref(Store& store, const std::string& key, const PrefValue& value) {
-    std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, int>)
-                store.SetInt(key, x);
-            else if constexpr (std::is_same_v<T, float>)
-                store.SetFloat(key, x);
-            else if constexpr (std::is_same_v<T, bool>)
-                store.SetBool(key, x);
-            else
-                store.SetString(key, x);
-        },
-        value);
-}
-
 // Visits every node of a subtree, parents before children, in child order.
 template <class F>
 void Walk(Node& node, F&& visit) {

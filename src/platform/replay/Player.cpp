@@ -10,32 +10,15 @@ namespace platform::replay {
 
 namespace {
 
-template <class Store>
-void Put(Store& store, const std::string& key, const PrefValue& value) {
-    std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, int>)
-                store.SetInt(key, x);
-            else if constexpr (std::is_same_v<T, float>)
-                store.SetFloat(key, x);
-            else if constexpr (std::is_same_v<T, bool>)
-                store.SetBool(key, x);
-            else
-                store.SetString(key, x);
-        },
-        value);
-}
-
 void PutPref(Engine& engine, const StoredPref& pref) {
     if (pref.enciphered) {
         ProtectedPrefs& p = engine.protectedPrefs();
         const bool was = p.Encryption();
         p.SetEncryption(true);
-        Put(p, pref.key, pref.value);
+        WritePref(p, pref.key, pref.value);
         p.SetEncryption(was);
     } else {
-        Put(engine.prefs(), pref.key, pref.value);
+        WritePref(engine.prefs(), pref.key, pref.value);
     }
 }
 
