@@ -75,31 +75,38 @@ TEST(BotGame, ClearsTheFirstLevelThroughKeysAlone) {
     EXPECT_GT(r.remainTime, 0.0);
 }
 
-TEST(BotGame, AtAPlayersPaceInputsComeATenthOfASecondApart) {
-    testsupport::TempDir dir;
-    const fs::path file = dir.Path() / "human.jsonl";
-    {
-        bot::Session session(Options(4, file));
-        bot::BotOptions o;
-        o.pace = bot::Pace::Human;
-        o.maxPieces = 6;
-        bot::Bot player(session, o);
-        player.StartClassic();
-        const bot::GameResult r = player.Play();
-        EXPECT_EQ(r.pieces, 6) << r.why;
-        session.Finish();
+TEST(BotGame, AtAPlayersPaceKeysComeNoFasterThanThePaceAllows) {
+    struct Case {
+        bot::Pace pace;
+        long long gap;  // frames at least between two key presses
+    };
+    for (const Case c : {Case{bot::Pace::Strong, 6}, Case{bot::Pace::Ordinary, 9}}) {
+        SCOPED_TRACE(bot::PaceName(c.pace));
+        testsupport::TempDir dir;
+        const fs::path file = dir.Path() / "paced.jsonl";
+        {
+            bot::Session session(Options(4, file));
+            bot::BotOptions o;
+            o.pace = c.pace;
+            o.maxPieces = 6;
+            bot::Bot player(session, o);
+            player.StartClassic();
+            const bot::GameResult r = player.Play();
+            EXPECT_EQ(r.pieces, 6) << r.why;
+            session.Finish();
+        }
+        const Replay replay = ReadFile(file);
+        long long last = -1000;
+        int downs = 0;
+        for (const Event& e : replay.events) {
+            const auto* key = std::get_if<KeyInput>(&e.what);
+            if (key == nullptr || !key->down) continue;
+            ++downs;
+            EXPECT_GE(e.frame - last, c.gap) << "at frame " << e.frame;
+            last = e.frame;
+        }
+        EXPECT_GT(downs, 6);
     }
-    const Replay replay = ReadFile(file);
-    long long last = -1000;
-    int downs = 0;
-    for (const Event& e : replay.events) {
-        const auto* key = std::get_if<KeyInput>(&e.what);
-        if (key == nullptr || !key->down) continue;
-        ++downs;
-        EXPECT_GE(e.frame - last, 6) << "at frame " << e.frame;
-        last = e.frame;
-    }
-    EXPECT_GT(downs, 6);
 }
 
 TEST(BotGame, AGameItPlaysReplaysToTheSameDigestHereAndInANewProcess) {

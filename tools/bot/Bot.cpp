@@ -17,7 +17,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFramesPerSecond = 60;
-constexpr int kHumanFramesPerInput = kFramesPerSecond / 10;
+constexpr int kStrongFramesPerInput = kFramesPerSecond / 10;
+constexpr int kOrdinaryFramesPerInput = 9;   // 6.7 a second
+constexpr int kOrdinaryReactionFrames = 18;  // 0.3 s from a new piece to the first input
 constexpr int kSpawnColumn = 5;
 constexpr int kSpawnRow = 19;
 // Prefer the held piece only when it is clearly better: a swap costs an input.
@@ -72,6 +74,8 @@ struct Look {
     int score = 0;
     int lines = 0;
     double remainTime = 0.0;
+    double totalTime = 0.0;
+    bool offered = false;  // a continue is on offer
 };
 
 std::optional<Look> Read(platform::Engine& engine) {
@@ -87,6 +91,8 @@ std::optional<Look> Read(platform::Engine& engine) {
     look.score = g.at("score").get<int>();
     look.lines = g.at("lines").get<int>();
     look.remainTime = g.at("remainTime").get<double>();
+    look.totalTime = g.at("totalTime").get<double>();
+    look.offered = g.at("continueOffered").get<bool>();
     if (g.at("hold").is_number_integer()) look.hold = g.at("hold").get<int>();
     if (g.at("next").is_number_integer()) look.next = g.at("next").get<int>();
     std::vector<Cell> activeCells;
@@ -164,6 +170,42 @@ std::optional<Choice> Best(const Board& board, const Piece& piece, const std::se
 
 }  // namespace
 
+bool ParsePace(const std::string& text, Pace& out) {
+    if (text == "strong" || text == "human")
+        out = Pace::Strong;
+    else if (text == "ordinary")
+        out = Pace::Ordinary;
+    else if (text == "full")
+        out = Pace::Full;
+    else
+        return false;
+    return true;
+}
+
+const char* PaceName(Pace pace) {
+    switch (pace) {
+        case Pace::Strong:
+            return "strong";
+        case Pace::Ordinary:
+            return "ordinary";
+        case Pace::Full:
+            return "full";
+    }
+    return "full";
+}
+
+int Bot::FramesPerInput() const {
+    switch (options_.pace) {
+        case Pace::Strong:
+            return kStrongFramesPerInput;
+        case Pace::Ordinary:
+            return kOrdinaryFramesPerInput;
+        case Pace::Full:
+            return 1;
+    }
+    return 1;
+}
+
 void Bot::Frames(int n) {
     Release();
     Step(n);
@@ -196,9 +238,9 @@ void Bot::Tap(const char* key) {
     Send(k, true);
     Step(1);
     ++inputs_;
-    if (options_.pace == Pace::Human) {
+    if (options_.pace != Pace::Full) {
         Send(k, false);
-        Step(kHumanFramesPerInput - 1);
+        Step(FramesPerInput() - 1);
     } else {
         held_ = k;
     }
@@ -223,12 +265,12 @@ void Bot::SoftDrop(int rows) {
         if (!now || *now <= *from - rows) break;
     }
     session_.Command(R"({"cmd":"key","key":"Down","event":"up"})");
-    Frames(options_.pace == Pace::Human ? kHumanFramesPerInput : 1);
+    Frames(FramesPerInput());
 }
 
 void Bot::Click(const char* node) {
     session_.Command(std::string(R"({"cmd":"click","node":")") + node + "\"}");
-    Frames(options_.pace == Pace::Human ? kHumanFramesPerInput : 2);
+    Frames(options_.pace == Pace::Full ? 2 : FramesPerInput());
     ++inputs_;
 }
 
@@ -253,6 +295,8 @@ void Bot::StartLevel(int world, int level) {
     };
     Frames(1);
     set("game_mode", 1);
+    // A fresh wallet pays for the first continue only; a bot told to take more brings the coins.
+    if (options_.maxContinues > 1) set("coins", 1000);
     set("current_world", world);
     set("current_level_world_" + std::to_string(world), level);
     session_.Command(R"({"cmd":"load","scene":2})");
@@ -266,11 +310,14 @@ GameResult Bot::Play() {
     const long long limit = static_cast<long long>(options_.maxSeconds * kFramesPerSecond);
     bool planned = false;
     bool dropped = false;
+    bool reacted = false;   // the reaction to the piece in play is over
+    bool answered = false;  // the continue dialog on screen has had its answer
     Choice plan;
     const auto finish = [&](const Look& look, std::string why) {
         result.score = look.score;
         result.lines = look.lines;
         result.remainTime = look.remainTime;
+        result.usedTime = look.totalTime - look.remainTime;
         result.frames = engine.time().frameCount - start;
         result.inputs = inputs_;
         result.why = std::move(why);
@@ -287,6 +334,7 @@ GameResult Bot::Play() {
         const Look& look = *seen;
         if (engine.time().frameCount - start > limit) return finish(look, "out of time for the bot");
         if (Active("continuePanel")) {
+            // The classic offer.
             if (result.continues < options_.maxContinues) {
                 ++result.continues;
                 Click("continueBtn");
@@ -295,6 +343,18 @@ GameResult Bot::Play() {
             }
             continue;
         }
+        if (look.offered && !answered) {
+            // The challenge offer: more time for coins. It stays up while it closes.
+            answered = true;
+            if (result.continues < options_.maxContinues) {
+                ++result.continues;
+                Click("yesBtn");
+            } else {
+                Click("noBtn");
+            }
+            continue;
+        }
+        if (!look.offered) answered = false;
         if (look.state == "ENDGAME") {
             result.ended = true;
             result.completed = look.mode == 1 && look.staticCells.empty();
@@ -307,7 +367,7 @@ GameResult Bot::Play() {
         if (!look.live) {
             // Landing, clearing or waiting for the next piece.
             if (dropped) ++result.pieces;
-            dropped = planned = false;
+            dropped = planned = reacted = false;
             Frames(1);
             continue;
         }
@@ -318,6 +378,14 @@ GameResult Bot::Play() {
         }
         if (options_.maxPieces > 0 && result.pieces >= options_.maxPieces) return finish(look, "piece limit");
 
+        if (!reacted) {
+            // A player looks at a new piece before the first key.
+            reacted = true;
+            if (options_.pace == Pace::Ordinary) {
+                Frames(kOrdinaryReactionFrames);
+                continue;
+            }
+        }
         if (!planned) {
             std::optional<Choice> best = Best(look.board, look.active, look.staticCells, options_.weights,
                                               look.next.value_or(kUnknown), look.topRow);
@@ -345,7 +413,7 @@ GameResult Bot::Play() {
         }
         if (plan.hold) {
             Tap("F");
-            planned = false;  // a new piece: plan again, without the hold
+            planned = reacted = false;  // a new piece: plan again, without the hold
             continue;
         }
         std::optional<std::vector<Move>> path = PathTo(look.board, look.active, plan.placement.rested);

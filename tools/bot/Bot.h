@@ -15,9 +15,14 @@ namespace bot {
 class Session;
 
 enum class Pace {
-    Human,  // at most 10 inputs a second
-    Full,   // an input every other frame
+    Strong,    // a strong player: at most 10 inputs a second
+    Ordinary,  // an ordinary player: 0.3 s to react to each piece, then about 6.7 inputs a second
+    Full,      // an input every frame
 };
+
+// "strong" (or "human"), "ordinary", "full"; false for anything else.
+bool ParsePace(const std::string& text, Pace& out);
+const char* PaceName(Pace pace);
 
 struct BotOptions {
     Pace pace = Pace::Full;
@@ -37,6 +42,7 @@ struct GameResult {
     int score = 0;
     int lines = 0;
     double remainTime = 0.0;
+    double usedTime = 0.0;  // game time played: the time given (with continues) less what was left
     long long frames = 0;
     std::string why;  // how the game came to an end, or why the bot stopped
 };
@@ -62,6 +68,7 @@ private:
     void SoftDrop(int rows);
     void Click(const char* node);
     bool Active(const char* node);
+    int FramesPerInput() const;
 
     Session& session_;
     BotOptions options_;

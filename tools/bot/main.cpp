@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Bot.h"
 #include "Session.h"
 #include "platform/Resources.h"
@@ -18,15 +20,19 @@ namespace {
 
 const char* const kUsage =
     "usage: brickfall-bot [--classic | --level W-L | --proof] [--seed N] [--seeds N] [--levels W-L,...]\n"
-    "                     [--pace human|full] [--continues N] [--pieces N] [--resources DIR] [--record FILE]\n"
+    "                     [--pace strong|ordinary|full] [--continues N] [--pieces N] [--resources DIR]\n"
+    "                     [--record FILE] [--json]\n"
     "  --classic         one classic game from the home screen (the default)\n"
     "  --level W-L       one challenge level, world W, level L\n"
-    "  --proof           every level (or --levels) over seeds 1..--seeds at full speed; exit 1 naming the\n"
-    "                    levels not completed. One continue on levels 4-16 to 4-20, none elsewhere\n"
-    "  --pace            human: at most 10 inputs a second; full (default): as fast as the game takes them\n"
-    "  --continues N     classic: continues to take at a top-out (default 0)\n"
+    "  --proof           every level (or --levels) over seeds 1..--seeds at the strong pace; exit 1 naming\n"
+    "                    the levels not completed. One continue on levels 4-16 to 4-20, none elsewhere\n"
+    "  --pace            strong (or human): at most 10 inputs a second; ordinary: 0.3 s to react to each\n"
+    "                    piece, then 6.7 inputs a second; full: as fast as the game takes them (the default\n"
+    "                    for one game; the proof plays at the strong pace unless told)\n"
+    "  --continues N     continues to take when offered (default 0; a level: what the proof allows)\n"
     "  --pieces N        stop after N pieces\n"
     "  --record FILE     write the game's replay (one game only)\n"
+    "  --json            one JSON object per game instead of the text line\n"
     "  --weights H,R,O,B,S  the board score: height, rows, holes, bumpiness, the level's cells cleared\n";
 
 constexpr int kWorlds = 4;
@@ -50,6 +56,23 @@ bool ParseLevel(const std::string& text, Level& out) {
            out.level <= kLevelsPerWorld;
 }
 
+std::string Json(const std::string& game, int seed, bot::Pace pace, const bot::GameResult& r) {
+    return nlohmann::json{{"game", game},
+                          {"seed", seed},
+                          {"pace", bot::PaceName(pace)},
+                          {"completed", r.completed},
+                          {"why", r.why},
+                          {"pieces", r.pieces},
+                          {"inputs", r.inputs},
+                          {"continues", r.continues},
+                          {"score", r.score},
+                          {"lines", r.lines},
+                          {"remainTime", r.remainTime},
+                          {"usedTime", r.usedTime},
+                          {"frames", r.frames}}
+        .dump();
+}
+
 std::string Describe(const bot::GameResult& r) {
     std::string s = r.why + ", score " + std::to_string(r.score) + ", " + std::to_string(r.lines) + " rows, " +
                     std::to_string(r.pieces) + " pieces, " + std::to_string(r.inputs) + " inputs, " +
@@ -66,7 +89,7 @@ int ContinuesAllowed(const Level& l) { return l.world == kWorlds && l.level > kL
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool proof = false;
+    bool proof = false, json = false, paceGiven = false, continuesGiven = false;
     std::optional<Level> one;
     std::vector<Level> levels;
     int seed = 1, seeds = 1, continues = 0, pieces = 0;
@@ -119,15 +142,17 @@ int main(int argc, char** argv) {
             number(seeds);
         } else if (a == "--continues") {
             number(continues);
+            continuesGiven = true;
         } else if (a == "--pieces") {
             number(pieces);
         } else if (a == "--pace") {
-            const std::string v = value();
-            if (v != "human" && v != "full") {
-                std::cerr << "brickfall-bot: --pace is human or full\n";
+            if (!bot::ParsePace(value(), options.pace)) {
+                std::cerr << "brickfall-bot: --pace is strong, ordinary or full\n";
                 return 2;
             }
-            options.pace = v == "human" ? bot::Pace::Human : bot::Pace::Full;
+            paceGiven = true;
+        } else if (a == "--json") {
+            json = true;
         } else if (a == "--resources") {
             session.resources = value();
         } else if (a == "--record") {
@@ -162,15 +187,19 @@ int main(int argc, char** argv) {
             session.seed = static_cast<std::uint64_t>(seed);
             bot::Session game(session);
             bot::BotOptions o = options;
-            o.maxContinues = one ? ContinuesAllowed(*one) : continues;
+            o.maxContinues = one && !continuesGiven ? ContinuesAllowed(*one) : continues;
             bot::Bot player(game, o);
             if (one)
                 player.StartLevel(one->world, one->level);
             else
                 player.StartClassic();
             const bot::GameResult r = player.Play();
-            std::cout << (one ? one->Name() : std::string("classic")) << " seed " << seed << ": " << Describe(r)
-                      << "\ndigest: " << game.Finish() << std::endl;
+            const std::string name = one ? one->Name() : std::string("classic");
+            const std::string digest = game.Finish();
+            if (json)
+                std::cout << Json(name, seed, options.pace, r) << std::endl;
+            else
+                std::cout << name << " seed " << seed << ": " << Describe(r) << "\ndigest: " << digest << std::endl;
             return one && !r.completed ? 1 : 0;
         }
 
@@ -181,7 +210,7 @@ int main(int argc, char** argv) {
             std::cerr << "brickfall-bot: --record takes one game, not the proof\n";
             return 2;
         }
-        options.pace = bot::Pace::Full;
+        if (!paceGiven) options.pace = bot::Pace::Strong;
         std::vector<std::string> failed;
         for (const Level& l : levels) {
             std::string why;
@@ -193,7 +222,10 @@ int main(int argc, char** argv) {
                 bot::Bot player(game, o);
                 player.StartLevel(l.world, l.level);
                 const bot::GameResult r = player.Play();
-                std::cout << l.Name() << " seed " << s << ": " << Describe(r) << std::endl;
+                if (json)
+                    std::cout << Json(l.Name(), s, options.pace, r) << std::endl;
+                else
+                    std::cout << l.Name() << " seed " << s << ": " << Describe(r) << std::endl;
                 if (!r.completed) why += (why.empty() ? "" : "; ") + ("seed " + std::to_string(s) + " " + r.why);
             }
             if (!why.empty()) failed.push_back(l.Name() + " (" + why + ")");
