@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""The curve's rules of tools/level-report on small made-up measurements."""
+
+import importlib.machinery
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+report = importlib.machinery.SourceFileLoader(
+    "level_report", os.path.join(HERE, "..", "..", "tools", "level-report")).load_module()
+
+
+def game(world, level, pace, seed, used, pieces=10, continues=0, completed=True):
+    return {"world": world, "level": level, "pace": pace, "seed": seed, "usedTime": used, "pieces": pieces,
+            "continues": continues, "completed": completed}
+
+
+def world_games(world, limits, ordinary_used, strong_used=None, **ordinary_extra):
+    """Three seeds a level, the same figures on each unless a list per seed is given."""
+    games = []
+    for l, used in enumerate(ordinary_used, start=1):
+        for s in range(1, 4):
+            u = used[s - 1] if isinstance(used, list) else used
+            extra = {k: (v[l - 1][s - 1] if isinstance(v[l - 1], list) else v[l - 1])
+                     for k, v in ordinary_extra.items()}
+            games.append(game(world, l, "ordinary", s, u, **extra))
+            strong = strong_used[l - 1] if strong_used else min(u, limits[(world, l)]) * 0.7
+            games.append(game(world, l, "strong", s, strong))
+    return games
+
+
+class CurveRules(unittest.TestCase):
+    def problems(self, games, limits):
+        return report.check(report.summarise(games, limits))
+
+    def test_a_falling_curve_keeps_the_rules(self):
+        limits = {(1, l): 40 for l in (1, 2, 3)}
+        # Spare per piece 2.0, 1.8, 1.6 over 10 pieces.
+        self.assertEqual(self.problems(world_games(1, limits, [20, 22, 24]), limits), [])
+
+    def test_each_broken_rule_names_its_level(self):
+        cases = [
+            # (what, ordinary time played per level, extra, the problem expected)
+            ("a rise past the wobble", [20, 24, 19], {}, "1-3: 2.10 s to spare per piece, more than 1.60"),
+            ("a cliff", [10, 30, 31], {}, "1-2: 1.00 s to spare per piece after 3.00: a cliff"),
+            ("world 1 with a continue", [20, 22, 24], {"continues": [0, [0, 1, 0], 0]},
+             "1-2: world 1 failed the ordinary player"),
+        ]
+        for what, used, extra, expected in cases:
+            with self.subTest(what):
+                limits = {(1, l): 40 for l in (1, 2, 3)}
+                found = self.problems(world_games(1, limits, used, **extra), limits)
+                self.assertTrue(any(p.startswith(expected) for p in found), found)
+
+    def test_the_strong_player_must_finish_with_time_left(self):
+        limits = {(2, 1): 40}
+        found = self.problems(world_games(2, limits, [30], strong_used=[39]), limits)
+        self.assertIn("2-1: the strong player had only 1.0 s left", found)
+
+    def test_the_last_five_of_world_4_need_one_continue_for_the_ordinary_player(self):
+        limits = {(4, l): 60 for l in range(1, 21)}
+        # Falling spare everywhere; level 16 gives the ordinary player enough time, 17 needs a continue.
+        used = [20 + l for l in range(1, 21)]
+        continues = [0] * 16 + [1, 1, 1, 1]
+        found = self.problems(world_games(4, limits, used, continues=continues), limits)
+        self.assertIn("4-16: the ordinary player should need one continue, took [0, 0, 0]", found)
+        self.assertFalse(any(p.startswith("4-17") for p in found), found)
+
+    def test_a_world_must_start_easier_than_the_last_one_ended(self):
+        limits = {(1, 20): 40, (2, 1): 40}
+        games = [g for g in world_games(1, {(1, l): 40 for l in range(1, 21)}, [20] * 20) if g["level"] == 20]
+        games += world_games(2, limits, [25])
+        found = self.problems(games, limits)
+        self.assertIn("2-1: starts no easier (1.50 s per piece) than world 1 ended (2.00)", found)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
