@@ -1,6 +1,8 @@
 // brickfall-floor: the least a program drawing every frame pays. It opens a
 // window of the game's size with the game's renderer and only clears and
 // presents it, 60 times a second, so tools/bench can set the game beside it.
+// --texture also draws one blended picture over the window each frame, to tell
+// what the renderer's first textured draw costs at start.
 
 #include <algorithm>
 #include <charconv>
@@ -33,12 +35,15 @@ bool ParseSeconds(const char* text, double& out) {
 int main(int argc, char** argv) {
     const double launchedAt = Now();
     double runSeconds = 0.0;  // 0 runs until closed
+    bool texture = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc && ParseSeconds(argv[i + 1], runSeconds)) {
             ++i;
+        } else if (a == "--texture") {
+            texture = true;
         } else {
-            std::fprintf(stderr, "usage: brickfall-floor [--seconds S]\n");
+            std::fprintf(stderr, "usage: brickfall-floor [--seconds S] [--texture]\n");
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
@@ -67,6 +72,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sdl: window %dx%d on %s, renderer %s\n", kWidth, kHeight, SDL_GetCurrentVideoDriver(),
                  info.name != nullptr ? info.name : "?");
 
+    SDL_Texture* picture = nullptr;
+    if (texture) {
+        // Half-transparent stripes, blended as the game blends its pictures.
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+        if (picture == nullptr) {
+            std::fprintf(stderr, "brickfall-floor: cannot make a texture: %s\n", SDL_GetError());
+        } else {
+            Uint32 pixels[64 * 64];
+            for (int p = 0; p < 64 * 64; ++p) pixels[p] = (p / 64) % 8 < 4 ? 0x80c0d0e0u : 0x40203040u;
+            SDL_UpdateTexture(picture, nullptr, pixels, 64 * static_cast<int>(sizeof(Uint32)));
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        }
+    }
+
     const double start = Now();
     double nextFrame = start;
     bool first = true, quit = false;
@@ -77,6 +96,7 @@ int main(int argc, char** argv) {
         if (quit) break;
         SDL_SetRenderDrawColor(renderer, 24, 28, 40, 255);
         SDL_RenderClear(renderer);
+        if (picture != nullptr) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         if (first) {
             std::fprintf(stderr, "first frame shown %d ms after launch\n",
@@ -91,6 +111,7 @@ int main(int argc, char** argv) {
         const double wait = nextFrame - now;
         if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    if (picture != nullptr) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
