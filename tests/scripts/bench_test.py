@@ -2,22 +2,21 @@
 """tools/bench's measuring parts against real processes: CPU time and peak memory
 read from /proc, log lines caught as they come, replay lengths read from the end line."""
 
-import importlib.machinery
-import importlib.util
 import json
 import os
 import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 from pathlib import Path
 
 BENCH = Path(__file__).resolve().parent.parent.parent / "tools" / "bench"
-_loader = importlib.machinery.SourceFileLoader("bench", str(BENCH))
-_spec = importlib.util.spec_from_loader("bench", _loader)
-bench = importlib.util.module_from_spec(_spec)
-_loader.exec_module(bench)
+# tools/bench has no .py ending: load it as a module by hand.
+bench = types.ModuleType("bench")
+bench.__file__ = str(BENCH)
+exec(compile(BENCH.read_text(), str(BENCH), "exec"), bench.__dict__)
 
 # A child that names itself awkwardly (spaces and a parenthesis, as /proc/<pid>/stat shows it),
 # then burns CPU or holds memory as told, and says when it is done.
