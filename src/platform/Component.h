@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace platform {
@@ -50,8 +51,9 @@ private:
 class Component {
 public:
     Component() = default;
-    // A copy belongs to no node until it is attached; engine bookkeeping is not copied.
-    Component(const Component& other) : enabled(other.enabled) {}
+    // A copy belongs to no node until it is attached; engine bookkeeping is not copied
+    // (whether the class has frame hooks is the class's, so the copy keeps it).
+    Component(const Component& other) : enabled(other.enabled), ticks_(other.ticks_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() { Invalidate(); }
 
@@ -94,6 +96,10 @@ private:
     Node* node_ = nullptr;
     unsigned long long seq_ = 0;  // creation order, 0 while not registered
     std::size_t slot_ = 0;        // index in the engine's live list
+    // The class has an Update or FixedUpdate of its own, so the frame's passes visit it
+    // (true unless AddComponent knows better from the type).
+    bool ticks_ = true;
+    std::size_t tickSlot_ = 0;  // index in the engine's list of those
     bool awoken_ = false;
     bool started_ = false;
     bool declined_ = false;  // a service copy that gave way: never woken
@@ -104,6 +110,13 @@ inline ComponentHandle Component::Handle() const {
     if (destroyed_) return {};
     if (!self_) self_ = std::make_shared<Component*>(const_cast<Component*>(this));
     return ComponentHandle(self_);
+}
+
+// Whether T, or a class between it and Component, overrides Update or FixedUpdate.
+template <class T>
+constexpr bool HasFrameHooks() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+           !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
 }
 
 // Gives a component its Clone() through its copy constructor.

@@ -116,6 +116,10 @@ void Engine::Register(Component& c) {
     c.seq_ = nextSeq_++;
     c.slot_ = live_.size();
     live_.push_back(&c);
+    if (c.ticks_) {
+        c.tickSlot_ = ticking_.size();
+        ticking_.push_back(&c);
+    }
 }
 
 void Engine::WakeSubtree(Node& node) {
@@ -150,7 +154,12 @@ void Engine::DestroySubtreeNow(Node& node) {
         c.DischargeService();
         c.Invalidate();
         CancelAll(c);
-        if (c.seq_ != 0 && c.slot_ < live_.size() && live_[c.slot_] == &c) live_[c.slot_] = nullptr;
+        if (c.seq_ != 0 && c.slot_ < live_.size() && live_[c.slot_] == &c) {
+            live_[c.slot_] = nullptr;
+            holes_ = true;
+        }
+        if (c.seq_ != 0 && c.tickSlot_ < ticking_.size() && ticking_[c.tickSlot_] == &c)
+            ticking_[c.tickSlot_] = nullptr;
     }
     for (auto& child : node.children_) DestroySubtreeNow(*child);
     if (node.markedForDestroy_) toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &node), toDestroy_.end());
@@ -180,7 +189,9 @@ void Engine::DestroyMarked() {
                                         [&](Node* n) { return std::find(batch.begin(), batch.end(), n) != batch.end(); }),
                          toDestroy_.end());
     }
-    // Compact the live list.
+    // Compact the live lists, when something has left them.
+    if (!holes_) return;
+    holes_ = false;
     std::size_t w = 0;
     for (std::size_t r = 0; r < live_.size(); ++r) {
         if (live_[r] == nullptr) continue;
@@ -188,15 +199,23 @@ void Engine::DestroyMarked() {
         live_[w++] = live_[r];
     }
     live_.resize(w);
+    w = 0;
+    for (std::size_t r = 0; r < ticking_.size(); ++r) {
+        if (ticking_[r] == nullptr) continue;
+        ticking_[r]->tickSlot_ = w;
+        ticking_[w++] = ticking_[r];
+    }
+    ticking_.resize(w);
 }
 
 // ---- the frame ----
 
 template <class F>
 void Engine::ForEachLive(F&& f) {
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
-        Component* c = live_[i];
+    // Only components with frame hooks: the others' Update and FixedUpdate do nothing.
+    const std::size_t n = ticking_.size();
+    for (std::size_t i = 0; i < n && i < ticking_.size(); ++i) {
+        Component* c = ticking_[i];
         if (c == nullptr || c->destroyed_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
         f(*c);
     }

@@ -193,7 +193,9 @@ private:
     std::map<int, std::function<void(int)>> sceneLoaded_;
     int nextListener_ = 1;
 
-    std::vector<Component*> live_;  // creation order; null where destroyed
+    std::vector<Component*> live_;     // creation order; null where destroyed
+    std::vector<Component*> ticking_;  // the live ones with frame hooks, likewise
+    bool holes_ = false;               // a null in live_ or ticking_ since the last compaction
     unsigned long long nextSeq_ = 1;
     std::vector<Task> tasks_;       // start order
     TaskId nextTask_ = 1;

@@ -65,6 +65,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->ticks_ = HasFrameHooks<T>();
         AdoptComponent(std::move(c));
         return ref;
     }

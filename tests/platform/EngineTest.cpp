@@ -39,6 +39,21 @@ public:
     int fixedSteps = 0;
 };
 
+// Writes its tag into a journal every frame: a class between a component and Component.
+class Ticking : public platform::Component {
+public:
+    Ticking(std::vector<std::string>* j, std::string tag) : journal(j), name(std::move(tag)) {}
+    void Update() override { journal->push_back(name); }
+    std::vector<std::string>* journal;
+    std::string name;
+};
+
+// Has Update through Ticking, with no declaration of its own.
+class InheritsUpdate : public platform::ComponentT<InheritsUpdate, Ticking> {
+public:
+    using ComponentT::ComponentT;
+};
+
 class EngineCore : public testsupport::EngineTest {
 protected:
     Probe& AddProbe(const std::string& tag, Node* parent = nullptr) {
@@ -141,6 +156,36 @@ TEST_F(EngineCore, AwakeSeesWiredFieldsAndStartPrecedesFirstUpdate) {
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:start"}));
     EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(EngineCore, FrameHooksRunInCreationOrderThroughCopiesAndDestroys) {
+    std::vector<std::string> order;
+    auto add = [&](const std::string& tag) -> Node& {
+        auto node = std::make_unique<Node>(tag);
+        node->AddComponent<InheritsUpdate>(&order, tag);
+        node->AddComponent<platform::Image>();  // nothing to do each frame
+        return engine->SceneRoot().AddChild(std::move(node));
+    };
+    Node& a = add("a");
+    Node& b = add("b");
+    add("c");
+    Node& copy = engine->Instantiate(b, &engine->SceneRoot());
+    copy.GetComponent<InheritsUpdate>()->name = "b2";
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "b2"}));
+
+    // Each destroy takes effect at the end of its frame; those after it keep their places.
+    engine->Destroy(a);
+    Frames(1);
+    order.clear();
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "b2"}));
+    engine->Destroy(copy);
+    Frames(1);
+    add("d");
+    order.clear();
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "d"}));
 }
 
 TEST_F(EngineCore, InactiveSubtreesSleepUntilActivated) {

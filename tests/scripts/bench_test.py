@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""tools/bench's measuring parts against real processes: CPU time and peak memory
+read from /proc, log lines caught as they come, replay lengths read from the end line."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import types
+import unittest
+from pathlib import Path
+
+BENCH = Path(__file__).resolve().parent.parent.parent / "tools" / "bench"
+# tools/bench has no .py ending: load it as a module by hand.
+bench = types.ModuleType("bench")
+bench.__file__ = str(BENCH)
+exec(compile(BENCH.read_text(), str(BENCH), "exec"), bench.__dict__)
+
+# A child that names itself awkwardly (spaces and a parenthesis, as /proc/<pid>/stat shows it),
+# then burns CPU or holds memory as told, and says when it is done.
+CHILD = r"""
+import ctypes, sys, time
+ctypes.CDLL(None).prctl(15, b"a) b (c", 0, 0, 0)  # PR_SET_NAME
+what, amount = sys.argv[1], float(sys.argv[2])
+if what == "burn":
+    end = time.process_time() + amount
+    while time.process_time() < end:
+        pass
+elif what == "hold":
+    block = bytearray(int(amount * 1024 * 1024))
+    for i in range(0, len(block), 4096):
+        block[i] = 1
+    del block
+print("done", flush=True)
+time.sleep(30)
+"""
+
+
+def start(what, amount):
+    return subprocess.Popen([sys.executable, "-c", CHILD, what, str(amount)], stdout=subprocess.PIPE, text=True)
+
+
+class ProcReadings(unittest.TestCase):
+    def run_child(self, what, amount):
+        p = start(what, amount)
+        self.addCleanup(p.stdout.close)
+        self.addCleanup(p.wait)
+        self.addCleanup(p.kill)
+        self.assertEqual(p.stdout.readline().strip(), "done")
+        with open(f"/proc/{p.pid}/stat") as f:
+            self.assertIn("(a) b (c)", f.read())  # the name that must not confuse the field count
+        return p
+
+    def test_cpu_time_counts_work_not_sleep(self):
+        cases = [("burn", 0.6, 0.5, 0.9), ("burn", 0.0, 0.0, 0.2)]
+        for what, amount, low, high in cases:
+            with self.subTest(amount=amount):
+                p = self.run_child(what, amount)
+                before = bench.cpu_seconds(p.pid)
+                self.assertGreaterEqual(before, low)
+                self.assertLess(before, high)
+                time.sleep(0.3)  # asleep: no CPU time added
+                self.assertLess(bench.cpu_seconds(p.pid) - before, 0.05)
+
+    def test_peak_memory_keeps_a_freed_block(self):
+        small = self.run_child("hold", 0)
+        big = self.run_child("hold", 64)
+        self.assertGreater(bench.peak_rss_mb(big.pid) - bench.peak_rss_mb(small.pid), 60)
+
+
+class ChildLines(unittest.TestCase):
+    def test_first_frame_line_is_caught_with_its_time(self):
+        script = ("sleep 0.2; echo 'sdl: window 405x720 on x11, renderer opengl' >&2; "
+                  "echo 'first frame shown 12 ms after launch' >&2; exec sleep 30")
+        child = bench.Child(["sh", "-c", script], ":0")
+        found = child.wait_for(bench.FIRST_FRAME, 10)
+        self.assertIsNotNone(found)
+        at, m = found
+        self.assertEqual(m.group(1), "12")
+        self.assertGreaterEqual(at - child.started, 0.15)
+        self.assertEqual(bench.renderer_of(child), "405x720 x11/opengl")
+        self.assertEqual(child.stop(), -15)  # SIGTERM, which SDL turns into a clean quit
+
+    def test_a_program_that_ends_without_the_line_gives_none(self):
+        child = bench.Child(["sh", "-c", "echo starting >&2; exit 3"], ":0")
+        self.assertIsNone(child.wait_for(bench.FIRST_FRAME, 10))
+        self.assertEqual(child.stop(), 3)
+        self.assertIn("starting", child.text())
+
+
+class ReplayLength(unittest.TestCase):
+    def test_frames_come_from_the_end_line(self):
+        header = json.dumps({"replay": "brickfall", "version": 2})
+        cases = [
+            ([header, '{"t":"key","f":3,"key":"Left","down":true}', '{"t":"end","frames":322,"digest":"x"}'], 322),
+            ([header, '{"t":"key","f":3,"key":"Left","down":true}'], None),  # cut short: no end line
+            ([header, '{"t":"crash","frame":40,"reason":"signal 11"}'], None),
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            for lines, frames in cases:
+                with self.subTest(last=lines[-1]):
+                    path = Path(tmp) / "r.jsonl"
+                    path.write_text("\n".join(lines) + "\n")
+                    if frames is None:
+                        with self.assertRaises(SystemExit):
+                            bench.replay_frames(path)
+                    else:
+                        self.assertEqual(bench.replay_frames(path), frames)
+
+
+if __name__ == "__main__":
+    unittest.main()
