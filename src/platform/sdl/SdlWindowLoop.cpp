@@ -18,6 +18,9 @@ namespace platform::sdl {
 namespace {
 
 constexpr double kMaxFrameTime = 0.1;  // a stall (dragging the window) must not leap the game ahead
+// A window whose picture has not changed for half a second, with no input, steps at the idle rate.
+constexpr int kIdleAfterFrames = 30;
+constexpr int kIdleFrameRate = 20;
 
 // The video subsystem for as long as the window is open.
 class VideoSubsystem {
@@ -84,6 +87,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
     const double start = clock.RealSeconds();
     double last = start;
     double nextFrame = start;
+    int unchangedFrames = 0;  // frames in a row with no input and nothing new to show
 
     while (!router.QuitRequested() && !engine.QuitRequested()) {
         int outW = 0, outH = 0, winW = 0, winH = 0;
@@ -103,7 +107,11 @@ int RunWindow(Engine& engine, WindowOptions options) {
         const Letterbox map = painter->CurrentMapping();
 
         SDL_Event e;
-        while (SDL_PollEvent(&e)) router.Handle(e, map, outputPixels, perPoint);
+        bool anyEvent = false;
+        while (SDL_PollEvent(&e)) {
+            router.Handle(e, map, outputPixels, perPoint);
+            anyEvent = true;
+        }
         if (options.stepFrame) ignored.BeginFrame();  // the player's input is dropped
         if (router.Paused() != paused && !options.stepFrame) {
             paused = router.Paused();
@@ -128,7 +136,9 @@ int RunWindow(Engine& engine, WindowOptions options) {
 
         if (options.stepFrame) painter->ShowView(engine.ViewSize());  // the frame may have changed it
         DisplayList list = BuildDisplayList(engine);
-        if (router.TakeRepaint() || list != painter->LastPainted()) painter->Paint(list);
+        const bool repaint = router.TakeRepaint() || list != painter->LastPainted();
+        if (repaint) painter->Paint(list);
+        unchangedFrames = repaint || anyEvent ? 0 : unchangedFrames + 1;
         if (options.launchedAt >= 0.0) {
             const int ms = static_cast<int>((clock.RealSeconds() - options.launchedAt) * 1000.0 + 0.5);
             engine.log().Write("first frame shown " + std::to_string(ms) + " ms after launch");
@@ -138,12 +148,22 @@ int RunWindow(Engine& engine, WindowOptions options) {
         if (options.runSeconds > 0.0 && now - start >= options.runSeconds) break;
 
         // Keep to the target rate by sleeping: an unchanged screen then costs almost nothing.
-        const int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+        // A screen left alone for a while steps less often, and any input wakes it at once
+        // (a replay keeps to its recorded frames).
+        const bool idle = !options.stepFrame && unchangedFrames >= kIdleAfterFrames;
+        const int fps = idle ? kIdleFrameRate
+                             : engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
         nextFrame += 1.0 / fps;
         const double after = clock.RealSeconds();
         if (nextFrame < after - kMaxFrameTime) nextFrame = after;  // fell far behind: do not race to catch up
         const double wait = nextFrame - after;
-        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        if (wait <= 0.0) continue;
+        if (idle) {
+            // Woken by input: the next frame is due now, not at the idle pace.
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0)) == 1) nextFrame = clock.RealSeconds();
+        } else {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
     }
     return 0;
 }
