@@ -37,7 +37,7 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     // The plays kept for inspection, oldest first: the last kHistory, so a
     // game left running for hours does not keep every sound it made.
-    static constexpr std::size_t kHistory = 4000;
+    static constexpr std::size_t kHistory = 256;
     const std::deque<AudioRecord>& History() const { return history_; }
 
 protected:
