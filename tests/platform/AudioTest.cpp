@@ -61,7 +61,8 @@ TEST(SilentAudioDevice, KeepsEveryPlayInOrder) {
 TEST(SilentAudioDevice, KeepsOnlyTheLatestPlaysOnceTheHistoryIsFull) {
     SilentAudioDevice audio;
     const std::size_t extra = 5;
-    for (std::size_t i = 0; i < AudioDevice::kHistory + extra; ++i) audio.Play(Beep(std::to_string(i), 0.0), 1.0f, false);
+    for (std::size_t i = 0; i < AudioDevice::kHistory + extra; ++i)
+        audio.Play(Beep(std::to_string(i), 0.0), 1.0f, false);
     ASSERT_EQ(audio.History().size(), AudioDevice::kHistory);
     EXPECT_EQ(audio.History().front().clip, std::to_string(extra));
     EXPECT_EQ(audio.History().back().clip, std::to_string(AudioDevice::kHistory + extra - 1));

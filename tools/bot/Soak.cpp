@@ -305,10 +305,10 @@ SoakResult RunSoak(const SoakOptions& options, const std::function<void(const Ga
 
 std::string Describe(const GameRecord& r) {
     return "game " + std::to_string(r.game) + " pieces " + std::to_string(r.pieces) + " score " +
-           std::to_string(r.score) + " rows " + std::to_string(r.lines) + " continues " +
-           std::to_string(r.continues) + " exit " + (r.plan.exit == Exit::Replay ? "replay" : "home") + " frames " +
-           std::to_string(r.frames) + " heap " + std::to_string(r.memory.heap) + " rss " +
-           std::to_string(r.memory.rss) + " hwm " + std::to_string(r.memory.hwm);
+           std::to_string(r.score) + " rows " + std::to_string(r.lines) + " continues " + std::to_string(r.continues) +
+           " exit " + (r.plan.exit == Exit::Replay ? "replay" : "home") + " frames " + std::to_string(r.frames) +
+           " heap " + std::to_string(r.memory.heap) + " rss " + std::to_string(r.memory.rss) + " hwm " +
+           std::to_string(r.memory.hwm);
 }
 
 }  // namespace bot

@@ -46,7 +46,7 @@ Memory MeasureMemory();
 struct GameRecord {
     int game = 0;  // from 1
     GamePlan plan;
-    int pieces = 0;     // every piece that came to rest, steered or dropped
+    int pieces = 0;  // every piece that came to rest, steered or dropped
     int score = 0;
     int lines = 0;
     int continues = 0;  // continues taken; each game ends with one declined
@@ -59,9 +59,9 @@ struct SoakOptions {
     std::uint64_t seed = 1;
     int botPieces = 4;  // pieces the bot places before it drops the rest carelessly
     std::filesystem::path resources;
-    int flatFrom = 10;                      // the game whose heap is the baseline
-    std::size_t tolerance = 256 * 1024;     // bytes the heap may rise from there
-    int leakCheckEvery = 50;                // games between leak checks (sanitizer builds)
+    int flatFrom = 10;                   // the game whose heap is the baseline
+    std::size_t tolerance = 256 * 1024;  // bytes the heap may rise from there
+    int leakCheckEvery = 50;             // games between leak checks (sanitizer builds)
 };
 
 struct FlatVerdict {
@@ -82,7 +82,8 @@ struct SoakResult {
 };
 
 // Plays `options.games` classic games; `onGame` sees each record as it is made.
-// Throws std::runtime_error when the game stops answering the way a player expects.
+// Throws std::runtime_error when the game stops answering the way a player
+// expects: a screen that does not come, a game that misses its continues.
 SoakResult RunSoak(const SoakOptions& options, const std::function<void(const GameRecord&)>& onGame);
 
 std::string Describe(const GameRecord& record);

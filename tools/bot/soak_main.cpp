@@ -122,10 +122,11 @@ int main(int argc, char** argv) {
         const bot::GameRecord& last = r.games.back();
         std::cout << "soak: " << r.games.size() << " games, " << pieces << " pieces in " << static_cast<long long>(wall)
                   << " s; live heap " << Mb(base.memory.heap) << " after game " << base.game << ", "
-                  << Mb(last.memory.heap) << " after game " << last.game << "; RSS " << Mb(last.memory.rss)
-                  << ", peak " << Mb(last.memory.hwm) << std::endl;
+                  << Mb(last.memory.heap) << " after game " << last.game << "; RSS " << Mb(last.memory.rss) << ", peak "
+                  << Mb(last.memory.hwm) << std::endl;
         std::cout << "soak: " << (r.verdict.flat ? "flat" : "NOT flat") << ": " << r.verdict.why << std::endl;
-        if (r.leakChecksFailed > 0) std::cout << "soak: " << r.leakChecksFailed << " leak check(s) found leaks" << std::endl;
+        if (r.leakChecksFailed > 0)
+            std::cout << "soak: " << r.leakChecksFailed << " leak check(s) found leaks" << std::endl;
         return r.verdict.flat && r.leakChecksFailed == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "brickfall-soak: " << e.what() << "\n";
