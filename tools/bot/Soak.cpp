@@ -21,13 +21,23 @@
 #define BRICKFALL_SOAK_ASAN 1
 #endif
 #endif
+// A sanitizer's allocator takes malloc's place, so only it can say what is live.
+#if defined(BRICKFALL_SOAK_ASAN) || defined(__SANITIZE_THREAD__)
+#define BRICKFALL_SOAK_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BRICKFALL_SOAK_SANITIZER_HEAP 1
+#endif
+#endif
 
 #if defined(BRICKFALL_SOAK_ASAN)
 #include <sanitizer/lsan_interface.h>
+#endif
+#if defined(BRICKFALL_SOAK_SANITIZER_HEAP)
 #if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
 #else
-// GCC's runtime has the call but not clang's header that declares it.
+// GCC's runtimes have the call but not clang's header that declares it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #else
@@ -167,7 +177,7 @@ GamePlan PlanFor(int game, int botPieces) {
 }
 
 const char* HeapSource() {
-#if defined(BRICKFALL_SOAK_ASAN)
+#if defined(BRICKFALL_SOAK_SANITIZER_HEAP)
     return "sanitizer allocator";
 #elif defined(__GLIBC__)
     return "mallinfo2";
@@ -185,7 +195,7 @@ Memory MeasureMemory() {
         if (field == "VmRSS:" && status >> kb) m.rss = kb * 1024;
         if (field == "VmHWM:" && status >> kb) m.hwm = kb * 1024;
     }
-#if defined(BRICKFALL_SOAK_ASAN)
+#if defined(BRICKFALL_SOAK_SANITIZER_HEAP)
     m.heap = __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
