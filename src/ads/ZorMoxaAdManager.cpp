@@ -162,7 +162,9 @@ bool ZorMoxaAdManager::UseTestAds() const {
 // ---- requests ----
 
 void ZorMoxaAdManager::ShowAD(const std::string& key, const Callback& callBack, const Callback& /*failCallBack*/) {
+    // Only a driver takes these; a game without one must not keep them all.
     requests_.push_back(key);
+    if (requests_.size() > kKeptRequests) requests_.erase(requests_.begin());
     // No channel: every request succeeds at once, as if its ad had run to its end.
     if (channel == ZorType::Channel::NONE) {
         if (callBack) callBack();

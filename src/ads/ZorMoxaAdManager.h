@@ -6,6 +6,7 @@
 // banner, routes the SDK's answers to the requesters and owns the bridge and
 // the overlay. The first one made serves the run; a later copy destroys itself.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,7 +92,9 @@ public:
     // The automation driver's view: pools, pause, time scale, banner.
     nlohmann::json Inspect() const;
 
-    // Keys requested since the last call, in order (the driver's ad_requests).
+    // Keys requested since the last call, in order (the driver's ad_requests);
+    // the last kKeptRequests when nothing has taken them for a long time.
+    static constexpr std::size_t kKeptRequests = 1000;
     std::vector<std::string> TakeRequests();
     static std::vector<std::string> TakeAllRequests() {
         return instance != nullptr ? instance->TakeRequests() : std::vector<std::string>{};

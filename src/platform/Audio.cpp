@@ -1,12 +1,18 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
+void AudioDevice::Remember(AudioRecord record) {
+    history_.push_back(std::move(record));
+    if (history_.size() > kHistory) history_.pop_front();
+}
+
 int SilentAudioDevice::Play(const Clip& clip, float volume, bool loop) {
     if (!clip) return -1;
-    history_.push_back({clip->name, volume, loop});
+    Remember({clip->name, volume, loop});
     const int voice = next_++;
     // A one-shot is over as soon as it starts; only loops stay on a voice.
     if (loop) loops_.push_back(voice);

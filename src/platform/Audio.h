@@ -4,6 +4,8 @@
 // device plays them; the silent device (no sound card, headless) only keeps
 // track of what was asked, so tests can see it.
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +35,16 @@ public:
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual bool IsPlaying(int voice) const = 0;
-    // Everything started so far, in order (kept by every device for inspection).
-    const std::vector<AudioRecord>& History() const { return history_; }
+    // The plays kept for inspection, oldest first: the last kHistory, so a
+    // game left running for hours does not keep every sound it made.
+    static constexpr std::size_t kHistory = 256;
+    const std::deque<AudioRecord>& History() const { return history_; }
 
 protected:
-    std::vector<AudioRecord> history_;
+    void Remember(AudioRecord record);
+
+private:
+    std::deque<AudioRecord> history_;
 };
 
 // No sound card, or headless: nothing is heard. Loops play until stopped,

@@ -126,6 +126,20 @@ TEST_F(SchedulerTest, ChannelNoneRunsEveryCallbackAtOnceAndReachesNoSdk) {
     EXPECT_TRUE(NewCalls().empty());
 }
 
+// With no driver to take them, a long session keeps only the newest requests.
+TEST_F(SchedulerTest, RequestsNobodyTakesAreKeptOnlyUpToTheirLimit) {
+    ZorMoxaAdManager& m = Start(Channel::NONE);
+    m.TakeRequests();
+    const std::size_t extra = 3;
+    for (std::size_t i = 0; i < ZorMoxaAdManager::kKeptRequests + extra; ++i)
+        ZorGlobal::StartAds().CallAds("k" + std::to_string(i), nullptr, nullptr);
+    const std::vector<std::string> kept = m.TakeRequests();
+    ASSERT_EQ(kept.size(), ZorMoxaAdManager::kKeptRequests);
+    EXPECT_EQ(kept.front(), "k" + std::to_string(extra));
+    EXPECT_EQ(kept.back(), "k" + std::to_string(ZorMoxaAdManager::kKeptRequests + extra - 1));
+    EXPECT_TRUE(m.TakeRequests().empty());
+}
+
 // A close key acts on the next frame whatever the rules say, and stops its unit's refresh.
 TEST_F(SchedulerTest, CloseKeysActImmediatelyAndStopTheRefresh) {
     Record("OPPO", "p",

@@ -57,6 +57,17 @@ TEST(SilentAudioDevice, KeepsEveryPlayInOrder) {
     EXPECT_FALSE(audio.History()[2].loop);
 }
 
+// A long session keeps the newest plays only; before, every sound ever made stayed in memory.
+TEST(SilentAudioDevice, KeepsOnlyTheLatestPlaysOnceTheHistoryIsFull) {
+    SilentAudioDevice audio;
+    const std::size_t extra = 5;
+    for (std::size_t i = 0; i < AudioDevice::kHistory + extra; ++i)
+        audio.Play(Beep(std::to_string(i), 0.0), 1.0f, false);
+    ASSERT_EQ(audio.History().size(), AudioDevice::kHistory);
+    EXPECT_EQ(audio.History().front().clip, std::to_string(extra));
+    EXPECT_EQ(audio.History().back().clip, std::to_string(AudioDevice::kHistory + extra - 1));
+}
+
 TEST(SilentAudioDevice, OneShotsEndAtOnceLoopsUntilStopped) {
     SilentAudioDevice audio;
     const Clip clip = Beep("x", 0.05);

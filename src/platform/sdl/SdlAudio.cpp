@@ -54,7 +54,7 @@ public:
 
     int Play(const Clip& clip, float volume, bool loop) override {
         if (!clip) return -1;
-        history_.push_back({clip->name, volume, loop});
+        Remember({clip->name, volume, loop});
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) return -1;
         const int channel = FreeChannel();
