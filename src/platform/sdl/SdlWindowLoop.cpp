@@ -18,8 +18,9 @@ namespace platform::sdl {
 namespace {
 
 constexpr double kMaxFrameTime = 0.1;  // a stall (dragging the window) must not leap the game ahead
-// A window whose picture has not changed for half a second, with no input, steps at the idle rate.
-constexpr int kIdleAfterFrames = 30;
+// A window whose picture has not changed for 1.25 s, with no input, steps at the idle rate.
+// A falling piece moves at least once a second, so a game in play never goes idle.
+constexpr int kIdleAfterFrames = 75;
 constexpr int kIdleFrameRate = 20;
 
 // The video subsystem for as long as the window is open.
