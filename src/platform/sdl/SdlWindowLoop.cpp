@@ -21,7 +21,7 @@ constexpr double kMaxFrameTime = 0.1;  // a stall (dragging the window) must not
 // A window whose picture has not changed for 1.25 s, with no input, steps at the idle rate.
 // A falling piece moves at least once a second, so a game in play never goes idle.
 constexpr int kIdleAfterFrames = 75;
-constexpr int kIdleFrameRate = 20;
+constexpr int kIdleFrameRate = 10;
 
 // The video subsystem for as long as the window is open.
 class VideoSubsystem {
