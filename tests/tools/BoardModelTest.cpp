@@ -124,17 +124,17 @@ TEST(BoardModel, TheOnePieceFeaturesCountTransitionsWellsAndErodedCells) {
         const char* what;
         std::vector<std::string> rows;
         Piece piece;
-        int eroded, rowTransitions, columnTransitions, wells, blockedHoles;
+        int eroded, rowTransitions, columnTransitions, wells;
         double landing;
     };
     const std::vector<Case> cases = {
         // The I clears the bottom row and stands three high in the last column.
-        {"a clear", {"#########."}, SpawnedPiece(5, {9, 10}), 1, 6, 10, 0, 0, 1.5},
+        {"a clear", {"#########."}, SpawnedPiece(5, {9, 10}), 1, 6, 10, 0, 1.5},
         // Column 1 is walled on both sides two rows deep: 1 + 2.
-        {"a well", {"#.#.......", "#.#......."}, SpawnedPiece(6, {5, 10}), 0, 12, 10, 3, 0, 0.5},
+        {"a well", {"#.#.......", "#.#......."}, SpawnedPiece(6, {5, 10}), 0, 12, 10, 3, 0.5},
         // The O covers the gap of the level's row and stands beside column 0, now a well two deep
         // (1 + 2); the covered gap, walled on both sides, counts as a well of one.
-        {"a hole in the block", {"##.#######"}, SpawnedPiece(6, {1, 10}), 0, 10, 12, 4, 1, 1.5},
+        {"a hole in the block", {"##.#######"}, SpawnedPiece(6, {1, 10}), 0, 10, 12, 4, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +145,6 @@ TEST(BoardModel, TheOnePieceFeaturesCountTransitionsWellsAndErodedCells) {
         EXPECT_EQ(f.rowTransitions, c.rowTransitions);
         EXPECT_EQ(f.columnTransitions, c.columnTransitions);
         EXPECT_EQ(f.wells, c.wells);
-        EXPECT_EQ(f.blockedHoles, c.blockedHoles);
         EXPECT_DOUBLE_EQ(f.landingHeight, c.landing);
     }
 }

@@ -222,9 +222,6 @@ Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& st
         after.insert(Lowered(full, c));
     }
 
-    std::set<int> staticRows;
-    for (const Cell& c : staticCells)
-        if (!Cleared(full, c)) staticRows.insert(Lowered(full, c).second);
     std::array<int, kColumns> height{};
     for (const Cell& c : after)
         if (c.second >= 0 && c.first >= 0 && c.first < kColumns)
@@ -235,10 +232,7 @@ Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& st
         f.aggregateHeight += h;
         f.maxHeight = std::max(f.maxHeight, h);
         for (int y = 0; y < h; ++y)
-            if (after.count({x, y}) == 0) {
-                ++f.holes;
-                f.blockedHoles += static_cast<int>(staticRows.count(y));
-            }
+            if (after.count({x, y}) == 0) ++f.holes;
         if (x + 1 < kColumns) f.bumpiness += std::abs(h - height[static_cast<std::size_t>(x + 1)]);
     }
     const auto filled = [&after](int x, int y) { return x < 0 || x >= kColumns || y < 0 || after.count({x, y}) != 0; };
@@ -282,7 +276,6 @@ Weights OnePieceWeights() {
     w.columnTransitions = -1.0;
     w.holes = -4.0;
     w.wells = -1.0;
-    w.blockedHoles = -20.0;  // a hole in the level's block holds up its clearing most of all
     w.staticCleared = 1.0;
     return w;
 }
@@ -292,7 +285,7 @@ double Score(const Features& f, const Weights& w) {
     double s = w.height * f.aggregateHeight + w.rows * f.rowsCleared + w.holes * f.holes + w.bumpiness * f.bumpiness +
                w.staticCleared * f.staticCleared + w.landing * f.landingHeight +
                w.eroded * f.erodedCells + w.rowTransitions * f.rowTransitions +
-               w.columnTransitions * f.columnTransitions + w.wells * f.wells + w.blockedHoles * f.blockedHoles;
+               w.columnTransitions * f.columnTransitions + w.wells * f.wells;
     if (f.maxHeight > w.dangerRow) s += w.danger * (f.maxHeight - w.dangerRow);
     return s;
 }

@@ -81,7 +81,6 @@ struct Features {
     int rowTransitions = 0;      // filled to empty or back along each row, the walls filled
     int columnTransitions = 0;   // the same up each column, the floor filled
     int wells = 0;               // 1 + 2 + ... + depth for every well (an empty cell walled left and right)
-    int blockedHoles = 0;        // holes in rows that hold the level's cells: that row waits on those above
     bool toppedOut = false;
 };
 
@@ -98,14 +97,13 @@ struct Weights {
     double rowTransitions = 0.0;     // per transition
     double columnTransitions = 0.0;  // per transition
     double wells = 0.0;              // per unit of well depth sum
-    double blockedHoles = 0.0;       // per hole in a row of the level's cells
 };
 
 // The board score of a player who looks at the piece in hand alone: without a
 // look-ahead the plain height and bumpiness sums stack pieces on a level's
 // overhangs, so it judges by where the piece lands, the transitions between
 // filled and empty, holes and wells (the classic one-piece placement features),
-// a hole in the level's block above all, and the level's cells cleared.
+// and the level's cells cleared.
 Weights OnePieceWeights();
 
 // The board after `rested` lands and full rows clear, and what it looks like.
