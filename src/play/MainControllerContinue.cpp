@@ -31,5 +31,5 @@ void MainController::OfferContinue(int cost) {
 }
 
 bool MainController::IsContinueOffered() const {
-    return (continuePanel != nullptr && continuePanel->ActiveSelf()) || continueDialog_.Alive();
+    return continuePanel->ActiveSelf() || continueDialog_.Alive();
 }
