@@ -40,6 +40,4 @@ void DialogOverlay::OnDialogsOpened() {
     }
 }
 
-void DialogOverlay::OnDialogsClosed() {
-    overlay->SetActive(false);
-}
+void DialogOverlay::OnDialogsClosed() { overlay->SetActive(false); }

@@ -17,8 +17,7 @@ void ScreenFader::Awake() {
     platform::Engine& engine = GetEngine();
     sceneListener_ = engine.AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
     inspector_ = engine.AddInspector("fader", [this] {
-        return nlohmann::json{
-            {"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
+        return nlohmann::json{{"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
     });
 }
 

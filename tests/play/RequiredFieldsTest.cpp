@@ -81,7 +81,9 @@ const Case kCases[] = {
      "BrickPart needs frame"},
     // The end panel is hidden until a game ends; the play controller checks it when it wakes.
     {"an end panel without its score label",
-     [](Engine& e) { PlayScreenWithout(e, [](Node& root) { Find<MainController>(root).endGamePanel->scoreTxt = nullptr; }); },
+     [](Engine& e) {
+         PlayScreenWithout(e, [](Node& root) { Find<MainController>(root).endGamePanel->scoreTxt = nullptr; });
+     },
      "EndGamePanel needs scoreTxt"},
 };
 
