@@ -9,13 +9,13 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
-#include "ui/CUtils.h"
 
 void ScreenFader::Awake() {
     REQUIRE_FIELD(curtain, "ScreenFader needs curtain");
     REQUIRE_FIELD(animator, "ScreenFader needs animator");
     platform::Engine& engine = GetEngine();
     sceneListener_ = engine.AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
+    engine.SetTransitionPlayer(platform::SceneTransition::Fade, *this, *this);
     inspector_ = engine.AddInspector("fader", [this] {
         return nlohmann::json{{"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
     });
@@ -26,6 +26,7 @@ void ScreenFader::OnDestroy() {
     if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
     if (inspector_ != 0) engine.RemoveInspector(inspector_);
     sceneListener_ = inspector_ = 0;
+    engine.ClearTransitionPlayer(*this);
 }
 
 void ScreenFader::Remap(const platform::CloneMap& map) {
@@ -58,7 +59,7 @@ void ScreenFader::GotoScene(int sceneIndex) {
                                 " not loaded");
         return;
     }
-    FadeOut([sceneIndex] { CUtils::LoadScene(sceneIndex, false); });
+    FadeOut([this, sceneIndex] { GetEngine().LoadScene(sceneIndex); });
 }
 
 std::string ScreenFader::State() const { return animator->CurrentStateName(); }
