@@ -218,6 +218,8 @@ public:
             answer["gapMaxMs"] = stats_.gapMax;
             answer["firstFrameMs"] = stats_.firstFrameMs;
             answer["textUploads"] = painter_->TextUploads();
+            // Figures from here on: {"cmd":"perf","reset":true} starts them again (the first frame stays).
+            if (cmd.value("reset", false)) stats_ = FrameStats{0, 0, 0, 0, 0, stats_.firstFrameMs};
         } else {
             answer = Json{{"ok", false}, {"error", "unknown query \"" + name + "\""}};
         }
