@@ -165,6 +165,10 @@ void ZorBridge::onAdClose(const std::string& text) {
         isComplete = false;
         return;
     }
+    if (info.type == TYPE_REWARD_VIDEO) {
+        RewardCloseCallBack.Raise(info.param);
+        return;
+    }
     if (const auto* event = CloseEventFor(info.type)) event->Raise(info.param);
 }
 
