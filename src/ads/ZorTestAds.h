@@ -23,7 +23,7 @@ public:
 
     void Awake() override;
     void Remap(const platform::CloneMap& map) override;
-    // "CloseNativeBanner", by name as the scheduler once sent it.
+    // "CloseNativeBanner": the one operation reachable by name.
     void OnMessage(const std::string& method, const std::string& arg) override;
 
     void ShowNativeBanner();

@@ -31,10 +31,14 @@ class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string classPath = std::string("-Djava.class.path=") + BRICKFALL_TEST_JAR;
-        JavaVMOption options[2] = {{const_cast<char*>("-Xrs"), nullptr}, {classPath.data(), nullptr}};
+        // No attach listener: nothing attaches to a test's VM, and its thread's own
+        // teardown is what ThreadSanitizer would report, not ours.
+        JavaVMOption options[3] = {{const_cast<char*>("-Xrs"), nullptr},
+                                   {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
+                                   {classPath.data(), nullptr}};
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         void* env = nullptr;
