@@ -1,8 +1,9 @@
 #pragma once
 
 // The seam to the Android Java side: obtain a class, read a static object
-// field, call a named method with string and int arguments. On desktop there
-// is no activity: every call is skipped and answers "nothing".
+// field, call a named method with string and int arguments; and the way back,
+// the messages the Java side sends, handed to one sink. Without an activity
+// (NullJavaBridge) every call is skipped and answers "nothing".
 
 #include <functional>
 #include <memory>
