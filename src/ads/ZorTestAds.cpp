@@ -30,7 +30,6 @@ void ZorTestAds::OnMessage(const std::string& method, const std::string& /*arg*/
 }
 
 void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictureNode) {
-    if (display == nullptr) return;
     display->SetActive(false);
     if (pictureNode != nullptr && ads.size() >= 4) {
         if (auto* image = pictureNode->GetComponent<platform::Image>())
@@ -41,7 +40,6 @@ void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictur
 }
 
 void ZorTestAds::ShowNativeBanner() {
-    if (nativeBanner == nullptr) return;
     nativeBanner->SetActive(false);
     const platform::Vec2 screen = GetEngine().device().ScreenSize();
     if (screen.x > screen.y) {
@@ -57,7 +55,7 @@ void ZorTestAds::ShowNativePatch() { ShowWithPicture(nativePatch, nativePatch); 
 void ZorTestAds::ShowNativeInterstitial(int param) {
     nowNativeInterstitialParam = param;
     nowInterstitialIsNative = true;
-    ShowWithPicture(nativeInterstitial, nativeInterstitial != nullptr ? nativeInterstitial->Find("Panel") : nullptr);
+    ShowWithPicture(nativeInterstitial, nativeInterstitial->Find("Panel"));
 }
 
 void ZorTestAds::ShowInterstitial(int param) {
@@ -65,16 +63,12 @@ void ZorTestAds::ShowInterstitial(int param) {
     nowInterstitialIsNative = false;
 }
 
-void ZorTestAds::CloseNativeBanner() {
-    if (nativeBanner != nullptr) nativeBanner->SetActive(false);
-}
+void ZorTestAds::CloseNativeBanner() { nativeBanner->SetActive(false); }
 
-void ZorTestAds::CloseNativePatch() {
-    if (nativePatch != nullptr) nativePatch->SetActive(false);
-}
+void ZorTestAds::CloseNativePatch() { nativePatch->SetActive(false); }
 
 void ZorTestAds::CloseFullVideo() {
-    if (fullVideo == nullptr || !fullVideo->ActiveSelf()) return;
+    if (!fullVideo->ActiveSelf()) return;
     fullVideo->SetActive(false);
     // A rewarded video closed before its end: the SDK reports the close, not the reward.
     const int reward = std::exchange(nowRewardParam, 0);
@@ -89,14 +83,14 @@ void ZorTestAds::ShowRewardVideo(int param) {
 void ZorTestAds::FinishRewardVideo() {
     const int reward = std::exchange(nowRewardParam, 0);
     if (reward == 0) return;
-    if (fullVideo != nullptr) fullVideo->SetActive(false);
+    fullVideo->SetActive(false);
     if (sdk == nullptr) return;
     sdk->Report("onAdComplete", ZorBridge::TYPE_REWARD_VIDEO, reward);
     sdk->Report("onAdClose", ZorBridge::TYPE_REWARD_VIDEO, reward);
 }
 
-bool ZorTestAds::InterstitialShowing() const { return nativeInterstitial != nullptr && nativeInterstitial->ActiveSelf(); }
-bool ZorTestAds::VideoShowing() const { return fullVideo != nullptr && fullVideo->ActiveSelf(); }
+bool ZorTestAds::InterstitialShowing() const { return nativeInterstitial->ActiveSelf(); }
+bool ZorTestAds::VideoShowing() const { return fullVideo->ActiveSelf(); }
 
 void ZorTestAds::CloseNativeInterstitial() {
     if (!InterstitialShowing()) return;
