@@ -53,7 +53,9 @@ TEST_F(LaunchTest, WindowRunsOnTheDummyDriverAndClosesByItself) {
 
 TEST_F(LaunchTest, BadCommandLinesAreRefused) {
     for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus", "--channel Oppo", "--record",
-                             "--replay x.jsonl --control", "--replay x.jsonl --record y.jsonl"}) {
+                             "--replay x.jsonl --control", "--replay x.jsonl --record y.jsonl",
+                             "--sdk-sim-slot 1201=fail", "--sdk-sim --sdk-sim-slot 1201=maybe",
+                             "--sdk-sim --sdk-sim-slot fail", "--sdk-sim --record-bridge"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);
     }
