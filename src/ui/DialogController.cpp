@@ -34,8 +34,8 @@ bool Leaving(const Dialog& d) {
 }  // namespace
 
 bool DialogController::HoldsInput() const {
-    return std::any_of(dialogs.begin(), dialogs.end(), [](const Dialog* d) { return !Leaving(*d); }) ||
-           (current != nullptr && !Leaving(*current));
+    // `current` is always on the stack.
+    return std::any_of(dialogs.begin(), dialogs.end(), [](const Dialog* d) { return !Leaving(*d); });
 }
 
 void DialogController::OnKeys(platform::KeyEdges& keys) {
