@@ -159,6 +159,9 @@ void Engine::WakeSubtree(Node& node) {
                 continue;
             }
             c.awoken_ = true;
+            const auto at = std::upper_bound(waiting_.begin(), waiting_.end(), c.seq_,
+                                             [](unsigned long long seq, const Component* w) { return seq < w->seq_; });
+            waiting_.insert(at, &c);
             c.Awake();
         }
     }
@@ -176,6 +179,7 @@ void Engine::DestroySubtreeNow(Node& node) {
         Component& c = *cp;
         if (c.destroyed_) continue;
         c.destroyed_ = true;
+        if (c.awoken_ && !c.started_) std::erase(waiting_, &c);
         if (c.awoken_) c.OnDestroy();
         c.DischargeService();
         c.Invalidate();
@@ -271,9 +275,17 @@ void Engine::Step(double dt) {
 }
 
 void Engine::StartPending() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+    // In creation order, like a walk of the live list: one woken by a Start
+    // later in that order starts in this pass, one earlier waits for the next frame.
+    unsigned long long after = 0;
+    while (true) {
+        const auto it = std::upper_bound(waiting_.begin(), waiting_.end(), after,
+                                         [](unsigned long long seq, const Component* w) { return seq < w->seq_; });
+        if (it == waiting_.end()) return;
+        Component* c = *it;
+        after = c->seq_;
+        if (!c->IsActiveAndEnabled()) continue;  // stays waiting until it is switched on
+        waiting_.erase(it);
         c->started_ = true;
         c->Start();
     }

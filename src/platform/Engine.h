@@ -212,6 +212,9 @@ private:
 
     std::vector<Component*> live_;     // creation order; null where destroyed
     std::vector<Component*> ticking_;  // the live ones with frame hooks, likewise
+    // Woken and not yet started, in creation order: the frame starts these
+    // without walking every live component.
+    std::vector<Component*> waiting_;
     bool holes_ = false;               // a null in live_ or ticking_ since the last compaction
     unsigned long long nextSeq_ = 1;
     std::vector<Task> tasks_;       // start order

@@ -23,14 +23,6 @@
 
 namespace {
 
-void Show(platform::Node* node, bool shown) {
-    if (node != nullptr) node->SetActive(shown);
-}
-
-void SetLabel(platform::Text* label, const std::string& text) {
-    if (label != nullptr) label->text = text;
-}
-
 int IntMember(const nlohmann::json& level, const char* name) {
     const auto it = level.find(name);
     if (it == level.end() || !it->is_number_integer()) return 0;
@@ -81,6 +73,8 @@ void MainController::RequireLayout() const {
     REQUIRE_FIELD(continuePanel, "MainController needs continuePanel");
     REQUIRE_FIELD(pauseBtn, "MainController needs pauseBtn");
     REQUIRE_FIELD(menuBtn, "MainController needs menuBtn");
+    for (const Brick* brick : {brickTemplate, nextBrick, next2Brick, shadowBrick, holdBrick}) brick->RequireLayout();
+    endGamePanel->RequireLayout();
 }
 
 void MainController::OnDestroy() {
@@ -100,13 +94,13 @@ void MainController::Start() {
     gameMode = Quenby::Utils::GetGameMode();
     if (gameMode != GameMode::CHALLENGE_MODE) gameMode = GameMode::CLASSIC_MODE;
     const bool classic = gameMode == GameMode::CLASSIC_MODE;
-    Show(goalRegion, classic);
-    Show(timerRegion, !classic);
+    goalRegion->SetActive(classic);
+    timerRegion->SetActive(!classic);
 
     if (classic) {
         currDiff = Quenby::Utils::GetDifficulty();
         levelGoal = 2 * currDiff + 8;
-        SetLabel(levelText, std::to_string(currDiff));
+        levelText->text = std::to_string(currDiff);
     } else if (!SetUpChallenge()) {
         return;
     }
@@ -116,7 +110,7 @@ void MainController::Start() {
     clearedLine = 0;
     goal = 0;
     SpawnABrick(RandomType(), true);
-    if (next2Brick != nullptr) next2Brick->brickType = RandomType();
+    next2Brick->brickType = RandomType();
     RandomNextBrick();
     gameState = GAMESTATE::PLAYING;
 }
@@ -142,7 +136,7 @@ bool MainController::SetUpChallenge() {
         CUtils::LoadScene(SceneId::SelectLevel, false);
         return false;
     }
-    SetLabel(levelText, std::to_string(currWorld) + "-" + std::to_string(currLevel));
+    levelText->text = std::to_string(currWorld) + "-" + std::to_string(currLevel);
     return true;
 }
 
@@ -274,12 +268,12 @@ void MainController::UpdatePanels() {
     const bool playing = gameState == GAMESTATE::PLAYING;
     const bool paused = gameState == GAMESTATE::PAUSED;
     const bool ended = gameState == GAMESTATE::ENDGAME;
-    Show(pauseBtn, playing);
-    Show(menuBtn, paused || ended);
-    Show(endGamePanel != nullptr ? &endGamePanel->GetNode() : nullptr, ended);
-    Show(playBotPanel, playing);
-    Show(pauseBotPanel, paused);
-    Show(endGameBotPanel, ended);
+    pauseBtn->SetActive(playing);
+    menuBtn->SetActive(paused || ended);
+    endGamePanel->GetNode().SetActive(ended);
+    playBotPanel->SetActive(playing);
+    pauseBotPanel->SetActive(paused);
+    endGameBotPanel->SetActive(ended);
     SyncPauseDialog(paused);
 }
 

@@ -17,8 +17,7 @@ void ScreenFader::Awake() {
     sceneListener_ = engine.AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
     engine.SetTransitionPlayer(platform::SceneTransition::Fade, *this, *this);
     inspector_ = engine.AddInspector("fader", [this] {
-        return nlohmann::json{
-            {"state", State()}, {"curtain", CurtainOn()}, {"playing", animator != nullptr && animator->IsPlaying()}};
+        return nlohmann::json{{"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
     });
 }
 
@@ -36,18 +35,18 @@ void ScreenFader::Remap(const platform::CloneMap& map) {
 }
 
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
-    if (animator != nullptr) animator->SetTrigger("fade_out");
+    animator->SetTrigger("fade_out");
     // The curtain takes touches from here on, so nothing beneath is pressed mid-change.
-    if (curtain != nullptr) curtain->SetActive(true);
+    curtain->SetActive(true);
     Timer::Schedule(*this, DURATION, [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
     });
 }
 
 void ScreenFader::FadeIn(std::function<void()> onComplete) {
-    if (animator != nullptr) animator->SetTrigger("fade_in");
+    animator->SetTrigger("fade_in");
     Timer::Schedule(*this, DURATION, [this, onComplete = std::move(onComplete)] {
-        if (curtain != nullptr) curtain->SetActive(false);
+        curtain->SetActive(false);
         if (onComplete) onComplete();
     });
 }
@@ -63,11 +62,11 @@ void ScreenFader::GotoScene(int sceneIndex) {
     FadeOut([this, sceneIndex] { GetEngine().LoadScene(sceneIndex); });
 }
 
-std::string ScreenFader::State() const { return animator != nullptr ? animator->CurrentStateName() : ""; }
+std::string ScreenFader::State() const { return animator->CurrentStateName(); }
 
-bool ScreenFader::CurtainOn() const { return curtain != nullptr && curtain->ActiveInHierarchy(); }
+bool ScreenFader::CurtainOn() const { return curtain->ActiveInHierarchy(); }
 
 void ScreenFader::OnSceneLoaded() {
-    if (!IsActiveAndEnabled() || animator == nullptr) return;
+    if (!IsActiveAndEnabled()) return;
     if (animator->IsInState("ScreenFader_Out")) FadeIn();
 }
