@@ -508,6 +508,8 @@ void ZorMoxaAdManager::AdRefreshPool(float frameTime) {
 }
 
 void ZorMoxaAdManager::BackKeyCheck() {
+    // Watched in the raw input, not taken from the input stack: the native quit
+    // flow hears every back press, whatever takes it on screen.
     const platform::Input& input = GetEngine().input();
     if (!input.GetKeyDown(platform::Key::Backspace) && !input.GetKeyDown(platform::Key::Escape)) return;
     if (ZorBridge* bridge = Bridge()) bridge->OnQuitGame();

@@ -124,6 +124,28 @@ TEST_F(TouchpointTest, TheAutomaticInterstitialPausesOnlyARunningGame) {
     EXPECT_TRUE(Logged("游戏暂停结束等显示自动插屏"));
 }
 
+// The play screen hands its game over; once the screen is left, an
+// interstitial pauses nothing, and the next game is handed over afresh.
+TEST_F(TouchpointTest, TheAutomaticInterstitialForgetsAGameWhoseScreenIsGone) {
+    Boot(Channel::OPPO);
+    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
+    Load(SceneId::Play);
+    ASSERT_NE(AutoInsertAd::instance, nullptr);
+    EXPECT_TRUE(AutoInsertAd::instance->HasGame());
+    Load(SceneId::Home);
+    EXPECT_FALSE(AutoInsertAd::instance->HasGame());
+    engine->log().Drain();
+    Sdk("onAdShow", "30", "31648");
+    const std::vector<std::string> lines = engine->log().Drain();
+    EXPECT_EQ(Count(lines, "游戏外显示自动插屏"), 1);
+    EXPECT_EQ(Count(lines, "游戏中显示自动插屏"), 0);
+
+    Load(SceneId::Play);
+    ASSERT_TRUE(MainController::instance->IsPlaying());
+    Sdk("onAdShow", "30", "31648");
+    EXPECT_TRUE(MainController::instance->IsPaused());
+}
+
 TEST_F(TouchpointTest, TheShopOpensFromHomeAndAsksForNat) {
     ZorMoxaAdManager& m = Boot(Channel::NONE);
     Load(SceneId::Home);
