@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -161,23 +162,28 @@ struct SdlPainter::Impl {
     };
     std::vector<Occluder> occluders;
     PixelRect clipNow;
-    // Retained drawing: the frame is drawn into `canvas`, and `snapshot` keeps
-    // the canvas as it stood after the first `snapAt` commands, the part of the
-    // list that has not changed for a while. A repaint whose changes all come
-    // later starts from the snapshot and draws only the rest. Commands inside
-    // that part are cut only by occluders inside it, so the kept pixels never
-    // depend on what comes after.
+    // Retained drawing: the frame is drawn into `canvas`, and each kept level
+    // holds the canvas as it stood after the first `at` commands of the list.
+    // The slow level sits where no repaint of the last couple of seconds
+    // changed anything (a label that changes every second, a piece landing),
+    // the fast one where the last few did not (the falling piece). A repaint
+    // starts from the furthest level its changes leave intact and draws only
+    // the rest. Commands are cut only by occluders before the next level, so
+    // kept pixels never depend on what comes after them.
+    struct Kept {
+        TexturePtr texture;
+        std::size_t at = 0;
+        bool valid = false;
+        std::size_t window = 0;        // repaints whose first change it looks at
+    };
     bool retained = false;
     TexturePtr canvas;
-    TexturePtr snapshot;
+    std::array<Kept, 2> kept;
     int canvasW = 0;
     int canvasH = 0;
-    bool snapValid = false;
-    std::size_t snapAt = 0;
-    PixelRect snapArea;
+    PixelRect keptArea;  // the output area the kept levels were drawn in
     PixelRect lastArea;  // the output area the last list was drawn in
-    std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, a ring
-    std::size_t recentNext = 0;
+    std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, newest last
     DisplayList last;
     Letterbox map;
     std::optional<Vec2> fixedView;
@@ -186,7 +192,7 @@ struct SdlPainter::Impl {
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
         canvas.reset();
-        snapshot.reset();
+        for (Kept& k : kept) k.texture.reset();
         white.reset();
         texts.clear();
         scaled.clear();
@@ -566,8 +572,8 @@ struct SdlPainter::Impl {
     }
 
     // Draws commands [begin, end). Occluders cut what lies under them; a command
-    // before `kept` only by occluders before `kept` (the part a snapshot keeps).
-    void DrawRange(const DisplayList& list, std::size_t begin, std::size_t end, std::size_t kept,
+    // before `bound` only by occluders before it (the part a kept level holds).
+    void DrawRange(const DisplayList& list, std::size_t begin, std::size_t end, std::size_t bound,
                    const PixelRect& area, PixelRect& current) {
         for (std::size_t i = begin; i < end; ++i) {
             const DrawCmd& cmd = list[i];
@@ -584,7 +590,7 @@ struct SdlPainter::Impl {
                 const PixelRect seen = Intersect(*drawn, clip);
                 for (const Occluder& o : occluders) {
                     if (o.index <= i) continue;
-                    if (i < kept && o.index >= kept) break;
+                    if (i < bound && o.index >= bound) break;
                     if (Empty(seen) || Contains(o.rect, seen)) {
                         hidden = true;
                         break;
@@ -626,23 +632,35 @@ struct SdlPainter::Impl {
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
-    // A canvas and a snapshot of the output's size; false when the renderer cannot draw into textures.
+    // A canvas and the kept levels at the output's size; false when the renderer cannot draw into textures.
     bool CanvasReady() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
         if (canvas && w == canvasW && h == canvasH) return true;
-        snapValid = false;
-        canvas.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        snapshot.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!canvas || !snapshot) {
+        const auto target = [&] {
+            return TexturePtr(
+                SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        };
+        canvas = target();
+        bool made = canvas != nullptr;
+        for (Kept& k : kept) {
+            k.texture = target();
+            k.valid = false;
+            made = made && k.texture != nullptr;
+        }
+        kept[0].window = 30;  // about two seconds of play
+        kept[1].window = 3;
+        if (!made) {
             Note(std::string("sdl: no layer textures, repainting in full: ") + SDL_GetError());
             canvas.reset();
-            snapshot.reset();
+            for (Kept& k : kept) k.texture.reset();
             retained = false;
             return false;
         }
         // Copied whole at their own size; the canvas is opaque, so blending copies it exactly.
-        for (SDL_Texture* t : {canvas.get(), snapshot.get()}) {
+        std::vector<SDL_Texture*> all{canvas.get()};
+        for (Kept& k : kept) all.push_back(k.texture.get());
+        for (SDL_Texture* t : all) {
             SDL_SetTextureBlendMode(t, oneKind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(t, oneKind ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         }
@@ -668,51 +686,83 @@ struct SdlPainter::Impl {
     }
 
     void DrawRetained(const DisplayList& list) {
-        // About two seconds of play: long enough to see a label that changes every second.
-        constexpr std::size_t kRecentPaints = 30;
         const PixelRect area = map.Area();
-        if (!(area == snapArea)) snapValid = false;  // resized: every pixel moves
+        if (!(area == keptArea))  // resized: every pixel moves
+            for (Kept& k : kept) k.valid = false;
         const bool comparable = area == lastArea && !last.empty();
         const std::size_t changed = comparable ? FirstChange(list) : 0;
-        if (comparable) {
-            if (recentChanges.size() < kRecentPaints) recentChanges.push_back(changed);
-            else recentChanges[recentNext] = changed;
-            recentNext = (recentNext + 1) % kRecentPaints;
-        }
         lastArea = area;
-        // Keep what has not changed in any recent repaint (at first, the whole list).
-        std::size_t keep = recentChanges.empty()
-                               ? list.size()
-                               : *std::min_element(recentChanges.begin(), recentChanges.end());
-        keep = std::min(keep, list.size());
-        const bool resume = snapValid && snapAt <= changed && snapAt <= keep;
-        const std::size_t start = resume ? snapAt : 0;
+        const std::size_t history = std::max(kept[0].window, kept[1].window);
+        if (comparable) {
+            recentChanges.push_back(changed);
+            if (recentChanges.size() > history) recentChanges.erase(recentChanges.begin());
+        }
+        // Where each level should sit now: before the earliest change of its window
+        // (at first, after the whole list); never a level before the one above it.
+        std::array<std::size_t, 2> want{};
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            const std::size_t n = std::min(kept[j].window, recentChanges.size());
+            want[j] = n == 0 ? list.size()
+                             : *std::min_element(recentChanges.end() - static_cast<std::ptrdiff_t>(n),
+                                                 recentChanges.end());
+            want[j] = std::min(want[j], list.size());
+            if (j > 0) want[j] = std::max(want[j], want[j - 1]);
+        }
+        // Start from the furthest level the changes left as it was.
+        for (Kept& k : kept)
+            if (k.valid && k.at > changed) k.valid = false;
+        const Kept* from = nullptr;
+        for (const Kept& k : kept)
+            if (k.valid && (from == nullptr || k.at > from->at)) from = &k;
+        const std::size_t start = from != nullptr ? from->at : 0;
 
         SDL_SetRenderTarget(renderer.get(), canvas.get());
-        if (resume) {
-            CopyWhole(snapshot.get());
+        if (from != nullptr) {
+            CopyWhole(from->texture.get());
             ++stats.resumedPaints;
         } else {
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer.get());
         }
-        FindOccluders(list, area);
-        PixelRect current{-1, -1, -1, -1};
-        DrawRange(list, start, keep, keep, area, current);
         stats.drawnCommands += static_cast<long long>(list.size() - start);
-        if (keep == 0) {
-            snapValid = false;
-        } else if (!resume || keep != snapAt) {
-            SDL_SetRenderTarget(renderer.get(), snapshot.get());
-            CopyWhole(canvas.get());
-            SDL_SetRenderTarget(renderer.get(), canvas.get());
-            snapAt = keep;
-            snapValid = true;
-            snapArea = area;
-            current = {-1, -1, -1, -1};
+        FindOccluders(list, area);
+        // The levels to take on the way: those that move, at or after the start.
+        std::vector<Kept*> take;
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            Kept& k = kept[j];
+            if (k.valid && k.at == want[j]) continue;
+            if (want[j] == 0 || want[j] < start || (j > 0 && want[j] == want[j - 1])) {
+                if (!(k.valid && k.at <= start)) k.valid = false;
+                continue;
+            }
+            k.at = want[j];
+            k.valid = false;
+            take.push_back(&k);
         }
-        DrawRange(list, keep, list.size(), keep, area, current);
+        // Every kept boundary after a command limits what may cut it.
+        std::vector<std::size_t> bounds;
+        for (const Kept& k : kept)
+            if (k.valid && k.at > start) bounds.push_back(k.at);
+        for (const Kept* k : take) bounds.push_back(k->at);
+        std::sort(bounds.begin(), bounds.end());
+        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+        PixelRect current{-1, -1, -1, -1};
+        std::size_t at = start;
+        for (const std::size_t bound : bounds) {
+            DrawRange(list, at, bound, bound, area, current);
+            at = bound;
+            for (Kept* k : take) {
+                if (k->at != bound) continue;
+                SDL_SetRenderTarget(renderer.get(), k->texture.get());
+                CopyWhole(canvas.get());
+                SDL_SetRenderTarget(renderer.get(), canvas.get());
+                k->valid = true;
+                current = {-1, -1, -1, -1};
+            }
+        }
+        DrawRange(list, at, list.size(), list.size(), area, current);
+        keptArea = area;
         SDL_SetRenderTarget(renderer.get(), nullptr);
         CopyWhole(canvas.get());
     }
@@ -841,12 +891,9 @@ void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->softw
 
 void SdlPainter::SetRetained(bool on) {
     impl_->retained = on && SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE;
-    impl_->snapValid = false;
     impl_->recentChanges.clear();
-    if (!impl_->retained) {
-        impl_->canvas.reset();
-        impl_->snapshot.reset();
-    }
+    impl_->canvas.reset();  // made again on the next paint, with nothing kept
+    for (auto& k : impl_->kept) k.texture.reset();
 }
 
 bool SdlPainter::Retained() const { return impl_->retained; }
