@@ -146,12 +146,6 @@ struct SdlPainter::Impl {
     // stretched pictures are kept at their output size and copied 1:1.
     bool software = false;
     bool keepScaled = false;
-    // A GPU renderer (and Mesa's llvmpipe most of all) compiles a pipeline for
-    // every kind of draw it meets first: there every draw is one kind, a
-    // blended copy of a linearly filtered texture (plain fills copy a white
-    // pixel), so the first frame compiles one.
-    bool oneKind = false;
-    TexturePtr white;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled;
     std::size_t scaledPixels = 0;
     // Large opaque rectangles of the list being drawn, by command index: what
@@ -193,7 +187,6 @@ struct SdlPainter::Impl {
         // Textures and fonts go before the renderer and the font library.
         canvas.reset();
         for (Kept& k : kept) k.texture.reset();
-        white.reset();
         texts.clear();
         scaled.clear();
         pictures.clear();
@@ -244,17 +237,6 @@ struct SdlPainter::Impl {
         SDL_RendererInfo info{};
         software = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         keepScaled = software;
-        oneKind = !software;
-    }
-
-    SDL_Texture* White() {
-        if (white) return white.get();
-        white.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
-        if (!white) return nullptr;
-        const std::uint32_t pixel = 0xFFFFFFFFu;
-        SDL_UpdateTexture(white.get(), nullptr, &pixel, 4);
-        SDL_SetTextureScaleMode(white.get(), SDL_ScaleModeLinear);
-        return white.get();
     }
 
     const PictureEntry* PictureTexture(const Picture& picture) {
@@ -367,7 +349,6 @@ struct SdlPainter::Impl {
             TexturePtr tex(SDL_CreateTextureFromSurface(renderer.get(), s.get()));
             if (!tex) return nullptr;
             SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-            if (oneKind) SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);  // drawn 1:1 all the same
             ++stats.textRenders;
             it = texts.emplace(key, TextEntry{std::move(tex), s->w, s->h, 0}).first;
         }
@@ -434,11 +415,6 @@ struct SdlPainter::Impl {
         if (!cmd.picture) {
             const Rect p = map.ToPixels(cmd.rect);
             const SDL_FRect dst{p.x, p.y, p.w, p.h};
-            if (SDL_Texture* tex = oneKind ? White() : nullptr) {
-                Tint(tex, SDL_BLENDMODE_BLEND, r, g, b, a);
-                SDL_RenderCopyF(renderer.get(), tex, nullptr, &dst);
-                return;
-            }
             // Blending at full alpha stores the colour anyway; storing it directly is a plain fill.
             SDL_SetRenderDrawBlendMode(renderer.get(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer.get(), r, g, b, a);
@@ -448,7 +424,7 @@ struct SdlPainter::Impl {
         const PictureEntry* pic = PictureTexture(cmd.picture);
         if (pic == nullptr) return;
         SDL_Texture* tex = pic->texture.get();
-        const SDL_BlendMode blend = pic->opaque && a == 255 && !oneKind ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        const SDL_BlendMode blend = pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         const PixelImage& img = *cmd.picture;
         if (img.slice > 0) {
             const PixelRect box = map.ToPixelRect(cmd.rect);
@@ -657,12 +633,13 @@ struct SdlPainter::Impl {
             retained = false;
             return false;
         }
-        // Copied whole at their own size; the canvas is opaque, so blending copies it exactly.
+        // Copied whole at their own size, replacing what was there (never in the first frame,
+        // which draws straight into the output).
         std::vector<SDL_Texture*> all{canvas.get()};
         for (Kept& k : kept) all.push_back(k.texture.get());
         for (SDL_Texture* t : all) {
-            SDL_SetTextureBlendMode(t, oneKind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(t, oneKind ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         }
         canvasW = w;
         canvasH = h;
@@ -698,11 +675,11 @@ struct SdlPainter::Impl {
             if (recentChanges.size() > history) recentChanges.erase(recentChanges.begin());
         }
         // Where each level should sit now: before the earliest change of its window
-        // (at first, after the whole list); never a level before the one above it.
+        // (nowhere until a repaint shows what changes); never before the level above it.
         std::array<std::size_t, 2> want{};
         for (std::size_t j = 0; j < kept.size(); ++j) {
             const std::size_t n = std::min(kept[j].window, recentChanges.size());
-            want[j] = n == 0 ? list.size()
+            want[j] = n == 0 ? 0
                              : *std::min_element(recentChanges.end() - static_cast<std::ptrdiff_t>(n),
                                                  recentChanges.end());
             want[j] = std::min(want[j], list.size());
@@ -716,15 +693,6 @@ struct SdlPainter::Impl {
             if (k.valid && (from == nullptr || k.at > from->at)) from = &k;
         const std::size_t start = from != nullptr ? from->at : 0;
 
-        SDL_SetRenderTarget(renderer.get(), canvas.get());
-        if (from != nullptr) {
-            CopyWhole(from->texture.get());
-            ++stats.resumedPaints;
-        } else {
-            SDL_RenderSetClipRect(renderer.get(), nullptr);
-            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-            SDL_RenderClear(renderer.get());
-        }
         stats.drawnCommands += static_cast<long long>(list.size() - start);
         FindOccluders(list, area);
         // The levels to take on the way: those that move, at or after the start.
@@ -747,6 +715,19 @@ struct SdlPainter::Impl {
         for (const Kept* k : take) bounds.push_back(k->at);
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+        // Only a repaint that takes a level goes through the canvas; the others
+        // draw straight into the output, so a steady repaint copies one level and
+        // draws the rest, as cheap as the plain clear it replaces.
+        const bool throughCanvas = !take.empty();
+        SDL_SetRenderTarget(renderer.get(), throughCanvas ? canvas.get() : nullptr);
+        if (from != nullptr) {
+            CopyWhole(from->texture.get());
+            ++stats.resumedPaints;
+        } else {
+            SDL_RenderSetClipRect(renderer.get(), nullptr);
+            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer.get());
+        }
         PixelRect current{-1, -1, -1, -1};
         std::size_t at = start;
         for (const std::size_t bound : bounds) {
@@ -763,8 +744,10 @@ struct SdlPainter::Impl {
         }
         DrawRange(list, at, list.size(), list.size(), area, current);
         keptArea = area;
-        SDL_SetRenderTarget(renderer.get(), nullptr);
-        CopyWhole(canvas.get());
+        if (throughCanvas) {
+            SDL_SetRenderTarget(renderer.get(), nullptr);
+            CopyWhole(canvas.get());
+        }
     }
 
     void Sweep() {
