@@ -156,8 +156,8 @@ struct SdlPainter::Impl {
     };
     std::vector<Occluder> occluders;
     PixelRect clipNow;
-    // Retained drawing: the frame is drawn into `canvas`, and each kept level
-    // holds the canvas as it stood after the first `at` commands of the list.
+    // Retained drawing: each kept level holds the picture as it stood after the
+    // first `at` commands of the list.
     // The slow level sits where no repaint of the last couple of seconds
     // changed anything (a label that changes every second, a piece landing),
     // the fast one where the last few did not (the falling piece). A repaint
@@ -171,10 +171,9 @@ struct SdlPainter::Impl {
         std::size_t window = 0;        // repaints whose first change it looks at
     };
     bool retained = false;
-    TexturePtr canvas;
     std::array<Kept, 2> kept;
-    int canvasW = 0;
-    int canvasH = 0;
+    int levelsW = 0;
+    int levelsH = 0;
     PixelRect keptArea;  // the output area the kept levels were drawn in
     PixelRect lastArea;  // the output area the last list was drawn in
     std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, newest last
@@ -185,7 +184,6 @@ struct SdlPainter::Impl {
 
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
-        canvas.reset();
         for (Kept& k : kept) k.texture.reset();
         texts.clear();
         scaled.clear();
@@ -591,7 +589,7 @@ struct SdlPainter::Impl {
 
     void Draw(const DisplayList& list) {
         map = MappingNow();
-        if (retained && CanvasReady()) {
+        if (retained && LevelsReady()) {
             DrawRetained(list);
             return;
         }
@@ -608,17 +606,16 @@ struct SdlPainter::Impl {
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
-    // A canvas and the kept levels at the output's size; false when the renderer cannot draw into textures.
-    bool CanvasReady() {
+    // The kept levels at the output's size; false when the renderer cannot draw into textures.
+    bool LevelsReady() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
-        if (canvas && w == canvasW && h == canvasH) return true;
+        if (kept[0].texture && w == levelsW && h == levelsH) return true;
         const auto target = [&] {
             return TexturePtr(
                 SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         };
-        canvas = target();
-        bool made = canvas != nullptr;
+        bool made = true;
         for (Kept& k : kept) {
             k.texture = target();
             k.valid = false;
@@ -628,21 +625,17 @@ struct SdlPainter::Impl {
         kept[1].window = 3;
         if (!made) {
             Note(std::string("sdl: no layer textures, repainting in full: ") + SDL_GetError());
-            canvas.reset();
             for (Kept& k : kept) k.texture.reset();
             retained = false;
             return false;
         }
-        // Copied whole at their own size, replacing what was there (never in the first frame,
-        // which draws straight into the output).
-        std::vector<SDL_Texture*> all{canvas.get()};
-        for (Kept& k : kept) all.push_back(k.texture.get());
-        for (SDL_Texture* t : all) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        // Copied whole at their own size, replacing what was there.
+        for (Kept& k : kept) {
+            SDL_SetTextureBlendMode(k.texture.get(), SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(k.texture.get(), SDL_ScaleModeNearest);
         }
-        canvasW = w;
-        canvasH = h;
+        levelsW = w;
+        levelsH = h;
         return true;
     }
 
@@ -708,18 +701,11 @@ struct SdlPainter::Impl {
             k.valid = false;
             take.push_back(&k);
         }
-        // Every kept boundary after a command limits what may cut it.
-        std::vector<std::size_t> bounds;
-        for (const Kept& k : kept)
-            if (k.valid && k.at > start) bounds.push_back(k.at);
-        for (const Kept* k : take) bounds.push_back(k->at);
-        std::sort(bounds.begin(), bounds.end());
-        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-        // Only a repaint that takes a level goes through the canvas; the others
-        // draw straight into the output, so a steady repaint copies one level and
-        // draws the rest, as cheap as the plain clear it replaces.
-        const bool throughCanvas = !take.empty();
-        SDL_SetRenderTarget(renderer.get(), throughCanvas ? canvas.get() : nullptr);
+        // Each level taken is drawn into its own texture up to its place, then copied on
+        // into the next level or the output, where the rest is drawn. A steady repaint
+        // takes none: it copies one level into the output and draws the rest there.
+        std::sort(take.begin(), take.end(), [](const Kept* x, const Kept* y) { return x->at < y->at; });
+        SDL_SetRenderTarget(renderer.get(), take.empty() ? nullptr : take.front()->texture.get());
         if (from != nullptr) {
             CopyWhole(from->texture.get());
             ++stats.resumedPaints;
@@ -730,24 +716,17 @@ struct SdlPainter::Impl {
         }
         PixelRect current{-1, -1, -1, -1};
         std::size_t at = start;
-        for (const std::size_t bound : bounds) {
-            DrawRange(list, at, bound, bound, area, current);
-            at = bound;
-            for (Kept* k : take) {
-                if (k->at != bound) continue;
-                SDL_SetRenderTarget(renderer.get(), k->texture.get());
-                CopyWhole(canvas.get());
-                SDL_SetRenderTarget(renderer.get(), canvas.get());
-                k->valid = true;
-                current = {-1, -1, -1, -1};
-            }
+        for (std::size_t t = 0; t < take.size(); ++t) {
+            Kept& k = *take[t];
+            DrawRange(list, at, k.at, k.at, area, current);  // nothing after it may cut what it keeps
+            at = k.at;
+            k.valid = true;
+            SDL_SetRenderTarget(renderer.get(), t + 1 < take.size() ? take[t + 1]->texture.get() : nullptr);
+            CopyWhole(k.texture.get());
+            current = {-1, -1, -1, -1};
         }
         DrawRange(list, at, list.size(), list.size(), area, current);
         keptArea = area;
-        if (throughCanvas) {
-            SDL_SetRenderTarget(renderer.get(), nullptr);
-            CopyWhole(canvas.get());
-        }
     }
 
     void Sweep() {
@@ -875,8 +854,7 @@ void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->softw
 void SdlPainter::SetRetained(bool on) {
     impl_->retained = on && SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE;
     impl_->recentChanges.clear();
-    impl_->canvas.reset();  // made again on the next paint, with nothing kept
-    for (auto& k : impl_->kept) k.texture.reset();
+    for (auto& k : impl_->kept) k.texture.reset();  // made again on the next paint, with nothing kept
 }
 
 bool SdlPainter::Retained() const { return impl_->retained; }
