@@ -1,5 +1,9 @@
 #include "ads/ZorTestAds.h"
 
+#include <utility>
+
+#include "ads/ZorBridge.h"
+#include "ads/ZorTestAdsBridge.h"
 #include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -26,7 +30,6 @@ void ZorTestAds::OnMessage(const std::string& method, const std::string& /*arg*/
 }
 
 void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictureNode) {
-    if (display == nullptr) return;
     display->SetActive(false);
     if (pictureNode != nullptr && ads.size() >= 4) {
         if (auto* image = pictureNode->GetComponent<platform::Image>())
@@ -37,7 +40,6 @@ void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictur
 }
 
 void ZorTestAds::ShowNativeBanner() {
-    if (nativeBanner == nullptr) return;
     nativeBanner->SetActive(false);
     const platform::Vec2 screen = GetEngine().device().ScreenSize();
     if (screen.x > screen.y) {
@@ -53,7 +55,7 @@ void ZorTestAds::ShowNativePatch() { ShowWithPicture(nativePatch, nativePatch); 
 void ZorTestAds::ShowNativeInterstitial(int param) {
     nowNativeInterstitialParam = param;
     nowInterstitialIsNative = true;
-    ShowWithPicture(nativeInterstitial, nativeInterstitial != nullptr ? nativeInterstitial->Find("Panel") : nullptr);
+    ShowWithPicture(nativeInterstitial, nativeInterstitial->Find("Panel"));
 }
 
 void ZorTestAds::ShowInterstitial(int param) {
@@ -61,25 +63,43 @@ void ZorTestAds::ShowInterstitial(int param) {
     nowInterstitialIsNative = false;
 }
 
-void ZorTestAds::CloseNativeBanner() {
-    if (nativeBanner != nullptr) nativeBanner->SetActive(false);
-}
+void ZorTestAds::CloseNativeBanner() { nativeBanner->SetActive(false); }
 
-void ZorTestAds::CloseNativePatch() {
-    if (nativePatch != nullptr) nativePatch->SetActive(false);
-}
+void ZorTestAds::CloseNativePatch() { nativePatch->SetActive(false); }
 
 void ZorTestAds::CloseFullVideo() {
-    if (fullVideo != nullptr) fullVideo->SetActive(false);
+    if (!fullVideo->ActiveSelf()) return;
+    fullVideo->SetActive(false);
+    // A rewarded video closed before its end: the SDK reports the close, not the reward.
+    const int reward = std::exchange(nowRewardParam, 0);
+    if (reward != 0 && sdk != nullptr) sdk->Report("onAdClose", ZorBridge::TYPE_REWARD_VIDEO, reward);
 }
 
+void ZorTestAds::ShowRewardVideo(int param) {
+    ShowFullVideo();
+    nowRewardParam = param;
+}
+
+void ZorTestAds::FinishRewardVideo() {
+    const int reward = std::exchange(nowRewardParam, 0);
+    if (reward == 0) return;
+    fullVideo->SetActive(false);
+    if (sdk == nullptr) return;
+    sdk->Report("onAdComplete", ZorBridge::TYPE_REWARD_VIDEO, reward);
+    sdk->Report("onAdClose", ZorBridge::TYPE_REWARD_VIDEO, reward);
+}
+
+bool ZorTestAds::InterstitialShowing() const { return nativeInterstitial->ActiveSelf(); }
+bool ZorTestAds::VideoShowing() const { return fullVideo->ActiveSelf(); }
+
 void ZorTestAds::CloseNativeInterstitial() {
-    if (nativeInterstitial == nullptr || !nativeInterstitial->ActiveSelf()) return;
+    if (!InterstitialShowing()) return;
     nativeInterstitial->SetActive(false);
-    // What the SDK's close does: the game's close callback and the resume of game time run.
-    GetEngine().SendMessage("ZorMoxaAdMananger",
-                            nowInterstitialIsNative ? "NativeInterstitialClose" : "InterstitialClose",
-                            std::to_string(nowNativeInterstitialParam));
+    // What the SDK's close does, through the same message: the game's close
+    // callback and the resume of game time run on the next frame.
+    if (sdk != nullptr)
+        sdk->Report("onAdClose", nowInterstitialIsNative ? ZorBridge::TYPE_NATIVE_INTERSTITIAL : ZorBridge::TYPE_INTERSTITIAL,
+                    nowNativeInterstitialParam);
 }
 
 void ZorTestAds::PlayVideo() { GetEngine().log().Write("播放"); }

@@ -361,12 +361,12 @@ Json Driver::SetPref(const Json& cmd) {
         ProtectedPrefs& p = engine_.protectedPrefs();
         const bool was = p.Encryption();
         p.SetEncryption(true);
-        WritePref(p, key, v);
+        p.Set(key, v);
         p.SetEncryption(was);
         saved = p.Save();
     } else {
         Prefs& p = engine_.prefs();
-        WritePref(p, key, v);
+        p.Set(key, v);
         saved = p.Save();
     }
     if (!saved) throw CommandError{"the preference store could not be written"};
@@ -409,7 +409,7 @@ Json Driver::Sdk(const Json& cmd) {
 }
 
 Json Driver::BridgeCalls() {
-    if (!options_.bridgeCalls) throw CommandError{"no recording bridge: start with --record-bridge"};
+    if (!options_.bridgeCalls) throw CommandError{"no recording bridge: start with --record-bridge or --sdk-sim"};
     Json calls = Json::array();
     for (const JavaCall& call : options_.bridgeCalls()) {
         Json args = Json::array();
