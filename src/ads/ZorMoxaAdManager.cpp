@@ -295,18 +295,24 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
     ZorTestAds* test = UseTestAds() ? ZorTestAds::instance : nullptr;
     switch (action) {
         case ShowAdType::showBanner:
+            bannerShown = true;
             if (bridge != nullptr) bridge->ShowBanner(param);
+            if (test != nullptr) test->ShowNativeBanner();
             break;
         case ShowAdType::closeBanner:
+            bannerShown = false;
             if (bridge != nullptr) bridge->CloseBanner(param);
+            if (test != nullptr) test->CloseNativeBanner();
             break;
         case ShowAdType::showNativeBanner:
         case ShowAdType::showNativeBannerTemplate:
+            bannerShown = true;
             if (bridge != nullptr) bridge->ShowNativeBanner(param);
             if (test != nullptr) test->ShowNativeBanner();
             break;
         case ShowAdType::closeNativeBanner:
         case ShowAdType::closeNativeBannerTemplate:
+            bannerShown = false;
             if (bridge != nullptr) bridge->CloseNativeBanner(param);
             if (test != nullptr) test->CloseNativeBanner();
             break;
@@ -331,7 +337,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
             break;
         case ShowAdType::showNativePatch:
             if (bridge != nullptr) bridge->ShowNativePatch(param);
-            if (test != nullptr) test->ShowNativePatch();
+            if (test != nullptr) test->ShowNativePatch(param);
             break;
         case ShowAdType::closeNativePatch:
             if (bridge != nullptr) bridge->CloseNativePatch(param);
@@ -339,6 +345,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
             break;
         case ShowAdType::showIcon:
             if (bridge != nullptr) bridge->ShowSpecAd(param);
+            if (test != nullptr) test->ShowIcon();
             break;
         case ShowAdType::showFullVideo:
             if (bridge != nullptr) bridge->ShowFullVideo(param);
@@ -363,6 +370,7 @@ bool ZorMoxaAdManager::IsRewardAdAvaliable(const std::string& key) const {
 
 void ZorMoxaAdManager::CloseCurrentBanner() {
     if (!bannerParam) return;
+    bannerShown = false;
     if (UseTestAds()) {
         if (platform::Node* test = GetEngine().FindNode(ZorTestAds::OBJECT_NAME)) {
             GetEngine().SendMessage(test->Name(), "CloseNativeBanner", "");
@@ -470,6 +478,7 @@ void ZorMoxaAdManager::Update() {
     AdRefreshPool(frameTime);
     BackKeyCheck();
     BannerTimer(frameTime);
+    if (auto* space = GetNode().GetComponent<ui::AdSpace>()) space->footprint = Footprint();
 }
 
 void ZorMoxaAdManager::Subtraction(float frameTime) {

@@ -20,6 +20,8 @@ public:
 
     void Awake() override;
     void Remap(const platform::CloneMap& map) override;
+    // Keeps the displays on the SDK's rectangles when the screen changes.
+    void Update() override;
     // "CloseNativeBanner", sent by the scheduler when it switches banners.
     void OnMessage(const std::string& method, const std::string& arg) override;
 
@@ -28,7 +30,9 @@ public:
     void ShowNativeInterstitial(int param);
     // An ordinary interstitial on the same display; its close is an interstitial's.
     void ShowInterstitial(int param);
-    void ShowNativePatch();
+    // The patch's slot: 2082 is the floating icon, shown in the icon's square.
+    void ShowNativePatch(int param = 0);
+    void ShowIcon();
     void CloseNativeBanner();
     void CloseNativePatch();
     void CloseNativeInterstitial();
@@ -43,7 +47,10 @@ public:
     std::vector<platform::Picture> ads;  // at least four
     // Whether the interstitial on screen is a native one (its close message differs).
     bool nowInterstitialIsNative = true;
+    // The patch display stands in for the floating icon.
+    bool patchIsIcon = false;
 
 private:
     void ShowWithPicture(platform::Node* display, platform::Node* pictureNode);
+    void PlaceDisplays();
 };

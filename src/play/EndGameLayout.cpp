@@ -160,8 +160,6 @@ void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
 NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("endGamePanel", card, 460, 520);
-    // Above the menu button and the bottom bar, which stay reachable under it.
-    card->layout.anchoredPosition = {0, 66};
     auto& panel = overlay->AddComponent<EndGamePanel>();
     AddStars(*card, panel);
     AddResults(engine, *card, panel);

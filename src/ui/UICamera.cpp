@@ -27,6 +27,7 @@ void UICamera::Fit() {
     virtualWidth = visible.x;
     virtualHeight = visible.y;
     areaScale = AreaScale(virtualWidth, virtualHeight);
+    if (placedByLayout) return;
     for (platform::Node* area : {screenTransform, frontTransform})
         if (area != nullptr) area->layout.scale = {areaScale, areaScale};
     if (botPanel != nullptr)
