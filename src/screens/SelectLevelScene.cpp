@@ -150,7 +150,8 @@ void ArrangeSelect(const platform::Engine& engine, const SelectNodes& n, const u
     if (box.w > box.h * 1.2f) {
         const Rect left{box.x, box.y, box.w * 0.5f, box.h}, right{box.x + box.w * 0.5f, box.y, box.w * 0.5f, box.h};
         ui::Column({world, stars, play}, left, {12, maxScale, 16});
-        ui::Column({grid}, right, {12, maxScale, 16});
+        // The grid takes the height the wide screen gives it.
+        ui::Column({grid}, right, {12, std::max(maxScale, 1.6f), 16});
         // The lock covers the grid and Play; the world's name and its arrows stay free.
         const Rect g = n.grid->WorldRect(), p = n.play->WorldRect();
         gridArea = {p.x - 12, box.y, box.w - (p.x - 12), g.y + g.h - box.y};

@@ -22,6 +22,7 @@
 #include "platform/Engine.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/MainController.h"
@@ -29,6 +30,7 @@
 #include "progress/Utils.h"
 #include "support/TestEngine.h"
 #include "ui/AdSpace.h"
+#include "ui/DialogController.h"
 
 namespace {
 
@@ -237,6 +239,65 @@ TEST_F(AdLayoutTest, EveryShapeIsUsedAndEveryTargetAndTextIsLargeEnough) {
             });
         }
     }
+}
+
+TEST_F(AdLayoutTest, ANoticePanelCoversTheWholeScreenAndSwallowsTheTopBarsTaps) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Boot(Channel::OPPO, shape.pixels);
+        Node* shop = engine->FindNode("shopBtn");
+        ASSERT_NE(shop, nullptr);
+        const Vec2 shopAt = shop->WorldRect().Center();
+        engine->SendMessage("ZorTools", "ShowPrivacyPolicy", "");
+        Frames(2);
+        Node* panel = engine->FindNode("privacyPolicy");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->ActiveInHierarchy());
+        const Vec2 view = engine->ViewSize();
+        const Rect mask = panel->WorldRect();
+        EXPECT_LE(mask.x, 0.5f);
+        EXPECT_LE(mask.y, 0.5f);
+        EXPECT_GE(mask.x + mask.w, view.x - 0.5f);
+        EXPECT_GE(mask.y + mask.h, view.y - 0.5f);
+        // A tap on the shop through the panel reaches the mask, not the shop.
+        engine->input().QueuePointer(shopAt, true);
+        Frames(1);
+        engine->input().QueuePointer(shopAt, false);
+        Frames(30);
+        ASSERT_NE(DialogController::instance, nullptr);
+        EXPECT_FALSE(DialogController::instance->IsDialogShowing()) << "the shop opened through the notice";
+        // The text flows: no line wider than the text area, and it starts at its top.
+        const auto* text = engine->FindNode("privacyContent")->GetComponent<platform::Text>();
+        const Rect area = engine->FindNode("privacyMask")->WorldRect();
+        const Rect words = text->GetNode().WorldRect();
+        EXPECT_NEAR(words.y + words.h, area.y + area.h, 0.5f);
+        EXPECT_GT(std::count(text->text.begin(), text->text.end(), '\n'), 6);
+    }
+}
+
+TEST_F(AdLayoutTest, AResizeWhileTheBannerShowsKeepsTheControlsOutOfItsBand) {
+    Boot(Channel::VIVO, kShapes[0].pixels);
+    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
+    Load(2);
+    ASSERT_GT(ui::SafeAreaNow(*engine).bottomBand, 0) << "VIVO shows a banner on the play screen";
+    for (const Shape& shape : {kShapes[3], kShapes[2], kShapes[1], kShapes[0]}) {
+        SCOPED_TRACE(shape.name);
+        if (auto* device = dynamic_cast<platform::DesktopDevice*>(&engine->device()))
+            device->SetScreenSize(shape.pixels);
+        engine->SetScreenSize(shape.pixels);
+        Frames(1);
+        const Rect banner = engine->FindNode("testNativeBanner")->WorldRect();
+        EXPECT_TRUE(engine->FindNode("testNativeBanner")->ActiveInHierarchy());
+        EXPECT_EQ(banner, ui::BannerRect(engine->ViewSize(), shape.pixels));
+        for (const char* control : {"leftBtn", "downBtn", "rightBtn", "rotateBtn", "dropBtn", "holdBtn", "pauseBtn"})
+            EXPECT_FALSE(Overlaps(engine->FindNode(control)->WorldRect(), banner)) << control;
+    }
+    // Switched off, the banner gives its band back: the controls move down into it.
+    const float before = engine->FindNode("leftBtn")->WorldRect().y;
+    ZorMoxaAdManager::instance->SetShowBannerAble("ban_play", false);
+    Frames(2);
+    EXPECT_EQ(ui::SafeAreaNow(*engine).bottomBand, 0);
+    EXPECT_LT(engine->FindNode("leftBtn")->WorldRect().y, before);
 }
 
 }  // namespace
