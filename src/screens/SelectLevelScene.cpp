@@ -186,8 +186,10 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     // The back key is the ad layer's (its quit flow), so only the button goes home.
     back->AddComponent<ButtonGotoScene>().sceneIndex = static_cast<int>(SceneId::Home);
     nodes.bar.push_back(&bar->AddChild(std::move(back)));
-    auto title = MakeNode("titleText", {0, 0}, {0, 0}, {170, 56});
-    title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold).bold = true;
+    auto title = std::make_unique<Node>("titleText");
+    auto& titleText = title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold);
+    titleText.bold = true;
+    ui::SizeToText(titleText);
     nodes.bar.push_back(&bar->AddChild(std::move(title)));
     nodes.bar.push_back(&bar->AddChild(screens::MakeCoinPill({0, 0}, 140)));
     auto shop = screens::MakeCaptionButton("shopBtn", "+", {0, 0}, {52, 52}, palette::kGoButton, 34);

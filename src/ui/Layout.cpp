@@ -18,6 +18,14 @@ std::size_t SignLength(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c
 
 float SignWidth(std::size_t length, float fontSize) { return (length >= 3 ? 1.0f : 0.55f) * fontSize; }
 
+// Signs that never start a line: they hang at the end of the one before.
+bool ClosesALine(const std::string& sign) {
+    static const char* const kClosing[] = {"，", "。", "、", "；", "：", "！", "？", "）", "》", "」", "』", "”", ",", ".", ")"};
+    for (const char* c : kClosing)
+        if (sign == c) return true;
+    return false;
+}
+
 // Breaks one paragraph into lines.
 void FlowParagraph(const std::string& para, float width, float fontSize, std::string& out) {
     std::string line;
@@ -27,7 +35,7 @@ void FlowParagraph(const std::string& para, float width, float fontSize, std::st
         const std::size_t len = SignLength(static_cast<unsigned char>(para[i]));
         const std::string sign = para.substr(i, len);
         const float w = SignWidth(len, fontSize);
-        if (lineW + w > width && !line.empty()) {
+        if (lineW + w > width && !line.empty() && !ClosesALine(sign)) {
             if (len < 3 && sign != " " && lastSpace != std::string::npos) {
                 // A latin word moves to the next line whole.
                 out += line.substr(0, lastSpace) + "\n";

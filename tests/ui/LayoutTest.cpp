@@ -28,6 +28,7 @@ TEST(FlowText, BreaksAtTheWidthAndKeepsParagraphs) {
         {"一二三\n四五", 60, "一二三\n四五"},          // a paragraph break stays, nothing added
         {"ab cd ef", 70, "ab cd\nef"},                 // a latin word moves whole (11 a letter)
         {"一二 three", 70, "一二\nthree"},
+        {"一二。三", 40, "一二。\n三"},           // a full stop never starts a line: it hangs
         {"", 50, ""},
     };
     for (const auto& c : cases) {
@@ -39,7 +40,9 @@ TEST(FlowText, BreaksAtTheWidthAndKeepsParagraphs) {
         while (start <= out.size()) {
             const std::size_t nl = out.find('\n', start);
             const std::string line = out.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            EXPECT_LE(ui::TextWidth(line, 20), c.width) << line;
+            // Only a hanging full stop may pass the width, by its own.
+            const bool hangs = line.size() >= 3 && line.compare(line.size() - 3, 3, "。") == 0;
+            EXPECT_LE(ui::TextWidth(line, 20), c.width + (hangs ? 20 : 0)) << line;
             if (nl == std::string::npos) break;
             start = nl + 1;
         }
