@@ -456,8 +456,11 @@ void ArrangeWide(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     ui::Row(Controls(n.moveControls), {kGap, 0, controlsW, barH}, {kGap, controlScale, 0});
     ui::Row(Controls(n.actionControls), {v.w - kGap - controlsW, 0, controlsW, barH}, {kGap, controlScale, 0});
     // The pause and end captions take the move controls' place.
-    for (Node* bar : n.bars)
-        if (bar != n.bars.front()) ui::PlaceRect(*bar, {kGap, 0, controlsW, barH}, 1.0f);
+    for (Node* bar : n.bars) {
+        if (bar == n.bars.front()) continue;
+        ui::PlaceRect(*bar, {kGap, 0, controlsW, barH}, 1.0f);
+        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->layout.sizeDelta = {controlsW - 16, barH - 16};
+    }
 
     const float headerH = 56;
     ui::PlaceRect(*n.header, {kGap, v.h - kGap - headerH, sideW, headerH}, 1.0f);

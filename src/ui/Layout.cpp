@@ -200,7 +200,9 @@ void SafeFit::Fit() {
     const platform::Engine& engine = GetEngine();
     const Vec2 view = engine.ViewSize(), screen = engine.ScreenSize();
     const float unitsPerPixel = screen.x > 0 ? view.x / screen.x : 1.0f;
-    FitInto(GetNode(), size, area, std::max(maxScale, unitsPerPixel * 1.05f));
+    FitInto(GetNode(), {size.x, size.y + overhangTop}, area, std::max(maxScale, unitsPerPixel * 1.05f));
+    // The card itself is the lower part; the overhang stays free above it.
+    GetNode().layout.sizeDelta.y = size.y;
 }
 
 }  // namespace ui

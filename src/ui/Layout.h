@@ -104,6 +104,8 @@ public:
     void Fit();
 
     platform::Vec2 size{400, 300};
+    // How far a part of the card (a heading ribbon) reaches above it; kept in the area too.
+    float overhangTop = 0;
     // At most this scale, or more where the screen's pixels are fewer than
     // the design's units (a wide screen), so texts stay readable.
     float maxScale = 1.0f;
