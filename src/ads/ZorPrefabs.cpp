@@ -214,8 +214,10 @@ NodePtr MakeZorTestAds() {
     // Placed on the SDK's corner spot when shown; the screens keep clear of it.
     auto patch = ui::MakeNode("testNativePatch", {1.0f, 1.0f}, {0, 0}, {200, 126}, {1.0f, 1.0f});
     ui::AddImage(*patch, Color::White(), {}, true);
+    // In the lower half, clear of the close control in the upper corner.
     auto patchLabel = std::make_unique<Node>("testPatchLabel");
     patchLabel->Stretch();
+    patchLabel->layout.anchorMax = {1.0f, 0.55f};
     patchLabel->AddComponent<platform::Text>("广告", 24, Color::White()).bold = true;
     patch->AddChild(std::move(patchLabel));
     patch->AddChild(MakeTestClose("testPatchClose", test, &ZorTestAds::CloseNativePatch));
