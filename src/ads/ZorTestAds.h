@@ -1,8 +1,9 @@
 #pragma once
 
-// The test display: off Android, where no ad SDK exists, it stands in for the
-// SDK's native banner, interstitials, patch and full video with pictures of
-// its own, and its close reports back exactly like the SDK's close does.
+// The test display: off Android, where no ad SDK exists, it draws the SDK's
+// native banner, interstitials, patch and videos with pictures of its own for
+// the desktop's stand-in activity (ZorTestAdsBridge), and its close buttons
+// report back through that activity exactly as the SDK's close does.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace platform {
 class Node;
 }  // namespace platform
 
+class ZorTestAdsBridge;
+
 class ZorTestAds : public platform::Service<ZorTestAds, platform::ServicePolicy::FirstWins> {
 public:
     static constexpr const char* OBJECT_NAME = "ZorTestAds";
@@ -22,7 +25,7 @@ public:
     void Remap(const platform::CloneMap& map) override;
     // Keeps the displays on the SDK's rectangles when the screen changes.
     void Update() override;
-    // "CloseNativeBanner", sent by the scheduler when it switches banners.
+    // "CloseNativeBanner": the one operation reachable by name.
     void OnMessage(const std::string& method, const std::string& arg) override;
 
     void ShowNativeBanner();
@@ -38,6 +41,12 @@ public:
     void CloseNativeInterstitial();
     void CloseFullVideo();
     void PlayVideo();
+    // A rewarded video of `param` on the full-video display. Closed early it
+    // pays nothing; FinishRewardVideo is the SDK's report of it watched to the end.
+    void ShowRewardVideo(int param);
+    void FinishRewardVideo();
+    bool InterstitialShowing() const;
+    bool VideoShowing() const;
 
     int nowNativeInterstitialParam = 0;
     platform::Node* nativeBanner = nullptr;
@@ -49,6 +58,10 @@ public:
     bool nowInterstitialIsNative = true;
     // The patch display stands in for the floating icon.
     bool patchIsIcon = false;
+    // The rewarded video on screen, if any (0: a plain full video).
+    int nowRewardParam = 0;
+    // The stand-in activity its closes report through; it outlives the display.
+    ZorTestAdsBridge* sdk = nullptr;
 
 private:
     void ShowWithPicture(platform::Node* display, platform::Node* pictureNode);
