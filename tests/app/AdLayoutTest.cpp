@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
+#include "ads/ZorTestAdsBridge.h"
 #include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
 #include "platform/Button.h"
@@ -90,7 +92,10 @@ protected:
         opts.virtualClock = true;
         opts.prefsDir = dir->Path() / "prefs";
         opts.resourcesDir = testsupport::RepoResources();
-        engine = std::make_unique<platform::Engine>(platform::MakeServices(opts));
+        platform::Services services = platform::MakeServices(opts);
+        // The desktop's stand-in activity, which draws the ads where the SDK would.
+        services.java = std::make_unique<ZorTestAdsBridge>();
+        engine = std::make_unique<platform::Engine>(std::move(services));
         if (auto* device = dynamic_cast<platform::DesktopDevice*>(&engine->device())) device->SetScreenSize(pixels);
         engine->SetScreenSize(pixels);
         ZorInit::AdManageInit(*engine, channel);
