@@ -289,17 +289,21 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
     ZorBridge* bridge = Bridge();
     switch (action) {
         case ShowAdType::showBanner:
+            bannerShown = true;
             if (bridge != nullptr) bridge->ShowBanner(param);
             break;
         case ShowAdType::closeBanner:
+            bannerShown = false;
             if (bridge != nullptr) bridge->CloseBanner(param);
             break;
         case ShowAdType::showNativeBanner:
         case ShowAdType::showNativeBannerTemplate:
+            bannerShown = true;
             if (bridge != nullptr) bridge->ShowNativeBanner(param);
             break;
         case ShowAdType::closeNativeBanner:
         case ShowAdType::closeNativeBannerTemplate:
+            bannerShown = false;
             if (bridge != nullptr) bridge->CloseNativeBanner(param);
             break;
         case ShowAdType::showInterstitialAd:
@@ -353,6 +357,7 @@ bool ZorMoxaAdManager::IsRewardAdAvaliable(const std::string& key) const {
 
 void ZorMoxaAdManager::CloseCurrentBanner() {
     if (!bannerParam || channel == ZorType::Channel::NONE) return;
+    bannerShown = false;
     ZorBridge* bridge = Bridge();
     if (bridge == nullptr) return;
     if (bannerParam->showAdType == ShowAdType::showNativeBanner)
@@ -454,6 +459,7 @@ void ZorMoxaAdManager::Update() {
     AdRefreshPool(frameTime);
     BackKeyCheck();
     BannerTimer(frameTime);
+    if (auto* space = GetNode().GetComponent<ui::AdSpace>()) space->footprint = Footprint();
 }
 
 void ZorMoxaAdManager::Subtraction(float frameTime) {

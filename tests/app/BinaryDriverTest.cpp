@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,8 +70,13 @@ TEST_F(BinaryDriverTest, ModeButtonsStoreTheModeAndPlayOpensItsScreen) {
         const json home = game->Ask({{"cmd", "state"}});
         ASSERT_EQ(home["ok"], true) << Stderr();
         EXPECT_EQ(home["scene"], 0);
-        EXPECT_EQ(home["nodes"]["classicBtn"], json({{"active", true}, {"text", "经典"}}));
-        EXPECT_EQ(home["nodes"]["challengeBtn"], json({{"active", true}, {"text", "挑战"}}));
+        for (const auto& [name, text] : {std::pair{"classicBtn", "经典"}, std::pair{"challengeBtn", "挑战"}}) {
+            const json& node = home["nodes"][name];
+            EXPECT_EQ(node["active"], true) << name;
+            EXPECT_EQ(node["text"], text) << name;
+            EXPECT_EQ(node["interactive"], true) << name;
+            ASSERT_EQ(node["rect"].size(), 4u) << name;
+        }
 
         ASSERT_EQ(game->Ask({{"cmd", "click"}, {"node", c.button}})["ok"], true);
         EXPECT_EQ(game->Ask({{"cmd", "frames"}, {"n", 3}})["frame"], home["frame"].get<long long>() + 3);
