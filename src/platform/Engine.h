@@ -23,6 +23,7 @@
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/JavaBridge.h"
+#include "platform/Listeners.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Picture.h"
@@ -105,9 +106,9 @@ public:
     const Node& PersistentRoot() const { return *persistentRoot_; }
     // Moves a node of the scene under the persistent root so it survives loads.
     void DontDestroyOnLoad(Node& node);
-    // Called after every scene load with the new scene's index.
-    int AddSceneLoadedListener(std::function<void(int)> listener);
-    void RemoveSceneLoadedListener(int id);
+    // Raised after every scene load with the new scene's index; a listener
+    // lasts as long as its owner (Listeners.h).
+    Listeners<int> onSceneLoaded;
 
     // Objects.
     Node& Instantiate(const Node& original, Node* parent = nullptr);
@@ -140,9 +141,11 @@ public:
     // Topmost active node under a design point that takes part in the hit test.
     Node* RayCast(Vec2 designPoint);
 
-    // Read-only views that subsystems offer to the automation driver.
-    int AddInspector(const std::string& section, std::function<nlohmann::json()> view);
-    void RemoveInspector(int id);
+    // Read-only views that subsystems offer to the automation driver, each
+    // under its section while its owner lives; a later view of a section wins.
+    void AddInspector(Component& owner, const std::string& section, std::function<nlohmann::json()> view);
+    // Without an owner, for tests and tools where the lifetime is obvious.
+    void AddInspector(const std::string& section, std::function<nlohmann::json()> view);
     nlohmann::json Inspect() const;
 
     // Set by the backend that paints; null headless until a picture is asked for.
@@ -190,14 +193,12 @@ private:
     int pendingScene_ = -1;
     bool building_ = false;
     bool quitRequested_ = false;
-    std::map<int, std::function<void(int)>> sceneLoaded_;
-    int nextListener_ = 1;
 
     std::vector<Component*> live_;     // creation order; null where destroyed
     std::vector<Component*> ticking_;  // the live ones with frame hooks, likewise
     bool holes_ = false;               // a null in live_ or ticking_ since the last compaction
     unsigned long long nextSeq_ = 1;
-    std::vector<Task> tasks_;       // start order
+    std::vector<Task> tasks_;  // start order
     TaskId nextTask_ = 1;
     double fixedAccumulator_ = 0.0;
     std::vector<Node*> toDestroy_;
@@ -211,8 +212,12 @@ private:
     std::mutex inboxMutex_;
     std::vector<PostedMessage> inbox_;  // guarded by inboxMutex_
 
-    std::map<int, std::pair<std::string, std::function<nlohmann::json()>>> inspectors_;
-    int nextInspector_ = 1;
+    struct Inspector {
+        std::string section;
+        OwnedCallback<void(nlohmann::json&)> view;  // fills the section
+    };
+    void AddInspector(Inspector inspector);
+    std::vector<Inspector> inspectors_;  // the order added
 };
 
 // Helpers for game code, reaching the running engine.

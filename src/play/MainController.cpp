@@ -39,7 +39,7 @@ MainController::MainController() {
 void MainController::Awake() {
     RequireLayout();
     BaseController::Awake();
-    inspector_ = GetEngine().AddInspector("game", [this] { return Inspect(); });
+    GetEngine().AddInspector(*this, "game", [this] { return Inspect(); });
 }
 
 // The play scene's builder wires all of these; the game cannot run without any of them.
@@ -66,11 +66,6 @@ void MainController::RequireLayout() const {
     REQUIRE_FIELD(menuBtn, "MainController needs menuBtn");
     for (const Brick* brick : {brickTemplate, nextBrick, next2Brick, shadowBrick, holdBrick}) brick->RequireLayout();
     endGamePanel->RequireLayout();
-}
-
-void MainController::OnDestroy() {
-    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
-    inspector_ = 0;
 }
 
 void MainController::RequestAd(const std::string& key) { ZorGlobal::StartAds().CallAds(key, nullptr, nullptr); }

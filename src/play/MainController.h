@@ -5,9 +5,10 @@
 // pieces (clears, loose falls, lift-up, top-out).
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "board/Brick.h"
 #include "platform/Service.h"
@@ -89,7 +90,6 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
     // Touch controls.
     void OnLeftPressDown();
@@ -175,7 +175,6 @@ private:
     void OnDialogsOpened();
     void OnPauseDialogClosed();
 
-    int inspector_ = 0;
     // The continue dialog on screen, until it is destroyed.
     platform::ComponentHandle continueDialog_;
     // Top row of the last spawned piece when it left the board, for the top-out test.

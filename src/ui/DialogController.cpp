@@ -12,12 +12,7 @@
 #include "ui/YesNoDialog.h"
 
 void DialogController::Awake() {
-    inspector_ = GetEngine().AddInspector("dialogs", [this] { return Inspect(); });
-}
-
-void DialogController::OnDestroy() {
-    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
-    inspector_ = 0;
+    GetEngine().AddInspector(*this, "dialogs", [this] { return Inspect(); });
 }
 
 void DialogController::Remap(const platform::CloneMap& map) {

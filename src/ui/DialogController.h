@@ -26,7 +26,6 @@ class Dialog;
 class DialogController : public platform::Service<DialogController, platform::ServicePolicy::NewestWins> {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     // A new, hidden copy of the template of `type`, placed under the manager; null when there is none.
@@ -69,6 +68,5 @@ private:
     void RaiseOpened();
     void Forget(Dialog& dialog);
 
-    int inspector_ = 0;
     long long lastClosedFrame_ = -1;
 };

@@ -15,17 +15,10 @@ void ScreenFader::Awake() {
     REQUIRE_FIELD(curtain, "ScreenFader needs curtain");
     REQUIRE_FIELD(animator, "ScreenFader needs animator");
     platform::Engine& engine = GetEngine();
-    sceneListener_ = engine.AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
-    inspector_ = engine.AddInspector("fader", [this] {
+    engine.onSceneLoaded.Add(*this, [](ScreenFader& fader, int) { fader.OnSceneLoaded(); });
+    engine.AddInspector(*this, "fader", [this] {
         return nlohmann::json{{"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
     });
-}
-
-void ScreenFader::OnDestroy() {
-    platform::Engine& engine = GetEngine();
-    if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
-    if (inspector_ != 0) engine.RemoveInspector(inspector_);
-    sceneListener_ = inspector_ = 0;
 }
 
 void ScreenFader::Remap(const platform::CloneMap& map) {
