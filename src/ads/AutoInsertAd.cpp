@@ -6,7 +6,6 @@
 #include "ads/ZorGlobal.h"
 #include "platform/Engine.h"
 #include "platform/FloatText.h"
-#include "play/MainController.h"
 
 void AutoInsertAd::Awake() {
     platform::Engine& engine = GetEngine();
@@ -39,15 +38,21 @@ void AutoInsertAd::RefreshAd() {
     }
 }
 
+void AutoInsertAd::SetGame(const platform::Component& owner, std::function<bool()> isPlaying,
+                           std::function<void()> pause) {
+    game_ = owner.Handle();
+    isPlaying_ = std::move(isPlaying);
+    pause_ = std::move(pause);
+}
+
 void AutoInsertAd::ShowAutoInsertAd() {
     platform::Log& log = GetEngine().log();
-    MainController* mc = MainController::instance;
-    if (mc == nullptr) {
+    if (!game_.Alive() || !isPlaying_ || !pause_) {
         log.Write("游戏外显示自动插屏");
-    } else if (!mc->IsPlaying()) {
+    } else if (!isPlaying_()) {
         log.Write("游戏暂停结束等显示自动插屏");
     } else {
-        mc->OnPauseClick1();
+        pause_();
         log.Write("游戏中显示自动插屏");
     }
 }

@@ -1,6 +1,7 @@
 // The ad configuration share of the scheduler: loading the channel's records,
 // initialising the SDK's ad units once each, and the key templates.
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 #include <string>
@@ -33,6 +34,15 @@ void ZorMoxaAdManager::InitAdParam() {
         }
         if (!ad.closeKey.empty()) CreateZorShowAD(ad, 0);
         if (!ad.showKey.empty()) CreateZorShowAD(ad, 1);
+    }
+    // Said in plain words whatever isLog is: the "zor:::" line means little to a newcomer.
+    if (channel == ZorType::Channel::NONE) {
+        GetEngine().log().Write("ads: channel NONE, every ad switched off (--channel OPPO, VIVO, ... plays with a "
+                                "channel's ads)");
+    } else {
+        const auto units = std::count_if(adParam.begin(), adParam.end(), [](const AdData& ad) { return !ad.adId.empty(); });
+        GetEngine().log().Write("ads: channel " + name + ", " + std::to_string(units) + " ad units from Ad/Init/" +
+                                name + " (docs/ads.md)");
     }
 }
 

@@ -22,14 +22,29 @@ Engine::Engine(Services services) : s_(std::move(services)), random_(s_.seed) {
         root->Stretch();
         root->AttachEngine(this);
     }
+    // What the Java side sends (from any thread) waits in the inbox for the next frame.
+    if (s_.java) s_.java->SetMessageSink([this](std::string object, std::string method, std::string text) {
+        PostMessage(object, method, text);
+    });
 }
 
 Engine::~Engine() {
+    // Cut first: once this returns no Java thread is inside the sink, and none
+    // will enter it while the rest of the engine goes.
+    if (s_.java) s_.java->SetMessageSink(nullptr);
     for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
         for (auto& child : root->children_) DestroySubtreeNow(*child);
         root->children_.clear();
     }
+    FlushPrefs();
     if (instance == this) instance = nullptr;
+}
+
+bool Engine::FlushPrefs() {
+    Prefs& prefs = *s_.prefs;
+    if (!prefs.Unsaved()) return true;
+    flushTried_ = prefs.Generation();
+    return prefs.Save();
 }
 
 void Engine::SetScreenSize(Vec2 pixels) {
@@ -55,6 +70,32 @@ double Engine::LocalWallSeconds() const {
 void Engine::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
 
 void Engine::LoadScene(int index) { pendingScene_ = index; }
+
+void Engine::RequestSceneChange(const SceneChange& change) {
+    if (change.transition != SceneTransition::Cut) {
+        const auto it = transitions_.find(change.transition);
+        if (it != transitions_.end() && it->second.owner.Alive()) {
+            it->second.player->Play(change);
+            return;
+        }
+        // A button asking for a curtain on a screen without one still changes the scene.
+        log().Write("no screen fader: loading scene " + std::to_string(change.scene) + " directly");
+    }
+    LoadScene(change.scene);
+}
+
+void Engine::SetTransitionPlayer(SceneTransition kind, const Component& owner, SceneTransitionPlayer& player) {
+    transitions_[kind] = {owner.Handle(), &player};
+}
+
+void Engine::ClearTransitionPlayer(const SceneTransitionPlayer& player) {
+    for (auto it = transitions_.begin(); it != transitions_.end();) {
+        if (it->second.player == &player)
+            it = transitions_.erase(it);
+        else
+            ++it;
+    }
+}
 
 void Engine::DontDestroyOnLoad(Node& node) {
     if (node.Parent() != persistentRoot_.get()) node.SetParent(*persistentRoot_);
@@ -124,6 +165,9 @@ void Engine::WakeSubtree(Node& node) {
                 continue;
             }
             c.awoken_ = true;
+            const auto at = std::upper_bound(waiting_.begin(), waiting_.end(), c.seq_,
+                                             [](unsigned long long seq, const Component* w) { return seq < w->seq_; });
+            waiting_.insert(at, &c);
             c.Awake();
         }
     }
@@ -141,6 +185,7 @@ void Engine::DestroySubtreeNow(Node& node) {
         Component& c = *cp;
         if (c.destroyed_) continue;
         c.destroyed_ = true;
+        if (c.awoken_ && !c.started_) std::erase(waiting_, &c);
         if (c.awoken_) c.OnDestroy();
         c.DischargeService();
         c.Invalidate();
@@ -230,15 +275,28 @@ void Engine::Step(double dt) {
     // Touches reach controls after new objects have started, as keys do.
     RouteFramePointer();
     RunFixedSteps();
+    // Keys go to their handlers just before the frame's Update pass, where they used to be read.
+    RouteFrameKeys();
     RunUpdates();
     RunDueTasks();
     DestroyMarked();
+    // Whatever this frame stored reaches the device now, so a process killed
+    // on the next frame keeps it; a failed write is tried again on the next change.
+    if (s_.prefs->Unsaved() && s_.prefs->Generation() != flushTried_) FlushPrefs();
 }
 
 void Engine::StartPending() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+    // In creation order, like a walk of the live list: one woken by a Start
+    // later in that order starts in this pass, one earlier waits for the next frame.
+    unsigned long long after = 0;
+    while (true) {
+        const auto it = std::upper_bound(waiting_.begin(), waiting_.end(), after,
+                                         [](unsigned long long seq, const Component* w) { return seq < w->seq_; });
+        if (it == waiting_.end()) return;
+        Component* c = *it;
+        after = c->seq_;
+        if (!c->IsActiveAndEnabled()) continue;  // stays waiting until it is switched on
+        waiting_.erase(it);
         c->started_ = true;
         c->Start();
     }
@@ -267,6 +325,8 @@ void Engine::SetPaused(bool paused) {
         Component* c = live_[i];
         if (c != nullptr && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
     }
+    // A phone often kills an app in the background without another word.
+    if (paused) FlushPrefs();
 }
 
 void Engine::SendMessage(const std::string& objectName, const std::string& method, const std::string& arg) {
@@ -371,12 +431,19 @@ Node* Engine::RayCast(Vec2 designPoint) {
     return nullptr;
 }
 
+void Engine::RouteFrameKeys() {
+    KeyEdges keys = KeyEdges::From(input_);
+    if (!keys.Empty()) inputStack_.OfferKeys(keys);
+}
+
 void Engine::RouteFramePointer() {
     for (const PointerEvent& ev : input_.PointerEvents()) {
         Node* hit = RayCast(ev.position);
         if (ev.down) {
             pressedNode_ = nullptr;
             pressedButton_ = nullptr;
+            // Something covering the place (a dialog, an offer) keeps the touch from what lies beneath.
+            if (inputStack_.OfferPointerDown(hit) == PointerVerdict::Swallow) continue;
             for (Node* n = hit; n != nullptr; n = n->Parent()) {
                 auto* b = n->GetComponent<Button>();
                 auto* t = n->GetComponent<Toggle>();

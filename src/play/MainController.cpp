@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/AutoInsertAd.h"
 #include "ads/ZorGlobal.h"
 #include "platform/Check.h"
 #include "platform/Engine.h"
@@ -39,7 +40,15 @@ MainController::MainController() {
 void MainController::Awake() {
     RequireLayout();
     BaseController::Awake();
-    GetEngine().AddInspector(*this, "game", [this] { return Inspect(); });
+    platform::Engine& engine = GetEngine();
+    engine.AddInspector(*this, "game", [this] { return Inspect(); });
+    engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
+    continuePanelInput_.panel = continuePanel;
+    engine.inputStack().Push(*this, continuePanelInput_, platform::InputLayer::Offer);
+    // An interstitial shown during play pauses this game (and none once it is gone).
+    if (AutoInsertAd* autoInsert = AutoInsertAd::instance) {
+        autoInsert->SetGame(*this, [this] { return IsPlaying(); }, [this] { OnPauseClick1(); });
+    }
 }
 
 // The play scene's builder wires all of these; the game cannot run without any of them.
@@ -123,30 +132,42 @@ bool MainController::SetUpChallenge() {
     return true;
 }
 
-void MainController::Update() {
-    if (currentBrick == nullptr) return;
-    const platform::Input& in = GetEngine().input();
+const std::vector<platform::Key>& MainController::PieceKeys() {
     using platform::Key;
-    const auto down = [&in](Key a, Key b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
-    const auto up = [&in](Key a, Key b) { return in.GetKeyUp(a) || in.GetKeyUp(b); };
+    static const std::vector<Key> keys = {Key::Left, Key::A, Key::Right, Key::D, Key::Down, Key::S,
+                                          Key::Up,   Key::W, Key::Space, Key::F};
+    return keys;
+}
 
-    if (down(Key::Left, Key::A)) currentBrick->StartMoveLeft();
-    if (down(Key::Right, Key::D)) currentBrick->StartMoveRight();
-    if (down(Key::Down, Key::S)) currentBrick->StartMoveFast();
-    if (down(Key::Up, Key::W)) currentBrick->Rotate();
-    if (up(Key::Left, Key::A)) currentBrick->StopMoveLeft();
-    if (up(Key::Right, Key::D)) currentBrick->StopMoveRight();
-    if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
-    if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
-    if (in.GetKeyDown(Key::F)) OnHoldClick();
-    // Escape belongs to the continue offer while it is up, and to the dialog on
-    // top while there is one: nothing beneath them pauses or resumes.
-    if (in.GetKeyDown(Key::Escape) && !IsContinueOffered() && !DialogController::BlocksInput()) {
+void MainController::OnKeys(platform::KeyEdges& keys) {
+    if (currentBrick == nullptr) return;
+    using platform::Key;
+    if (keys.TakeDown(Key::Left, Key::A)) currentBrick->StartMoveLeft();
+    if (keys.TakeDown(Key::Right, Key::D)) currentBrick->StartMoveRight();
+    if (keys.TakeDown(Key::Down, Key::S)) currentBrick->StartMoveFast();
+    if (keys.TakeDown(Key::Up, Key::W)) currentBrick->Rotate();
+    if (keys.TakeUp(Key::Left, Key::A)) currentBrick->StopMoveLeft();
+    if (keys.TakeUp(Key::Right, Key::D)) currentBrick->StopMoveRight();
+    if (keys.TakeUp(Key::Down, Key::S)) currentBrick->StopMoveFast();
+    if (keys.TakeDown(Key::Space)) currentBrick->MoveFlash();
+    if (keys.TakeDown(Key::F)) OnHoldClick();
+    // A dialog or the continue offer above takes the back key before it gets here.
+    if (keys.TakeDown(Key::Escape)) {
         if (gameState == GAMESTATE::PAUSED)
             OnResumeClick();
         else if (gameState == GAMESTATE::PLAYING)
             OnPauseClick();
     }
+}
+
+void MainController::ContinuePanelInput::OnKeys(platform::KeyEdges& keys) {
+    // No pause under the offer: it is answered by its buttons only.
+    if (panel != nullptr && panel->ActiveSelf()) keys.TakeDown(platform::Key::Escape);
+}
+
+platform::PointerVerdict MainController::ContinuePanelInput::OnPointerDown(const platform::Node* hit) {
+    if (panel == nullptr || !panel->ActiveSelf()) return platform::PointerVerdict::Pass;
+    return platform::CoverBeneath(*panel, hit);
 }
 
 void MainController::FixedUpdate() {

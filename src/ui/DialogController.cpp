@@ -13,6 +13,37 @@
 
 void DialogController::Awake() {
     GetEngine().AddInspector(*this, "dialogs", [this] { return Inspect(); });
+    GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Dialog);
+}
+
+namespace {
+
+// Destroyed by someone this frame (not closed): it leaves the stack at the frame's end.
+bool Leaving(const Dialog& d) {
+    for (const platform::Node* n = &d.GetNode(); n != nullptr; n = n->Parent())
+        if (n->IsMarkedForDestroy()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool DialogController::HoldsInput() const {
+    // `current` is always on the stack.
+    return std::any_of(dialogs.begin(), dialogs.end(), [](const Dialog* d) { return !Leaving(*d); });
+}
+
+void DialogController::OnKeys(platform::KeyEdges& keys) {
+    if (!HoldsInput()) return;
+    // One press, one dialog: the edge is spent on the top one, so a dialog that
+    // comes back on top as this one closes does not close on the same press.
+    // A top dialog on its way out gets nothing; the one beneath is on top next frame.
+    if (keys.TakeDown(platform::Key::Escape) && current != nullptr && !Leaving(*current)) current->OnBackKey();
+    keys.TakeAllBut(keysThrough);
+}
+
+platform::PointerVerdict DialogController::OnPointerDown(const platform::Node* hit) {
+    if (!HoldsInput()) return platform::PointerVerdict::Pass;
+    return platform::CoverBeneath(GetNode(), hit);
 }
 
 void DialogController::Remap(const platform::CloneMap& map) {
@@ -163,7 +194,6 @@ bool DialogController::IsDialogShowing(DialogType type) const {
 void DialogController::OnOneDialogOpened(Dialog& /*dialog*/) {}
 
 void DialogController::OnOneDialogClosed(Dialog& dialog) {
-    lastClosedFrame_ = GetEngine().time().frameCount;
     if (&dialog != current) {
         // A dialog below the top closed (or was destroyed): it must not come back.
         Forget(dialog);
@@ -180,12 +210,6 @@ void DialogController::OnOneDialogClosed(Dialog& dialog) {
 
 void DialogController::Forget(Dialog& dialog) {
     dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), &dialog), dialogs.end());
-}
-
-bool DialogController::BlocksInput() {
-    const DialogController* self = instance;
-    if (self == nullptr) return false;
-    return self->current != nullptr || self->lastClosedFrame_ == self->GetEngine().time().frameCount;
 }
 
 nlohmann::json DialogController::Inspect() const {

@@ -9,13 +9,13 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
-#include "ui/CUtils.h"
 
 void ScreenFader::Awake() {
     REQUIRE_FIELD(curtain, "ScreenFader needs curtain");
     REQUIRE_FIELD(animator, "ScreenFader needs animator");
     platform::Engine& engine = GetEngine();
     engine.onSceneLoaded.Add(*this, [](ScreenFader& fader, int) { fader.OnSceneLoaded(); });
+    engine.SetTransitionPlayer(platform::SceneTransition::Fade, *this, *this);
     engine.AddInspector(*this, "fader", [this] {
         return nlohmann::json{{"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
     });
@@ -51,7 +51,7 @@ void ScreenFader::GotoScene(int sceneIndex) {
                                 " not loaded");
         return;
     }
-    FadeOut([sceneIndex] { CUtils::LoadScene(sceneIndex, false); });
+    FadeOut([this, sceneIndex] { GetEngine().LoadScene(sceneIndex); });
 }
 
 std::string ScreenFader::State() const { return animator->CurrentStateName(); }

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsTestValues.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -36,31 +37,7 @@ std::size_t LinesWith(const Log& log, const std::string& fragment) {
     return n;
 }
 
-// Sets or clears an environment variable for one test and puts it back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 class ProtectedPrefsTest : public ::testing::Test {
 protected:

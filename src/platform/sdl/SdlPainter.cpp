@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -155,6 +156,27 @@ struct SdlPainter::Impl {
     };
     std::vector<Occluder> occluders;
     PixelRect clipNow;
+    // Retained drawing: each kept level holds the picture as it stood after the
+    // first `at` commands of the list.
+    // The slow level sits where no repaint of the last couple of seconds
+    // changed anything (a label that changes every second, a piece landing),
+    // the fast one where the last few did not (the falling piece). A repaint
+    // starts from the furthest level its changes leave intact and draws only
+    // the rest. Commands are cut only by occluders before the next level, so
+    // kept pixels never depend on what comes after them.
+    struct Kept {
+        TexturePtr texture;
+        std::size_t at = 0;
+        bool valid = false;
+        std::size_t window = 0;        // repaints whose first change it looks at
+    };
+    bool retained = false;
+    std::array<Kept, 2> kept;
+    int levelsW = 0;
+    int levelsH = 0;
+    PixelRect keptArea;  // the output area the kept levels were drawn in
+    PixelRect lastArea;  // the output area the last list was drawn in
+    std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, newest last
     DisplayList last;
     Letterbox map;
     std::optional<Vec2> fixedView;
@@ -162,6 +184,7 @@ struct SdlPainter::Impl {
 
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
+        for (Kept& k : kept) k.texture.reset();
         texts.clear();
         scaled.clear();
         pictures.clear();
@@ -522,24 +545,11 @@ struct SdlPainter::Impl {
         current = clip;
     }
 
-    void Draw(const DisplayList& list) {
-        map = MappingNow();
-        SDL_RenderSetClipRect(renderer.get(), nullptr);
-        const PixelRect area = map.Area();
-        const bool backdrop = !list.empty() && PaintBackdrop(list.front(), area);
-        if (!backdrop) {
-            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-            SDL_RenderClear(renderer.get());
-        }
-        occluders.clear();
-        if (keepScaled) {
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const PixelRect cover = OpaqueCover(list[i], Intersect(map.ToPixelRect(list[i].clip), area));
-                if (static_cast<long long>(cover.w) * cover.h >= kOccluderMinPixels) occluders.push_back({i, cover});
-            }
-        }
-        PixelRect current{-1, -1, -1, -1};
-        for (std::size_t i = backdrop ? 1 : 0; i < list.size(); ++i) {
+    // Draws commands [begin, end). Occluders cut what lies under them; a command
+    // before `bound` only by occluders before it (the part a kept level holds).
+    void DrawRange(const DisplayList& list, std::size_t begin, std::size_t end, std::size_t bound,
+                   const PixelRect& area, PixelRect& current) {
+        for (std::size_t i = begin; i < end; ++i) {
             const DrawCmd& cmd = list[i];
             const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
             if (Empty(clip)) continue;
@@ -554,6 +564,7 @@ struct SdlPainter::Impl {
                 const PixelRect seen = Intersect(*drawn, clip);
                 for (const Occluder& o : occluders) {
                     if (o.index <= i) continue;
+                    if (i < bound && o.index >= bound) break;
                     if (Empty(seen) || Contains(o.rect, seen)) {
                         hidden = true;
                         break;
@@ -565,7 +576,157 @@ struct SdlPainter::Impl {
             SetClipOnce(clip, current);
             FillRect(cmd, cut);
         }
+    }
+
+    void FindOccluders(const DisplayList& list, const PixelRect& area) {
+        occluders.clear();
+        if (!keepScaled) return;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const PixelRect cover = OpaqueCover(list[i], Intersect(map.ToPixelRect(list[i].clip), area));
+            if (static_cast<long long>(cover.w) * cover.h >= kOccluderMinPixels) occluders.push_back({i, cover});
+        }
+    }
+
+    void Draw(const DisplayList& list) {
+        map = MappingNow();
+        if (retained && LevelsReady()) {
+            DrawRetained(list);
+            return;
+        }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
+        const PixelRect area = map.Area();
+        const bool backdrop = !list.empty() && PaintBackdrop(list.front(), area);
+        if (!backdrop) {
+            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer.get());
+        }
+        FindOccluders(list, area);
+        PixelRect current{-1, -1, -1, -1};
+        DrawRange(list, backdrop ? 1 : 0, list.size(), list.size(), area, current);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    // The kept levels at the output's size; false when the renderer cannot draw into textures.
+    bool LevelsReady() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        if (kept[0].texture && w == levelsW && h == levelsH) return true;
+        const auto target = [&] {
+            return TexturePtr(
+                SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        };
+        bool made = true;
+        for (Kept& k : kept) {
+            k.texture = target();
+            k.valid = false;
+            made = made && k.texture != nullptr;
+        }
+        kept[0].window = 30;  // about two seconds of play
+        kept[1].window = 3;
+        if (!made) {
+            Note(std::string("sdl: no layer textures, repainting in full: ") + SDL_GetError());
+            for (Kept& k : kept) k.texture.reset();
+            retained = false;
+            return false;
+        }
+        // Copied whole at their own size, replacing what was there.
+        for (Kept& k : kept) {
+            SDL_SetTextureBlendMode(k.texture.get(), SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(k.texture.get(), SDL_ScaleModeNearest);
+        }
+        levelsW = w;
+        levelsH = h;
+        return true;
+    }
+
+    // Copies one whole texture onto the current target, pixel for pixel.
+    void CopyWhole(SDL_Texture* from) {
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        SDL_RenderCopy(renderer.get(), from, nullptr, nullptr);
+    }
+
+    // The first command that differs from the list painted last.
+    std::size_t FirstChange(const DisplayList& list) const {
+        const std::size_t n = std::min(list.size(), last.size());
+        std::size_t i = 0;
+        while (i < n && list[i] == last[i]) ++i;
+        return i;
+    }
+
+    void DrawRetained(const DisplayList& list) {
+        const PixelRect area = map.Area();
+        if (!(area == keptArea))  // resized: every pixel moves
+            for (Kept& k : kept) k.valid = false;
+        const bool comparable = area == lastArea && !last.empty();
+        const std::size_t changed = comparable ? FirstChange(list) : 0;
+        lastArea = area;
+        const std::size_t history = std::max(kept[0].window, kept[1].window);
+        if (comparable) {
+            recentChanges.push_back(changed);
+            if (recentChanges.size() > history) recentChanges.erase(recentChanges.begin());
+        }
+        // Where each level should sit now: before the earliest change of its window
+        // (nowhere until a repaint shows what changes); never before the level above it.
+        std::array<std::size_t, 2> want{};
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            const std::size_t n = std::min(kept[j].window, recentChanges.size());
+            want[j] = n == 0 ? 0
+                             : *std::min_element(recentChanges.end() - static_cast<std::ptrdiff_t>(n),
+                                                 recentChanges.end());
+            want[j] = std::min(want[j], list.size());
+            if (j > 0) want[j] = std::max(want[j], want[j - 1]);
+        }
+        // Start from the furthest level the changes left as it was.
+        for (Kept& k : kept)
+            if (k.valid && k.at > changed) k.valid = false;
+        const Kept* from = nullptr;
+        for (const Kept& k : kept)
+            if (k.valid && (from == nullptr || k.at > from->at)) from = &k;
+        const std::size_t start = from != nullptr ? from->at : 0;
+
+        stats.drawnCommands += static_cast<long long>(list.size() - start);
+        FindOccluders(list, area);
+        // The levels to take on the way: those that move, at or after the start.
+        std::vector<Kept*> take;
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            Kept& k = kept[j];
+            if (k.valid && k.at == want[j]) continue;
+            if (want[j] == 0 || want[j] < start || (j > 0 && want[j] == want[j - 1])) {
+                if (!(k.valid && k.at <= start)) k.valid = false;
+                continue;
+            }
+            k.at = want[j];
+            k.valid = false;
+            take.push_back(&k);
+        }
+        // Each level taken is drawn into its own texture up to its place, then copied on
+        // into the next level or the output, where the rest is drawn. A steady repaint
+        // takes none: it copies one level into the output and draws the rest there.
+        std::sort(take.begin(), take.end(), [](const Kept* x, const Kept* y) { return x->at < y->at; });
+        SDL_SetRenderTarget(renderer.get(), take.empty() ? nullptr : take.front()->texture.get());
+        if (from != nullptr) {
+            CopyWhole(from->texture.get());
+            ++stats.resumedPaints;
+        } else {
+            SDL_RenderSetClipRect(renderer.get(), nullptr);
+            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer.get());
+        }
+        PixelRect current{-1, -1, -1, -1};
+        std::size_t at = start;
+        for (std::size_t t = 0; t < take.size(); ++t) {
+            Kept& k = *take[t];
+            DrawRange(list, at, k.at, k.at, area, current);  // nothing after it may cut what it keeps
+            at = k.at;
+            k.valid = true;
+            SDL_SetRenderTarget(renderer.get(), t + 1 < take.size() ? take[t + 1]->texture.get() : nullptr);
+            CopyWhole(k.texture.get());
+            current = {-1, -1, -1, -1};
+        }
+        DrawRange(list, at, list.size(), list.size(), area, current);
+        keptArea = area;
     }
 
     void Sweep() {
@@ -593,7 +754,9 @@ std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, 
     if (!impl->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     impl->UseSoftwareScaling();
     impl->InitText(std::move(font));
-    return std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
+    auto painter = std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
+    painter->SetRetained(true);
+    return painter;
 }
 
 std::unique_ptr<SdlPainter> SdlPainter::Offscreen(int width, int height, Log* log) {
@@ -687,5 +850,24 @@ bool SdlPainter::Accelerated() const {
 const std::string& SdlPainter::FontPath() const { return impl_->fontFile.path; }
 
 void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->software; }
+
+void SdlPainter::SetRetained(bool on) {
+    impl_->retained = on && SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE;
+    impl_->recentChanges.clear();
+    for (auto& k : impl_->kept) k.texture.reset();  // made again on the next paint, with nothing kept
+}
+
+bool SdlPainter::Retained() const { return impl_->retained; }
+
+std::vector<std::uint32_t> SdlPainter::OffscreenPixels() const {
+    SDL_Surface* s = impl_->surface.get();
+    if (s == nullptr) return {};
+    SDL_RenderFlush(impl_->renderer.get());
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+    return out;
+}
 
 }  // namespace platform::sdl
