@@ -109,8 +109,8 @@ void ZorMoxaAdManager::Awake() {
     InitAdParam();
 
     // Start-up runs before the first scene, so this sees the first one too.
-    sceneListener_ = engine.AddSceneLoadedListener([this](int index) { OnSceneLoaded(SceneName(index)); });
-    inspector_ = engine.AddInspector("ads", [this] { return Inspect(); });
+    engine.onSceneLoaded.Add(*this, [](ZorMoxaAdManager& m, int index) { m.OnSceneLoaded(SceneName(index)); });
+    engine.AddInspector(*this, "ads", [this] { return Inspect(); });
 }
 
 void ZorMoxaAdManager::SubscribeBridge() {
@@ -129,10 +129,6 @@ void ZorMoxaAdManager::SubscribeBridge() {
 }
 
 void ZorMoxaAdManager::OnDestroy() {
-    platform::Engine& engine = GetEngine();
-    if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
-    if (inspector_ != 0) engine.RemoveInspector(inspector_);
-    sceneListener_ = inspector_ = 0;
     if (zorBridge != nullptr && bridgeAlive_.Alive()) {
         ZorBridge& b = *zorBridge;
         b.ShowToast.Unsubscribe(this);

@@ -183,6 +183,4 @@ private:
 
     std::vector<std::string> requests_;
     platform::ComponentHandle bridgeAlive_;  // turns null if the bridge object goes first
-    int sceneListener_ = 0;
-    int inspector_ = 0;
 };

@@ -3,9 +3,6 @@
 // stars lighting up, Next; then a second launch on the same preferences finds
 // the progress and the stars kept.
 
-#include <signal.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
-#include "support/EngineFixture.h"
+#include "support/GameBinaryTest.h"
 
 namespace {
 
@@ -101,30 +98,9 @@ double Judge(std::set<Cell> board, const std::set<Cell>& preplaced, const Cells&
     return -200.0 * preplacedLeft + 100.0 * full - 8.0 * holes - 1.0 * total - 0.5 * bumps;
 }
 
-class ChallengeJourney : public ::testing::Test {
+class ChallengeJourney : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        binary = testsupport::GameBinary();
-        if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN is not set";
-        signal(SIGPIPE, SIG_IGN);
-    }
-
-    std::unique_ptr<ChildProcess> Launch() {
-        auto game = std::make_unique<ChildProcess>(
-            binary, std::vector<std::string>{"--headless", "--control", "--seed", "3", "--prefs", dir.Path().string()},
-            dir.Path() / "stderr.txt");
-        EXPECT_TRUE(game->Started());
-        return game;
-    }
-    std::string Stderr() const {
-        std::ifstream in(dir.Path() / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void Quit(ChildProcess& game) {
-        EXPECT_EQ(game.Ask({{"cmd", "quit"}})["ok"], true);
-        ASSERT_TRUE(game.WaitExit(std::chrono::seconds(20))) << Stderr();
-        EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << Stderr();
-    }
+    std::unique_ptr<ChildProcess> Launch() { return GameBinaryTest::Launch(3, {"--prefs", dir.Path().string()}); }
 
     static void Frames(ChildProcess& game, int n) { game.Ask({{"cmd", "frames"}, {"n", n}}); }
     static void Key(ChildProcess& game, const char* key) {
@@ -191,9 +167,6 @@ protected:
             }
         }
     }
-
-    testsupport::TempDir dir;
-    std::string binary;
 };
 
 TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches) {
