@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -109,10 +110,11 @@ protected:
         signal(SIGPIPE, SIG_IGN);
     }
 
-    std::unique_ptr<ChildProcess> Launch() {
-        auto game = std::make_unique<ChildProcess>(
-            binary, std::vector<std::string>{"--headless", "--control", "--seed", "3", "--prefs", dir.Path().string()},
-            dir.Path() / "stderr.txt");
+    // `resources`: a resources folder of the test's own; the shipped one when empty.
+    std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& resources = {}) {
+        std::vector<std::string> args{"--headless", "--control", "--seed", "3", "--prefs", dir.Path().string()};
+        if (!resources.empty()) args.insert(args.end(), {"--resources", resources.string()});
+        auto game = std::make_unique<ChildProcess>(binary, args, dir.Path() / "stderr.txt");
         EXPECT_TRUE(game->Started());
         return game;
     }
@@ -272,7 +274,13 @@ TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches)
 // A phone often kills the game on the end panel: a process killed a few
 // frames after the panel shows keeps the level's stars and the next level's unlock.
 TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
-    auto game = Launch();
+    // The shipped resources with a first level small enough for this test's
+    // placing bot to complete whatever the shipped drawing is.
+    const testsupport::TempDir res;
+    std::filesystem::copy(testsupport::RepoResources(), res.Path(), std::filesystem::copy_options::recursive);
+    std::ofstream(res.Path() / "World_1" / "level_1.json", std::ios::trunc)
+        << R"({"bricks": "x x o o o o o o x x. x x x o o o o x x x", "time": 60, "difficulty": 1})";
+    auto game = Launch(res.Path());
     ASSERT_TRUE(game->Started());
     Frames(*game, 2);
     Click(*game, "challengeBtn");
@@ -288,7 +296,7 @@ TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
     ASSERT_TRUE(game->WaitExit(std::chrono::seconds(20)));
     ASSERT_TRUE(WIFSIGNALED(game->Status()));
 
-    auto again = Launch();
+    auto again = Launch(res.Path());
     ASSERT_TRUE(again->Started());
     Frames(*again, 2);
     const json prefs = again->Ask({{"cmd", "prefs"}})["prefs"];
