@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -100,7 +101,12 @@ double Judge(std::set<Cell> board, const std::set<Cell>& preplaced, const Cells&
 
 class ChallengeJourney : public testsupport::GameBinaryTest {
 protected:
-    std::unique_ptr<ChildProcess> Launch() { return GameBinaryTest::Launch(3, {"--prefs", dir.Path().string()}); }
+    // `resources`: a resources folder of the test's own; the shipped one when empty.
+    std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& resources = {}) {
+        std::vector<std::string> extra{"--prefs", dir.Path().string()};
+        if (!resources.empty()) extra.insert(extra.end(), {"--resources", resources.string()});
+        return GameBinaryTest::Launch(3, extra);
+    }
 
     static void Frames(ChildProcess& game, int n) { game.Ask({{"cmd", "frames"}, {"n", n}}); }
     static void Key(ChildProcess& game, const char* key) {
@@ -245,7 +251,13 @@ TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches)
 // A phone often kills the game on the end panel: a process killed a few
 // frames after the panel shows keeps the level's stars and the next level's unlock.
 TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
-    auto game = Launch();
+    // The shipped resources with a first level small enough for this test's
+    // placing bot to complete whatever the shipped drawing is.
+    const testsupport::TempDir res;
+    std::filesystem::copy(testsupport::RepoResources(), res.Path(), std::filesystem::copy_options::recursive);
+    std::ofstream(res.Path() / "World_1" / "level_1.json", std::ios::trunc)
+        << R"({"bricks": "x x o o o o o o x x. x x x o o o o x x x", "time": 60, "difficulty": 1})";
+    auto game = Launch(res.Path());
     ASSERT_TRUE(game->Started());
     Frames(*game, 2);
     Click(*game, "challengeBtn");
@@ -261,7 +273,7 @@ TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
     ASSERT_TRUE(game->WaitExit(std::chrono::seconds(20)));
     ASSERT_TRUE(WIFSIGNALED(game->Status()));
 
-    auto again = Launch();
+    auto again = Launch(res.Path());
     ASSERT_TRUE(again->Started());
     Frames(*again, 2);
     const json prefs = again->Ask({{"cmd", "prefs"}})["prefs"];
