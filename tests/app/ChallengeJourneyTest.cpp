@@ -101,6 +101,19 @@ double Judge(std::set<Cell> board, const std::set<Cell>& preplaced, const Cells&
 
 class ChallengeJourney : public testsupport::GameBinaryTest {
 protected:
+    // The shipped resources with a first level small enough for this test's
+    // placing bot to complete, whatever the shipped drawing of 1-1 is (the level
+    // curve retunes it); made once per test.
+    std::filesystem::path EasyFirstLevel() {
+        const std::filesystem::path res = resources.Path() / "resources";
+        if (!std::filesystem::exists(res)) {
+            std::filesystem::copy(testsupport::RepoResources(), res, std::filesystem::copy_options::recursive);
+            std::ofstream(res / "World_1" / "level_1.json", std::ios::trunc)
+                << R"({"bricks": "x x o o o o o o x x. x x x o o o o x x x", "time": 60, "difficulty": 1})";
+        }
+        return res;
+    }
+
     // `resources`: a resources folder of the test's own; the shipped one when empty.
     std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& resources = {}) {
         std::vector<std::string> extra{"--prefs", dir.Path().string()};
@@ -251,13 +264,7 @@ TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches)
 // A phone often kills the game on the end panel: a process killed a few
 // frames after the panel shows keeps the level's stars and the next level's unlock.
 TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
-    // The shipped resources with a first level small enough for this test's
-    // placing bot to complete whatever the shipped drawing is.
-    const testsupport::TempDir res;
-    std::filesystem::copy(testsupport::RepoResources(), res.Path(), std::filesystem::copy_options::recursive);
-    std::ofstream(res.Path() / "World_1" / "level_1.json", std::ios::trunc)
-        << R"({"bricks": "x x o o o o o o x x. x x x o o o o x x x", "time": 60, "difficulty": 1})";
-    auto game = Launch(res.Path());
+    auto game = Launch(EasyFirstLevel());
     ASSERT_TRUE(game->Started());
     Frames(*game, 2);
     Click(*game, "challengeBtn");
@@ -273,7 +280,7 @@ TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
     ASSERT_TRUE(game->WaitExit(std::chrono::seconds(20)));
     ASSERT_TRUE(WIFSIGNALED(game->Status()));
 
-    auto again = Launch(res.Path());
+    auto again = Launch(EasyFirstLevel());
     ASSERT_TRUE(again->Started());
     Frames(*again, 2);
     const json prefs = again->Ask({{"cmd", "prefs"}})["prefs"];
