@@ -24,7 +24,9 @@ void RewardedVideoButton::OnClick() {
 
 void RewardedVideoButton::OnUserEarnedReward() {
     CurrencyController::CreditBalance(REWARD);
-    if (Toast::instance != nullptr) Toast::instance->ShowMessage("你获得了 " + std::to_string(REWARD) + " 宝石", 3.0f);
+    if (Toast::instance != nullptr)
+        Toast::instance->ShowMessage(
+            "你获得了 " + std::to_string(REWARD) + " " + CurrencyController::CURRENCY_NAME, 3.0f);
 }
 
 std::unique_ptr<platform::Node> MakeRewardedVideoButton(const std::string& name, platform::Vec2 anchor,

@@ -13,6 +13,7 @@ public:
     platform::Vec2 pos;                // offset from the piece origin, in cells
     platform::Image* image = nullptr;  // the cell picture
     platform::Node* frame = nullptr;   // per-cell frame, hidden for shadow and pre-placed cells
+    platform::Image* mark = nullptr;   // optional: the piece type's shape, shown while marks are on
 
     void Awake() override {
         REQUIRE_FIELD(image, "BrickPart needs image");
@@ -21,5 +22,6 @@ public:
     void Remap(const platform::CloneMap& map) override {
         image = map.Map(image);
         frame = map.Map(frame);
+        mark = map.Map(mark);
     }
 };

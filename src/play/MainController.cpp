@@ -4,16 +4,22 @@
 #include <string>
 
 #include "ads/ZorGlobal.h"
+#include "ads/ZorType.h"
 #include "platform/Check.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "platform/Timer.h"
 #include "play/EndGamePanel.h"
+#include "play/TimeFormat.h"
+#include "progress/ConfigController.h"
 #include "progress/Const.h"
 #include "progress/GameMode.h"
 #include "progress/LevelController.h"
 #include "progress/PlaySfx.h"
+#include "progress/Settings.h"
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
 #include "ui/Dialog.h"
@@ -91,12 +97,15 @@ void MainController::Start() {
     Show(goalRegion, classic);
     Show(timerRegion, !classic);
 
+    SetLabel(levelCaption, classic ? "等级" : "关卡");
     if (classic) {
         currDiff = Quenby::Utils::GetDifficulty();
         levelGoal = 2 * currDiff + 8;
         SetLabel(levelText, std::to_string(currDiff));
     } else if (!SetUpChallenge()) {
         return;
+    } else {
+        ShowGoalBanner();
     }
 
     passTime = 0;
@@ -132,6 +141,19 @@ bool MainController::SetUpChallenge() {
     }
     SetLabel(levelText, std::to_string(currWorld) + "-" + std::to_string(currLevel));
     return true;
+}
+
+std::string MainController::ChallengeGoal(float seconds) {
+    return "在 " + play::MinutesSeconds(std::max(0.0f, seconds)) + " 内消除所有灰色方块";
+}
+
+// The goal over the board for a moment as the level starts. It takes no
+// touches and holds nothing back: the pieces fall and the clock runs under it.
+void MainController::ShowGoalBanner() {
+    if (goalBanner == nullptr) return;
+    SetLabel(goalBannerTxt, ChallengeGoal(totalTime));
+    goalBanner->SetActive(true);
+    Timer::Schedule(*this, GOAL_BANNER_TIME, [this] { Show(goalBanner, false); });
 }
 
 void MainController::Update() {
@@ -210,6 +232,15 @@ void MainController::OnResumeClick() {
     gameState = GAMESTATE::PLAYING;
     PlayButtonSound();
     UpdatePanels();
+    ApplyPieceMarks();
+}
+
+void MainController::ApplyPieceMarks() {
+    const bool on = Settings::PieceMarksEnabled();
+    for (Brick* b : bricks)
+        if (b != nullptr) b->ShowMarks(on);
+    for (Brick* b : {nextBrick, next2Brick, holdBrick})
+        if (b != nullptr) b->ShowMarks(on);
 }
 
 void MainController::OnMenuClick() {
@@ -242,9 +273,23 @@ void MainController::OnNextClick() {
     RequestAd("pau");
 }
 
-void MainController::OnLeaderboardClick() {}
+void MainController::OnLeaderboardClick() {
+    PlayButtonSound();
+    const std::string link = LeaderboardLink();
+    if (!link.empty()) GetEngine().device().OpenURL(link);
+}
 
-void MainController::OnFacebookClick() { PlayButtonSound(); }
+void MainController::OnFacebookClick() {
+    PlayButtonSound();
+    const std::string link = SocialLink();
+    if (!link.empty()) GetEngine().device().OpenURL(link);
+}
+
+std::string MainController::LeaderboardLink() { return ConfigController::Config().leaderboardLink; }
+
+std::string MainController::SocialLink() {
+    return ConfigController::Config().SocialLink(ZorType::ChannelName(ZorGlobal::GetChannel()));
+}
 
 void MainController::UpdatePanels() {
     const bool playing = gameState == GAMESTATE::PLAYING;
@@ -295,6 +340,8 @@ void MainController::OnPauseDialogClosed() {
     RequestAd("pau");
     gameState = GAMESTATE::PLAYING;
     UpdatePanels();
+    // The dialog has stored its switches by now.
+    ApplyPieceMarks();
 }
 
 float MainController::CalculateSpeed(int diff) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BrickPart.h"
+#include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/EndGamePanel.h"
 #include "play/MainController.h"
@@ -75,7 +76,13 @@ nlohmann::json MainController::Inspect() const {
         {"next2", next2Brick != nullptr ? json(next2Brick->brickType) : json(nullptr)},
         {"hold", holdEmpty ? json(nullptr) : json(holdBrick->brickType)},
         {"bricks", std::move(board)},
-        {"labels", {{"score", LabelText(scoreText)}, {"level", LabelText(levelText)}, {"timer", LabelText(timerTxt)}}},
+        {"labels",
+         {{"score", LabelText(scoreText)},
+          {"level", LabelText(levelText)},
+          {"levelCaption", LabelText(levelCaption)},
+          {"timer", LabelText(timerTxt)}}},
+        {"goalBanner", goalBanner != nullptr && goalBanner->ActiveSelf() ? json(LabelText(goalBannerTxt)) : json(nullptr)},
+        {"marks", currentBrick != nullptr && currentBrick->MarksShown()},
         {"endPanel", endGamePanel != nullptr ? endGamePanel->Inspect() : json(nullptr)},
     };
 }

@@ -61,6 +61,7 @@ constexpr float kPreviewScale = 0.5f;
 // The pictures, cell and outline templates every piece shares.
 struct PieceKit {
     std::vector<platform::Picture> sprites;
+    std::vector<platform::Picture> marks;
     Node* part = nullptr;
     Node* effect = nullptr;
     std::array<Node*, 4> borders{};
@@ -69,6 +70,7 @@ struct PieceKit {
 
 void BuildTemplates(Node& holder, PieceKit& kit) {
     kit.sprites = board::PieceCells();
+    kit.marks = board::PieceMarks();
 
     auto cell = MakeBox("cell", 0, 0, kCell, kCell);
     auto& part = cell->AddComponent<BrickPart>();
@@ -77,6 +79,12 @@ void BuildTemplates(Node& holder, PieceKit& kit) {
     frame->Stretch();
     AddImage(*frame, Color{0.05f, 0.05f, 0.12f, 0.45f}, platform::art::Outline(7, 2));
     part.frame = &cell->AddChild(std::move(frame));
+    // The piece type's shape, over the colour, while colour-independent pieces are on.
+    auto mark = std::make_unique<Node>("mark");
+    mark->Stretch();
+    part.mark = &AddImage(*mark, Color::White());
+    mark->SetActive(false);
+    cell->AddChild(std::move(mark));
     kit.part = &holder.AddChild(std::move(cell));
 
     // Outline strips and corner squares: light, so the shape reads on any colour.
@@ -112,6 +120,7 @@ NodePtr MakeBrickNode(const std::string& name, const PieceKit& kit, Brick*& out)
     auto n = MakeBox(name, 0, 0, kCell, kCell);
     auto& brick = n->AddComponent<Brick>();
     brick.sprites = kit.sprites;
+    brick.marks = kit.marks;
     brick.partTemplate = kit.part;
     brick.destroyEffectTemplate = kit.effect;
     brick.borderTemplates = kit.borders;
@@ -185,7 +194,7 @@ NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
     side->AddChild(std::move(score));
 
     auto level = MakePanel("levelPanel", 0, 540, w, 146, palette::kPanel);
-    AddLabel(*level, "levelCaption", "等级", 24, palette::kPale, 0, 110, w, 30);
+    mc.levelCaption = &AddLabel(*level, "levelCaption", "等级", 24, palette::kPale, 0, 110, w, 30);
     mc.levelText = &AddLabel(*level, "levelText", "1", 38, Color::White(), 0, 62, w, 46, true);
     auto goalRegion = MakeBox("goalRegion", 0, 0, w, 56);
     auto barBack = MakeNode("progressBack", {0.5f, 0.5f}, {0, 0}, {103, 46});
@@ -217,8 +226,12 @@ NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
     hold->SetName("holdBtn");
     AddLabel(*hold, "holdCaption", "暂存", 24, palette::kPale, 0, 138, w, 30);
     hold->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, w / 2, 74, mc.holdBrick));
-    auto hint = MakeBox("touchHereTxt", 0, 36, w, 44);
-    hint->AddComponent<platform::Text>("点击这里", 26, Color::Rgb(255, 255, 255)).bold = true;
+    // Until the first hold: the slot's empty frame and what a tap does.
+    auto hint = MakeBox("touchHereTxt", 0, 0, w, 174);
+    auto frame = MakeNode("holdEmptyFrame", {0, 0}, {w / 2, 82}, {104, 72});
+    AddImage(*frame, Color{0.78f, 0.82f, 1.0f, 0.55f}, platform::art::Outline(12, 2));
+    hint->AddChild(std::move(frame));
+    AddLabel(*hint, "holdHintTxt", "点按暂存方块", 21, palette::kPale, 0, 10, w, 30);
     mc.touchHereTxt = &hold->AddChild(std::move(hint));
     side->AddChild(std::move(hold));
 
@@ -226,6 +239,24 @@ NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
                                  palette::kPauseButton, [&mc] { mc.OnPauseClick(); });
     mc.pauseBtn = &side->AddChild(std::move(pause));
     return side;
+}
+
+// A challenge level's goal over the upper board, shown for a moment as the
+// level starts: opaque so it reads over the grid, and it takes no touches.
+NodePtr MakeGoalBanner(MainController& mc) {
+    constexpr float w = 384, h = 112;
+    const float centreX = kBoardOrigin.x + kBoardPad + kBoardW * kBoardScale / 2;
+    auto banner = MakeNode("goalBanner", {0, 0}, {centreX, kBoardOrigin.y + 520}, {w, h});
+    AddImage(*banner, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 22));
+    auto rim = std::make_unique<Node>("goalBannerRim");
+    rim->Stretch();
+    AddImage(*rim, palette::kGold, platform::art::Outline(22, 2));
+    banner->AddChild(std::move(rim));
+    AddLabel(*banner, "goalBannerTitle", "本关目标", 26, palette::kGold, 0, 62, w, 36, true);
+    mc.goalBannerTxt = &AddLabel(*banner, "goalBannerTxt", "", 26, Color::White(), 0, 18, w, 38, true);
+    banner->SetActive(false);
+    mc.goalBanner = banner.get();
+    return banner;
 }
 
 // A round touch control; held controls deliver press and release separately.
@@ -299,6 +330,7 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     area->AddChild(std::move(header));
     area->AddChild(MakeBoard(mc, kit));
     area->AddChild(MakeSideColumn(mc, kit));
+    area->AddChild(MakeGoalBanner(mc));
     Node& playArea = screen->AddChild(std::move(area));
 
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));

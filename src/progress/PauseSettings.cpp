@@ -16,15 +16,17 @@ void PauseSettings::Awake() {
 void PauseSettings::Start() {
     if (music != nullptr) music->SetIsOn(Settings::MusicEnabled(), false);
     if (sound != nullptr) sound->SetIsOn(Settings::SoundEnabled(), false);
+    if (pieceMarks != nullptr) pieceMarks->SetIsOn(Settings::PieceMarksEnabled(), false);
     if (bound_) return;
     bound_ = true;
-    for (platform::Toggle* toggle : {music, sound})
+    for (platform::Toggle* toggle : {music, sound, pieceMarks})
         if (toggle != nullptr) toggle->onValueChanged.Add(*this, [](PauseSettings& p, bool) { p.OnToggleChanged(); });
 }
 
 void PauseSettings::Remap(const platform::CloneMap& map) {
     music = map.Map(music);
     sound = map.Map(sound);
+    pieceMarks = map.Map(pieceMarks);
 }
 
 void PauseSettings::OnToggleChanged() { PlayButtonSound(); }
@@ -44,6 +46,7 @@ void PauseSettings::SaveSetting() {
             Settings::SetSoundEnabled(sound->isOn);
         }
     }
+    if (pieceMarks != nullptr) Settings::SetPieceMarksEnabled(pieceMarks->isOn);
 }
 
 void PauseSettings::ContinueClick() { SaveSetting(); }

@@ -107,10 +107,10 @@ NodePtr MakeDifficultyCard(screens::GameMode& picker) {
         picker.difficulties.push_back(screens::art::DifficultyBadge(d));
     picker.difficultyNames = {"简单", "普通", "困难", "疯狂"};
 
-    screens::Clicks(card->AddChild(screens::MakeArrowButton("prevBtn", false, {90, 96})))
-        .AddListener(picker, [](screens::GameMode& g) { g.OnPrevClick(); });
-    screens::Clicks(card->AddChild(screens::MakeArrowButton("nextBtn", true, {430, 96})))
-        .AddListener(picker, [](screens::GameMode& g) { g.OnNextClick(); });
+    picker.prevArrow = &card->AddChild(screens::MakeArrowButton("prevBtn", false, {90, 96}));
+    screens::Clicks(*picker.prevArrow).AddListener(picker, [](screens::GameMode& g) { g.OnPrevClick(); });
+    picker.nextArrow = &card->AddChild(screens::MakeArrowButton("nextBtn", true, {430, 96}));
+    screens::Clicks(*picker.nextArrow).AddListener(picker, [](screens::GameMode& g) { g.OnNextClick(); });
     return card;
 }
 
@@ -142,7 +142,7 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     area.AddChild(std::move(play));
     auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {290, 32}, {150, 40}, palette::kStrip, 20);
     screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
-    area.AddChild(std::move(facebook));
+    controller.facebookBtn = &area.AddChild(std::move(facebook));
 
     root.AddChild(std::move(screen));
     // The ad layer's corner: the notice buttons and the shop.

@@ -16,6 +16,7 @@
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "screens/LevelButton.h"
+#include "screens/MenuWidgets.h"
 #include "ui/CUtils.h"
 #include "ui/DialogController.h"
 
@@ -81,6 +82,8 @@ void SelectLevelController::UpdateInfor() {
     LevelController::SetCurrentWorld(currWorld);
     if (worldName != nullptr) worldName->text = std::string(Const::WORLD_NAMES[w]);
     if (worldNumberTxt != nullptr) worldNumberTxt->text = "第 " + std::to_string(currWorld) + " 世界";
+    screens::SetArrowEnabled(prevWorldBtn, currWorld > 1);
+    screens::SetArrowEnabled(nextWorldBtn, currWorld < Const::NUM_WORLD);
     if (levelContent == nullptr) return;
     std::vector<LevelButton*> buttons;
     for (const auto& child : levelContent->Children())
@@ -143,5 +146,7 @@ nlohmann::json SelectLevelController::Inspect() const {
             {"collect", text(collectTxt)},
             {"totalStars", text(totalStarTxt)},
             {"lockShown", lockedContent != nullptr && lockedContent->ActiveSelf()},
+            {"prevEnabled", screens::ArrowEnabled(prevWorldBtn)},
+            {"nextEnabled", screens::ArrowEnabled(nextWorldBtn)},
             {"buttons", buttons}};
 }
