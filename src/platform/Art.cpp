@@ -325,8 +325,8 @@ Picture Mark(MarkShape shape) {
         const auto body = [&](float px, float py) -> float {
             const float dx = px - c, dy = py - c;
             switch (shape) {
-                case MarkShape::Dot: return std::hypot(dx, dy) - r * 0.7f;
-                case MarkShape::Ring: return std::fabs(std::hypot(dx, dy) - r * 0.8f) - 2.2f;
+                case MarkShape::Dot: return std::hypot(dx, dy) - r * 0.5f;
+                case MarkShape::Ring: return std::fabs(std::hypot(dx, dy) - r * 0.95f) - 1.8f;
                 case MarkShape::Cross:
                     return std::fmin(stroke(px, py, c - r, c - r, c + r, c + r),
                                      stroke(px, py, c - r, c + r, c + r, c - r)) -
@@ -340,7 +340,7 @@ Picture Mark(MarkShape shape) {
                 }
                 case MarkShape::Square:
                     return std::fabs(RoundRectDistance(px, py, c, c, r * 0.85f, r * 0.85f, 1.5f)) - 1.9f;
-                case MarkShape::Diamond: return (std::fabs(dx) + std::fabs(dy)) * 0.7071f - r * 0.72f;
+                case MarkShape::Diamond: return (std::fabs(dx) + std::fabs(dy)) * 0.7071f - r * 0.8f;
             }
             return 1e9f;
         };

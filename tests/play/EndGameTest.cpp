@@ -10,7 +10,6 @@
 #include "platform/Image.h"
 #include "play/GameSprites.h"
 #include "play/PlayFixture.h"
-#include "platform/Input.h"
 #include "progress/ConfigController.h"
 #include "progress/Const.h"
 
@@ -44,14 +43,7 @@ protected:
         ConfigController::instance->config.leaderboardLink = leaderboard;
         ConfigController::instance->config.socialLinks = {{"NONE", social}};
     }
-    // Presses and releases the centre of a node, then one more frame for what the click asked.
-    void TapNode(const platform::Node& node) {
-        const platform::Vec2 at = node.WorldRect().Center();
-        engine->input().QueuePointer(at, true);
-        Frames(1);
-        engine->input().QueuePointer(at, false);
-        Frames(2);
-    }
+
     std::vector<std::string> StarStates() {
         std::vector<std::string> states;
         for (const platform::Animator* a : Panel().stars) states.push_back(a->CurrentStateName());
@@ -115,7 +107,8 @@ TEST_F(EndGameTest, TheWayBackLeadsToTheModesMenuAndTheLinksOpenTheirAddresses) 
         ASSERT_NE(Panel().backBtn, nullptr);
         EXPECT_EQ(Panel().backBtn->GetComponent<platform::Text>()->text, c.caption);
         Frames(1);
-        TapNode(*Panel().backBtn);
+        Tap("backBtn");
+        Frames(1);
         EXPECT_EQ(engine->CurrentScene(), static_cast<int>(c.target));
     }
 
@@ -123,14 +116,14 @@ TEST_F(EndGameTest, TheWayBackLeadsToTheModesMenuAndTheLinksOpenTheirAddresses) 
     Configure("https://rank.example/brickfall", "");
     mc->ShowEndGame(true, false);
     Frames(1);
-    TapNode(*Panel().leaderboardBtn);
+    Tap("leaderboardBtn");
     EXPECT_TRUE(engine->log().Contains("open link https://rank.example/brickfall"));
 
     StartGame(GameMode::CHALLENGE_MODE, 1, 1, 5);
     Configure("", "https://weibo.example/brickfall");
     mc->ShowEndGame(false, false);
     Frames(1);
-    TapNode(*Panel().fbBtn);
+    Tap("fbBtn");
     EXPECT_TRUE(engine->log().Contains("open link https://weibo.example/brickfall"));
     EXPECT_EQ(engine->CurrentScene(), static_cast<int>(SceneId::Play));
 }

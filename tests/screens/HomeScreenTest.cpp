@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "progress/Utils.h"
 #include "screens/GameMode.h"
 #include "screens/HomeController.h"
+#include "screens/MenuWidgets.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScreensFixture.h"
 
@@ -97,6 +99,29 @@ TEST_F(HomeScreen, DifficultyArrowsStopAtOneAndFourAndStoreEveryStep) {
     EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 1.0f);
     Tap("nextBtn");
     EXPECT_EQ(Picker().diff, 2);
+}
+
+TEST_F(HomeScreen, TheDifficultyArrowsLookDisabledAtTheirEnds) {
+    Open(SceneId::Home);
+    struct Expect {
+        int diff;
+        bool prev, next;
+    };
+    for (const Expect& e : {Expect{1, false, true}, Expect{2, true, true}, Expect{3, true, true},
+                            Expect{4, true, false}}) {
+        SCOPED_TRACE(e.diff);
+        EXPECT_EQ(Picker().diff, e.diff);
+        for (const auto& [name, enabled] : {std::pair{"prevBtn", e.prev}, std::pair{"nextBtn", e.next}}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(screens::ArrowEnabled(&Node(name)), enabled);
+            EXPECT_EQ(Get<platform::Image>(name).color == platform::Color::White(), enabled);
+        }
+        Tap("nextBtn");
+    }
+    // Back down from 疯狂 the right arrow is live again.
+    Tap("prevBtn");
+    EXPECT_TRUE(screens::ArrowEnabled(&Node("nextBtn")));
+    EXPECT_EQ(engine->Inspect()["home"]["prevEnabled"], true);
 }
 
 TEST_F(HomeScreen, ReturningHomeRestoresBothPickersFromTheStore) {
