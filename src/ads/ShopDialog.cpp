@@ -60,7 +60,7 @@ void AddShopDialog(DialogController& manager) {
     shop.valueTexts.back()->align = platform::TextAlign::Left;
     shop.priceTexts.push_back(&ui::AddLabel(*offer, "shopPrice0", "看一次视频", 22, ui::palette::kPale, 86, 18, 170, 34));
     shop.priceTexts.back()->align = platform::TextAlign::Left;
-    offer->AddChild(MakeRewardedVideoButton("shopVideoBtn", {1.0f, 0.5f}, {-96, 0}, {172, 68}));
+    offer->AddChild(MakeRewardedVideoButton("shopVideoBtn", {1.0f, 0.5f}, {-100, 0}, {184, 68}));
     card->AddChild(std::move(offer));
 
     // What the gems are for, and that nothing here costs money.
