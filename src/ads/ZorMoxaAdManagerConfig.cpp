@@ -1,6 +1,7 @@
 // The ad configuration share of the scheduler: loading the channel's records,
 // initialising the SDK's ad units once each, and the key templates.
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 #include <string>
@@ -33,6 +34,15 @@ void ZorMoxaAdManager::InitAdParam() {
         }
         if (!ad.closeKey.empty()) CreateZorShowAD(ad, 0);
         if (!ad.showKey.empty()) CreateZorShowAD(ad, 1);
+    }
+    // Said in plain words whatever isLog is: the "zor:::" line means little to a newcomer.
+    if (channel == ZorType::Channel::NONE) {
+        GetEngine().log().Write("ads: channel NONE, every ad switched off (--channel OPPO, VIVO, ... plays with a "
+                                "channel's ads)");
+    } else {
+        const auto units = std::count_if(adParam.begin(), adParam.end(), [](const AdData& ad) { return !ad.adId.empty(); });
+        GetEngine().log().Write("ads: channel " + name + ", " + std::to_string(units) + " ad units from Ad/Init/" +
+                                name + " (docs/ads.md)");
     }
 }
 
@@ -76,24 +86,7 @@ void ZorMoxaAdManager::CreateZorShowAD(const AdData& ad, int type) {
     show->isClose = !isShow;
     show->key = isShow ? ad.showKey : ad.closeKey;
     show->showAdType = ZorEditorTools::GetTyep(ad.adType, type);
-
-    show->isFirst = ad.isFirst;
-    show->isInterval = ad.isInterval;
-    show->interval = ad.interval;
-    show->stopInterval = ad.stopInterval;
-    show->param = ad.param;
-    show->isPause = ad.isPause;
-    show->isCD = ad.isCD;
-    show->CDTime = ad.CDTime;
-    show->stopCDTime = ad.stopCDTime;
-    show->isDealyTime = ad.isDealyTime;
-    show->delayTime = ad.delayTime;
-    show->isRefresh = ad.isRefresh;
-    show->refreshTime = ad.refreshTime;
-    show->isRemoveKey = ad.isRemoveKey;
-    show->removeKey = ad.removeKey;
-    show->isBannerRefreshForScene = ad.isBannerRefreshForScene;
-    show->sceneName = ad.sceneName;
+    static_cast<ZorAdRules&>(*show) = ad;
 
     // Closing a refreshing unit always stops its refresh.
     if (!isShow && ad.isRefresh) {

@@ -15,7 +15,9 @@ public:
     platform::Node* frame = nullptr;   // per-cell frame, hidden for shadow and pre-placed cells
     platform::Image* mark = nullptr;   // optional: the piece type's shape, shown while marks are on
 
-    void Awake() override {
+    void Awake() override { RequireLayout(); }
+    // Also run by the piece on its cell template: a cell is used as soon as it is copied.
+    void RequireLayout() const {
         REQUIRE_FIELD(image, "BrickPart needs image");
         REQUIRE_FIELD(frame, "BrickPart needs frame");
     }

@@ -25,8 +25,6 @@ json Piece(const Brick* b) {
     return {{"type", b->brickType}, {"pos", Position(b->brickPos)}, {"cells", Cells(*b)}};
 }
 
-std::string LabelText(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
-
 const char* StateName(MainController::GAMESTATE s) {
     switch (s) {
         case MainController::GAMESTATE::PLAYING:
@@ -39,6 +37,9 @@ const char* StateName(MainController::GAMESTATE s) {
     return "PLAYING";
 }
 
+// An optional label's text, or "" without one.
+std::string LabelText(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
+
 }  // namespace
 
 nlohmann::json MainController::Inspect() const {
@@ -50,7 +51,7 @@ nlohmann::json MainController::Inspect() const {
         piece["falling"] = b->falling;
         board.push_back(std::move(piece));
     }
-    const bool holdEmpty = holdBrick == nullptr || holdBrick->parts.empty();
+    const bool holdEmpty = holdBrick->parts.empty();
     return {
         {"state", StateName(gameState)},
         {"mode", gameMode},
@@ -72,17 +73,17 @@ nlohmann::json MainController::Inspect() const {
         {"continueOffered", IsContinueOffered()},
         {"active", Piece(currentBrick)},
         {"shadow", Piece(shadowBrick)},
-        {"next", nextBrick != nullptr ? json(nextBrick->brickType) : json(nullptr)},
-        {"next2", next2Brick != nullptr ? json(next2Brick->brickType) : json(nullptr)},
+        {"next", nextBrick->brickType},
+        {"next2", next2Brick->brickType},
         {"hold", holdEmpty ? json(nullptr) : json(holdBrick->brickType)},
         {"bricks", std::move(board)},
         {"labels",
-         {{"score", LabelText(scoreText)},
-          {"level", LabelText(levelText)},
+         {{"score", scoreText->text},
+          {"level", levelText->text},
           {"levelCaption", LabelText(levelCaption)},
-          {"timer", LabelText(timerTxt)}}},
+          {"timer", timerTxt->text}}},
         {"goalBanner", goalBanner != nullptr && goalBanner->ActiveSelf() ? json(LabelText(goalBannerTxt)) : json(nullptr)},
         {"marks", currentBrick != nullptr && currentBrick->MarksShown()},
-        {"endPanel", endGamePanel != nullptr ? endGamePanel->Inspect() : json(nullptr)},
+        {"endPanel", endGamePanel->Inspect()},
     };
 }

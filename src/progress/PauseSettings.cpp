@@ -14,8 +14,8 @@ void PauseSettings::Awake() {
 }
 
 void PauseSettings::Start() {
-    if (music != nullptr) music->SetIsOn(Settings::MusicEnabled(), false);
-    if (sound != nullptr) sound->SetIsOn(Settings::SoundEnabled(), false);
+    music->SetIsOn(Settings::MusicEnabled(), false);
+    sound->SetIsOn(Settings::SoundEnabled(), false);
     if (pieceMarks != nullptr) pieceMarks->SetIsOn(Settings::PieceMarksEnabled(), false);
     if (bound_) return;
     bound_ = true;
@@ -32,21 +32,19 @@ void PauseSettings::Remap(const platform::CloneMap& map) {
 void PauseSettings::OnToggleChanged() { PlayButtonSound(); }
 
 void PauseSettings::SaveSetting() {
-    if (music != nullptr) {
-        if (Music::instance != nullptr) {
-            Music::instance->SetEnabled(music->isOn, true);
-        } else {
-            Settings::SetMusicEnabled(music->isOn);
-        }
+    if (Music::instance != nullptr) {
+        Music::instance->SetEnabled(music->isOn, true);
+    } else {
+        Settings::SetMusicEnabled(music->isOn);
     }
-    if (sound != nullptr) {
-        if (Sound::instance != nullptr) {
-            Sound::instance->SetEnabled(sound->isOn);
-        } else {
-            Settings::SetSoundEnabled(sound->isOn);
-        }
+    if (Sound::instance != nullptr) {
+        Sound::instance->SetEnabled(sound->isOn);
+    } else {
+        Settings::SetSoundEnabled(sound->isOn);
     }
-    if (pieceMarks != nullptr) Settings::SetPieceMarksEnabled(pieceMarks->isOn);
+    // Written only when flipped: a store (and a recorded run) from before the switch existed stays as it was.
+    if (pieceMarks != nullptr && pieceMarks->isOn != Settings::PieceMarksEnabled())
+        Settings::SetPieceMarksEnabled(pieceMarks->isOn);
 }
 
 void PauseSettings::ContinueClick() { SaveSetting(); }

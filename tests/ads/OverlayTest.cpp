@@ -22,6 +22,7 @@
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -65,19 +66,29 @@ TEST_F(OverlayTest, TheOverlayReadsTheScreenItRunsOn) {
 }
 
 TEST_F(OverlayTest, AToastShowsAtSize70AndGoesAwayInRealTime) {
-    Record("OPPO", "v", {{"kind", "OPPOData"}, {"adType", "initRewardVideo"}, {"showKey", "video"}, {"param", 5}});
-    Start(Channel::OPPO);
-    ZorMoxaAdManager::instance->ShowAD("video", nullptr);
-    Frames(1);
-    Sdk("onAdFailed", "140", "5");
-    Node* toast = Tools().canvas->Find("zorToast");
-    ASSERT_NE(toast, nullptr);
-    const auto* text = toast->GetComponentInChildren<platform::Text>();
-    EXPECT_EQ(text->text, "广告加载失败");
-    EXPECT_FLOAT_EQ(text->fontSize, 70.0f);
-    engine->time().timeScale = 0.0f;  // as while an interstitial holds game time
-    Seconds(2.6);
-    EXPECT_EQ(Tools().canvas->Find("zorToast"), nullptr);
+    // The failure text follows the device's language: checked under both locales it has texts for.
+    struct Case {
+        const char* locale;
+        const char* text;
+    };
+    for (const Case& c : {Case{"zh_CN.UTF-8", "广告加载失败"}, Case{"en_US.UTF-8", "Advertisement request failed"}}) {
+        SCOPED_TRACE(c.locale);
+        const testsupport::ScopedEnv locale("LC_ALL", c.locale);
+        adtest::AdFixture::TearDown();
+        Record("OPPO", "v", {{"kind", "OPPOData"}, {"adType", "initRewardVideo"}, {"showKey", "video"}, {"param", 5}});
+        Start(Channel::OPPO);
+        ZorMoxaAdManager::instance->ShowAD("video", nullptr);
+        Frames(1);
+        Sdk("onAdFailed", "140", "5");
+        Node* toast = Tools().canvas->Find("zorToast");
+        ASSERT_NE(toast, nullptr);
+        const auto* text = toast->GetComponentInChildren<platform::Text>();
+        EXPECT_EQ(text->text, c.text);
+        EXPECT_FLOAT_EQ(text->fontSize, 70.0f);
+        engine->time().timeScale = 0.0f;  // as while an interstitial holds game time
+        Seconds(2.6);
+        EXPECT_EQ(Tools().canvas->Find("zorToast"), nullptr);
+    }
 }
 
 TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {

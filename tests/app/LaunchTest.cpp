@@ -83,8 +83,14 @@ TEST_F(LaunchTest, AWindowWithoutADisplaySaysWhatToDoInstead) {
 // The ad layer reads the chosen channel's folder; without the option the settings' NONE.
 TEST_F(LaunchTest, ChannelOptionPicksTheAdChannel) {
     const auto log = dir.Path() / "log.txt";
-    for (const auto& [args, line] : {std::pair{"--channel OPPO", "zor:::current channel:OPPO"},
-                                     std::pair{"", "zor:::current channel:NONE"}}) {
+    struct Case {
+        const char* args;
+        const char* zorLine;    // the ad layer's own line
+        const char* plainLine;  // what it means, for a newcomer
+    };
+    for (const auto& [args, line, plain] :
+         {Case{"--channel OPPO", "zor:::current channel:OPPO", "ads: channel OPPO, "},
+          Case{"", "zor:::current channel:NONE", "ads: channel NONE, every ad switched off"}}) {
         SCOPED_TRACE(args);
         const std::string command =
             "\"" + binary + "\" --headless --frames 1 " + args + " >/dev/null 2>\"" + log.string() + "\"";
@@ -94,6 +100,7 @@ TEST_F(LaunchTest, ChannelOptionPicksTheAdChannel) {
         std::ifstream in(log);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_NE(text.find(plain), std::string::npos) << text;
     }
 }
 

@@ -65,13 +65,22 @@ void RunFiles(const std::string& target, const std::vector<fs::path>& files) {
     }
 }
 
-class FuzzRegression : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(FuzzRegression, CrashingInputsStayFixed) {
-    const auto files = FilesUnder(testsupport::TestData() / "fuzz-regressions" / GetParam());
-    if (files.empty()) GTEST_SKIP() << "no crashing input kept for " << GetParam();
-    RunFiles(GetParam(), files);
+// The targets that have crashing inputs kept: a target with none has no such test
+// (a skipped test in every run would read as a fault).
+std::vector<std::string> TargetsWithKeptInputs() {
+    std::vector<std::string> targets;
+    for (const std::string& target : fuzz::TargetNames())
+        if (!FilesUnder(testsupport::TestData() / "fuzz-regressions" / target).empty()) targets.push_back(target);
+    return targets;
 }
+
+class FuzzKeptInputs : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FuzzKeptInputs, CrashingInputsStayFixed) {
+    RunFiles(GetParam(), FilesUnder(testsupport::TestData() / "fuzz-regressions" / GetParam()));
+}
+
+class FuzzRegression : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FuzzRegression, EverySeedPasses) {
     const auto folders = SeedFolders(GetParam());
@@ -85,6 +94,8 @@ TEST_P(FuzzRegression, EverySeedPasses) {
     RunFiles(GetParam(), files);
 }
 
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzKeptInputs, ::testing::ValuesIn(TargetsWithKeptInputs()),
+                         [](const auto& testInfo) { return testInfo.param; });
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, ::testing::ValuesIn(fuzz::TargetNames()),
                          [](const auto& testInfo) { return testInfo.param; });
 

@@ -12,6 +12,7 @@
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlAudio.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -124,6 +125,19 @@ TEST(SdlAudio, FallsBackToSilenceWhenNoDeviceOpens) {
     ASSERT_NE(dynamic_cast<SilentAudioDevice*>(audio.get()), nullptr);
     EXPECT_EQ(log.Recent().size(), 1u);
     EXPECT_GT(audio->Play(Beep("still fine", 0.05), 1.0f, false), 0);
+}
+
+// With no sound card ALSA fails loudly on stderr; the game says it once, in its log.
+TEST(SdlAudio, AlsaPrintsNothingOfItsOwn) {
+    const testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    platform::Log log(false);
+    ::testing::internal::CaptureStderr();
+    auto audio = platform::sdl::OpenSdlAudio(false, log);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    ASSERT_EQ(log.Recent().size(), 1u);
+    EXPECT_TRUE(log.Recent().front().starts_with("audio: ")) << log.Recent().front();
 }
 
 struct Format {

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsTestValues.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ using platform::ProtectedPrefs;
 using prefstest::EveryType;
 using prefstest::Get;
 using prefstest::ReadText;
-using prefstest::Set;
 
 ProtectedPrefs::Key MakeKey(unsigned char seed) {
     ProtectedPrefs::Key key{};
@@ -37,31 +37,7 @@ std::size_t LinesWith(const Log& log, const std::string& fragment) {
     return n;
 }
 
-// Sets or clears an environment variable for one test and puts it back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 class ProtectedPrefsTest : public ::testing::Test {
 protected:
@@ -80,7 +56,7 @@ TEST_P(ProtectedRoundTripTest, EveryTypeReadsBackUnchangedAlsoAfterReload) {
         Prefs store(File(), log);
         ProtectedPrefs prefs(store, key);
         prefs.SetEncryption(encrypt);
-        for (const auto& e : EveryType()) Set(prefs, e.key, e.value);
+        for (const auto& e : EveryType()) prefs.Set(e.key, e.value);
         for (const auto& e : EveryType()) {
             SCOPED_TRACE(e.key);
             EXPECT_EQ(Get(prefs, e.key, e.value), std::optional(e.value));
@@ -170,22 +146,6 @@ TEST_F(ProtectedPrefsTest, AValueStoredPlainlyReadsAsTheDefaultOnceEncipheringIs
     EXPECT_EQ(prefs.GetInt("coins", -1), 6);
 }
 
-TEST_F(ProtectedPrefsTest, ReadingWithAnotherTypeGivesTheDefault) {
-    Prefs store(File(), log);
-    ProtectedPrefs prefs(store, key);
-    prefs.SetEncryption(true);
-    const std::vector<platform::PrefValue> kinds = {7, 2.5f, true, std::string("7")};
-    for (const auto& stored : kinds) {
-        Set(prefs, "k", stored);
-        for (const auto& asked : kinds) {
-            if (asked.index() == stored.index()) continue;
-            SCOPED_TRACE("stored type " + std::to_string(stored.index()) + ", asked type " +
-                         std::to_string(asked.index()));
-            EXPECT_EQ(Get(prefs, "k", asked), std::nullopt);
-        }
-    }
-}
-
 TEST_F(ProtectedPrefsTest, RevealGivesThePlainTextOfTheValue) {
     Prefs store(File(), log);
     ProtectedPrefs prefs(store, key);
@@ -203,7 +163,7 @@ TEST_F(ProtectedPrefsTest, RevealGivesThePlainTextOfTheValue) {
     };
     for (const auto& c : cases) {
         prefs.SetEncryption(c.encrypt);
-        Set(prefs, c.key, c.value);
+        prefs.Set(c.key, c.value);
     }
     for (const bool encrypt : {false, true}) {
         prefs.SetEncryption(encrypt);

@@ -108,11 +108,15 @@ class SetupScript(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout, "", "tools/play's stdout belongs to the game")
         self.assertIn("installing beta", r.stderr)
+        # Each step is named, and apt's own progress lines are not swallowed.
+        self.assertIn("step 1/2", r.stderr)
+        self.assertIn("step 2/2", r.stderr)
         calls = self.calls()
         self.assertEqual(len(calls), 2, calls)
         self.assertIn(" update", calls[0])
         self.assertIn(" install ", calls[1])
         self.assertTrue(calls[1].endswith(" beta"), calls[1])
+        self.assertNotIn("-qq", calls[1])
         for call in calls:
             self.assertIn("-o DPkg::Lock::Timeout=", call)
 

@@ -27,6 +27,10 @@ private:
     std::filesystem::path path_;
 };
 
+// Removes the temporary folders of test processes that have ended: a death test's
+// child exits without running destructors, so its folders outlive it.
+void RemoveLeftoverTempDirs();
+
 // The repository's resources folder (BRICKFALL_RESOURCES, else the checkout's).
 std::filesystem::path RepoResources();
 // tests/data (BRICKFALL_TEST_DATA, else the checkout's).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestEngine.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -13,5 +15,7 @@ int main(int argc, char** argv) {
     setenv("BRICKFALL_SOURCE", BRICKFALL_SOURCE_DIR, 0);
     setenv("BRICKFALL_BIN", BRICKFALL_BIN_PATH, 0);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    testsupport::RemoveLeftoverTempDirs();
+    return result;
 }

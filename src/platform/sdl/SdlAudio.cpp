@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 namespace platform::sdl {
 namespace {
@@ -152,6 +153,20 @@ private:
     int next_ = 1;
 };
 
+// ALSA prints its own errors straight to stderr (eight lines on a machine with no
+// sound card, as under Xvfb); the game's one "audio:" line says what matters.
+extern "C" void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // The same library SDL opens when it tries ALSA; kept loaded for SDL's sake.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return;
+    using SetHandler = int (*)(Handler);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(&DropAlsaError);
+}
+
 std::unique_ptr<AudioDevice> Silent(Log& log, const std::string& why) {
     log.Write("audio: silent (" + why + ")");
     return std::make_unique<SilentAudioDevice>();
@@ -167,6 +182,7 @@ std::unique_ptr<AudioDevice> OpenSdlAudio(bool silent, Log& log) {
 }
 
 std::unique_ptr<AudioDevice> OpenSdlAudioAs(int frequency, int channels, Log& log) {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(log, std::string("no audio: ") + SDL_GetError());
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, channels, kChunkFrames) != 0) {
         const std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
