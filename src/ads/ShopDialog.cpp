@@ -54,13 +54,12 @@ void AddShopDialog(DialogController& manager) {
     // The one offer there is: what a watched video gives. No pack is sold.
     auto offer = ui::MakeNode("shopOffer", {0.5f, 1.0f}, {0, -160}, {420, 120}, {0.5f, 1.0f});
     ui::AddImage(*offer, Color::White(), platform::art::Panel(ui::palette::kWell.top, ui::palette::kWell.bottom, 18));
-    offer->AddChild(ui::MakeGemIcon("shopOfferGem", {0.0f, 0.5f}, {46, 0}, 64));
+    offer->AddChild(ui::MakeGemIcon("shopOfferGem", {0.0f, 0.5f}, {96, 0}, 64));
     const std::string reward = std::to_string(RewardedVideoButton::REWARD) + " " + CurrencyController::CURRENCY_NAME;
-    shop.valueTexts.push_back(&ui::AddLabel(*offer, "shopValue0", reward, 32, ui::palette::kGold, 86, 58, 170, 44, true));
+    shop.valueTexts.push_back(&ui::AddLabel(*offer, "shopValue0", reward, 32, ui::palette::kGold, 146, 58, 240, 44, true));
     shop.valueTexts.back()->align = platform::TextAlign::Left;
-    shop.priceTexts.push_back(&ui::AddLabel(*offer, "shopPrice0", "看一次视频", 22, ui::palette::kPale, 86, 18, 170, 34));
+    shop.priceTexts.push_back(&ui::AddLabel(*offer, "shopPrice0", "看一次视频即得", 22, ui::palette::kPale, 146, 18, 240, 34));
     shop.priceTexts.back()->align = platform::TextAlign::Left;
-    offer->AddChild(MakeRewardedVideoButton("shopVideoBtn", {1.0f, 0.5f}, {-100, 0}, {184, 68}));
     card->AddChild(std::move(offer));
 
     // What the gems are for, and that nothing here costs money.
@@ -70,7 +69,9 @@ void AddShopDialog(DialogController& manager) {
     use.SetName("shopUse");
     use.GetComponent<platform::Text>()->fontSize = 24;
     use.GetComponent<platform::Text>()->color = ui::palette::kPale;
-    ui::AddDialogButton(*card, "shopCloseBtn", "关闭", 0, 62, ui::palette::kStopButton, 180)
+    // The video on the bottom row, clear of where a channel's native patch appears.
+    card->AddChild(MakeRewardedVideoButton("shopVideoBtn", {0.5f, 0.0f}, {-80, 62}, {250, 76}));
+    ui::AddDialogButton(*card, "shopCloseBtn", "关闭", 140, 62, ui::palette::kStopButton, 130)
         .AddListener(shop, [](ShopDialog& d) { d.Close(); });
     ui::AddDialogTemplate(manager, DialogType::Shop, std::move(frame));
 }
