@@ -54,18 +54,20 @@ void AddShopDialog(DialogController& manager) {
     // The one offer there is: what a watched video gives. No pack is sold.
     auto offer = ui::MakeNode("shopOffer", {0.5f, 1.0f}, {0, -160}, {420, 120}, {0.5f, 1.0f});
     ui::AddImage(*offer, Color::White(), platform::art::Panel(ui::palette::kWell.top, ui::palette::kWell.bottom, 18));
-    offer->AddChild(ui::MakeGemIcon("shopOfferGem", {0.0f, 0.5f}, {96, 0}, 64));
+    offer->AddChild(ui::MakeGemIcon("shopOfferGem", {0.0f, 0.5f}, {56, 0}, 64));
     const std::string reward = std::to_string(RewardedVideoButton::REWARD) + " " + CurrencyController::CURRENCY_NAME;
-    shop.valueTexts.push_back(&ui::AddLabel(*offer, "shopValue0", reward, 32, ui::palette::kGold, 146, 58, 240, 44, true));
+    shop.valueTexts.push_back(
+        &ui::AddLabel(*offer, "shopValue0", reward, 32, ui::palette::kGold, 104, 58, 240, 44, true));
     shop.valueTexts.back()->align = platform::TextAlign::Left;
-    shop.priceTexts.push_back(&ui::AddLabel(*offer, "shopPrice0", "看一次视频即得", 22, ui::palette::kPale, 146, 18, 240, 34));
+    shop.priceTexts.push_back(
+        &ui::AddLabel(*offer, "shopPrice0", "看一次视频即得", 22, ui::palette::kPale, 104, 18, 240, 34));
     shop.priceTexts.back()->align = platform::TextAlign::Left;
     card->AddChild(std::move(offer));
 
     // What the gems are for, and that nothing here costs money.
     platform::Node& use = ui::AddDialogMessage(
-        *card, std::string(CurrencyController::CURRENCY_NAME) + "可在挑战关卡时间到时换取加时\n本游戏不提供付费充值", 296,
-        72);
+        *card, std::string(CurrencyController::CURRENCY_NAME) + "可在挑战关卡时间到时换取加时\n本游戏不提供付费充值",
+        296, 72);
     use.SetName("shopUse");
     use.GetComponent<platform::Text>()->fontSize = 24;
     use.GetComponent<platform::Text>()->color = ui::palette::kPale;

@@ -82,7 +82,8 @@ nlohmann::json MainController::Inspect() const {
           {"level", levelText->text},
           {"levelCaption", LabelText(levelCaption)},
           {"timer", timerTxt->text}}},
-        {"goalBanner", goalBanner != nullptr && goalBanner->ActiveSelf() ? json(LabelText(goalBannerTxt)) : json(nullptr)},
+        {"goalBanner",
+         goalBanner != nullptr && goalBanner->ActiveSelf() ? json(LabelText(goalBannerTxt)) : json(nullptr)},
         {"marks", currentBrick != nullptr && currentBrick->MarksShown()},
         {"endPanel", endGamePanel->Inspect()},
     };

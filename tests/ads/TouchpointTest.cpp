@@ -188,7 +188,8 @@ TEST_F(TouchpointTest, TheShopOffersOnlyTheVideosGems) {
     }
     const Node* gem = engine->FindNode("shopOfferGem");
     ASSERT_NE(gem, nullptr);
-    EXPECT_EQ(gem->GetComponent<platform::Image>()->picture, engine->FindNode("coinIcon")->GetComponent<platform::Image>()->picture);
+    EXPECT_EQ(gem->GetComponent<platform::Image>()->picture,
+              engine->FindNode("coinIcon")->GetComponent<platform::Image>()->picture);
 
     const int before = CurrencyController::GetBalance();
     shop->OnBuyProduct(0);

@@ -1,12 +1,12 @@
 // Setting up a game of either mode, the fall interval and the spawn place.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/Button.h"
 #include "platform/Image.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "platform/Node.h"
 #include "progress/ConfigController.h"
@@ -113,8 +113,8 @@ TEST_F(Config, TheSocialLinkIsChosenPerChannel) {
     const GameConfig config = GameConfig::FromJson(nlohmann::json::parse(
         R"({"facebookPageID": "BrickfallGame",
             "socialLinks": {"OPPO": "https://weibo.example/brickfall", "VIVO": ""}})"));
-    const GameConfig noPage = GameConfig::FromJson(
-        nlohmann::json::parse(R"({"socialLinks": {"OPPO": "https://weibo.example/brickfall"}})"));
+    const GameConfig noPage =
+        GameConfig::FromJson(nlohmann::json::parse(R"({"socialLinks": {"OPPO": "https://weibo.example/brickfall"}})"));
     struct Case {
         const GameConfig& config;
         const char* channel;

@@ -107,8 +107,8 @@ TEST_F(HomeScreen, TheDifficultyArrowsLookDisabledAtTheirEnds) {
         int diff;
         bool prev, next;
     };
-    for (const Expect& e : {Expect{1, false, true}, Expect{2, true, true}, Expect{3, true, true},
-                            Expect{4, true, false}}) {
+    for (const Expect& e :
+         {Expect{1, false, true}, Expect{2, true, true}, Expect{3, true, true}, Expect{4, true, false}}) {
         SCOPED_TRACE(e.diff);
         EXPECT_EQ(Picker().diff, e.diff);
         for (const auto& [name, enabled] : {std::pair{"prevBtn", e.prev}, std::pair{"nextBtn", e.next}}) {
@@ -176,7 +176,10 @@ TEST_F(HomeScreen, TheSocialButtonShowsOnlyWhereTheChannelHasAPageAndOpensIt) {
         {"this channel's page", {{"OPPO", "https://weibo.example/b"}}, "", Channel::OPPO, "https://weibo.example/b"},
         {"another channel's page only", {{"OPPO", "https://weibo.example/b"}}, "", Channel::VIVO, ""},
         {"emptied for this channel", {{"VIVO", ""}}, "BrickfallGame", Channel::VIVO, ""},
-        {"the Facebook page elsewhere", {{"VIVO", ""}}, "BrickfallGame", Channel::NONE,
+        {"the Facebook page elsewhere",
+         {{"VIVO", ""}},
+         "BrickfallGame",
+         Channel::NONE,
          "fb://facewebmodal/f?href=https://www.facebook.com/BrickfallGame"},
     };
     for (const Case& c : cases) {

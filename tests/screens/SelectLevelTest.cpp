@@ -116,8 +116,8 @@ TEST_F(SelectLevel, TheWorldArrowsLookDisabledAtWorldOneAndTheLastWorld) {
         int world;
         bool prev, next;
     };
-    for (const Expect& e : {Expect{1, false, true}, Expect{2, true, true}, Expect{3, true, true},
-                            Expect{4, true, false}}) {
+    for (const Expect& e :
+         {Expect{1, false, true}, Expect{2, true, true}, Expect{3, true, true}, Expect{4, true, false}}) {
         SCOPED_TRACE(e.world);
         EXPECT_EQ(Controller().currWorld, e.world);
         for (const auto& [name, enabled] : {std::pair{"prevWorldBtn", e.prev}, std::pair{"nextWorldBtn", e.next}}) {
@@ -140,8 +140,8 @@ TEST_F(SelectLevel, ALockedLevelSaysWhatOpensIt) {
         int unlocked, tapped;
         const char* says;
     };
-    for (const Case& c : {Case{1, 2, "通过第 1 关后开放"}, Case{6, 7, "通过第 6 关后开放"},
-                          Case{6, 12, "通过第 11 关后开放"}}) {
+    for (const Case& c :
+         {Case{1, 2, "通过第 1 关后开放"}, Case{6, 7, "通过第 6 关后开放"}, Case{6, 12, "通过第 11 关后开放"}}) {
         SCOPED_TRACE(c.tapped);
         LevelController::SetUnlockLevel(1, c.unlocked);
         Open(SceneId::SelectLevel);

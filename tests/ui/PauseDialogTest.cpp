@@ -139,7 +139,8 @@ TEST_F(PauseDialogTest, TheColourSwitchMarksEveryPieceByItsShapeOnceThePlayerLea
     StartGame(GameMode::CLASSIC_MODE);
     marked(true);
     Pause();
-    EXPECT_TRUE(dialogtest::FindActive(engine->SceneRoot(), "pieceMarksToggle")->GetComponent<platform::Toggle>()->isOn);
+    EXPECT_TRUE(
+        dialogtest::FindActive(engine->SceneRoot(), "pieceMarksToggle")->GetComponent<platform::Toggle>()->isOn);
     TapActive("pieceMarksToggle");
     PressKey(Key::Escape);
     Seconds(kHide);

@@ -1,7 +1,7 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <cmath>
 
 #include "platform/Animator.h"
 #include "platform/Group.h"
