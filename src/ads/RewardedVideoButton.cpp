@@ -28,7 +28,9 @@ void RewardedVideoButton::OnUserEarnedReward() { GrantReward(); }
 void RewardedVideoButton::GrantReward() {
     CurrencyController::CreditBalance(REWARD);
     // The toast goes to whatever screen is up; the persistent one outlives them all.
-    if (Toast::instance != nullptr) Toast::instance->ShowMessage("你获得了 " + std::to_string(REWARD) + " 宝石", 3.0f);
+    if (Toast::instance != nullptr)
+        Toast::instance->ShowMessage("你获得了 " + std::to_string(REWARD) + " " + CurrencyController::CURRENCY_NAME,
+                                     3.0f);
 }
 
 std::unique_ptr<platform::Node> MakeRewardedVideoButton(const std::string& name, platform::Vec2 anchor,

@@ -1,8 +1,8 @@
 #pragma once
 
-// The shop: coin packs with their prices (nothing is sold; a purchase only
-// clicks) and the rewarded video for free coins. Opening it asks for the
-// interstitial "nat".
+// The shop: the balance and the one offer there is, the rewarded video's
+// gems. Nothing is sold for money, so no pack is offered (OnBuyProduct, bound
+// to nothing, only clicks). Opening it asks for the interstitial "nat".
 
 #include <vector>
 

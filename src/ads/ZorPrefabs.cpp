@@ -140,7 +140,7 @@ NodePtr MakeToastTemplate() {
     auto toast = ui::MakeNode("zorToast", {0.5f, 0.0f}, {0, 420}, {960, 150});
     toast->AddComponent<platform::Group>();
     ui::AddImage(*toast, Color::White(),
-                 platform::art::Panel(Color::Rgb(40, 40, 52, 0.92f), Color::Rgb(20, 20, 30, 0.92f), 36));
+                 platform::art::Panel(Color::Rgb(40, 40, 52), Color::Rgb(20, 20, 30), 36));
     auto text = std::make_unique<Node>("zorToastText");
     text->Stretch();
     text->AddComponent<platform::Text>("", 70.0f, Color::White());

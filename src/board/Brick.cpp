@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "play/MainController.h"
+#include "progress/Settings.h"
 
 using platform::Vec2;
 
@@ -68,8 +69,27 @@ void Brick::SpawnBrick(int type, bool shadow) {
         BrickPart& part = AddPart(offset, picture);
         part.image->color.a = shadow ? SHADOW_ALPHA : 1.0f;
         part.frame->SetActive(!shadow);
+        if (part.mark != nullptr) part.mark->picture = shadow ? platform::Picture{} : MarkPicture(type);
     }
+    ShowMarks(Settings::PieceMarksEnabled());
     UpdateCorner();
+}
+
+platform::Picture Brick::MarkPicture(int type) const {
+    if (type < 0 || static_cast<std::size_t>(type) >= marks.size()) return {};
+    return marks[static_cast<std::size_t>(type)];
+}
+
+void Brick::ShowMarks(bool on) {
+    const bool marked = on && !isShadow && brickType >= 0 && brickType < NUM_TYPES;
+    for (BrickPart* p : parts)
+        if (p->mark != nullptr) p->mark->GetNode().SetActive(marked && p->mark->picture != nullptr);
+}
+
+bool Brick::MarksShown() const {
+    for (const BrickPart* p : parts)
+        if (p->mark != nullptr && p->mark->GetNode().ActiveSelf()) return true;
+    return false;
 }
 
 void Brick::SpawnStaticBrick(const std::vector<Vec2>& positions) {
@@ -78,6 +98,7 @@ void Brick::SpawnStaticBrick(const std::vector<Vec2>& positions) {
         BrickPart& part = AddPart(position, Sprite(STATIC_TYPE));
         part.image->color = platform::Color::Grey();
         part.frame->SetActive(false);
+        if (part.mark != nullptr) part.mark->GetNode().SetActive(false);
     }
     UpdateCorner();
 }

@@ -60,6 +60,7 @@ public:
 
     // Layout: pictures, templates and containers.
     std::vector<platform::Picture> sprites;  // board::PieceCells(): types 0..6, shadow/highlight, pre-placed
+    std::vector<platform::Picture> marks;    // optional, board::PieceMarks(): one shape per type 0..6
     Vec2 brickPos;
     float speed = 0.0f;
     float normalSpeed = 0.0f;
@@ -104,6 +105,7 @@ public:
     void Remap(const platform::CloneMap& map) override;
 
     // Cells and placing.
+    // Cells of `type`, marked by shape when the colour-independent switch is on.
     void SpawnBrick(int type, bool shadow);
     void SpawnStaticBrick(const std::vector<Vec2>& positions);
     Vec2 GetCenter() const;
@@ -112,6 +114,9 @@ public:
     void UpdateBrickPos();
     void DestroyAllPart();
     void RemovePart(int row);
+    // Shows or hides the type's mark on every cell (never on the shadow or the pre-placed piece).
+    void ShowMarks(bool on);
+    bool MarksShown() const;
     // Re-places a cell inside the piece at its offset.
     static void PlacePart(BrickPart& part);
 
@@ -147,6 +152,8 @@ public:
     Vec2 Turned(Vec2 offset) const;
     // The picture at an index of `sprites`, or none when the list is short.
     platform::Picture Sprite(int index) const;
+    // The mark of a type in `marks`, or none.
+    platform::Picture MarkPicture(int type) const;
 
 private:
     // One pass of the per-frame step; false once the piece has come to rest.

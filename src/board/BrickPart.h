@@ -13,6 +13,7 @@ public:
     platform::Vec2 pos;                // offset from the piece origin, in cells
     platform::Image* image = nullptr;  // the cell picture
     platform::Node* frame = nullptr;   // per-cell frame, hidden for shadow and pre-placed cells
+    platform::Image* mark = nullptr;   // optional: the piece type's shape, shown while marks are on
 
     void Awake() override { RequireLayout(); }
     // Also run by the piece on its cell template: a cell is used as soon as it is copied.
@@ -23,5 +24,6 @@ public:
     void Remap(const platform::CloneMap& map) override {
         image = map.Map(image);
         frame = map.Map(frame);
+        mark = map.Map(mark);
     }
 };

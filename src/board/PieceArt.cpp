@@ -34,4 +34,25 @@ std::vector<platform::Picture> PieceCells() {
     return cells;
 }
 
+platform::Picture PieceMark(int type) {
+    using platform::art::MarkShape;
+    static constexpr std::array<MarkShape, Brick::NUM_TYPES> kShapes = {
+        MarkShape::Dot,       // L
+        MarkShape::Ring,      // J
+        MarkShape::Cross,     // Z
+        MarkShape::Plus,      // S
+        MarkShape::Triangle,  // T
+        MarkShape::Square,    // I
+        MarkShape::Diamond,   // O
+    };
+    if (type < 0 || type >= static_cast<int>(kShapes.size())) return {};
+    return platform::art::Mark(kShapes[static_cast<std::size_t>(type)]);
+}
+
+std::vector<platform::Picture> PieceMarks() {
+    std::vector<platform::Picture> marks;
+    for (int t = 0; t < Brick::NUM_TYPES; ++t) marks.push_back(PieceMark(t));
+    return marks;
+}
+
 }  // namespace board

@@ -27,4 +27,10 @@ platform::Picture PieceCell(int index);
 // Every cell picture in index order, as `Brick::sprites` holds them.
 std::vector<platform::Picture> PieceCells();
 
+// The mark drawn over the cells of a piece type 0..6 when colour-independent
+// pieces are on: a different shape per type (none for other values).
+platform::Picture PieceMark(int type);
+// The seven marks in type order, as `Brick::marks` holds them.
+std::vector<platform::Picture> PieceMarks();
+
 }  // namespace board

@@ -269,6 +269,91 @@ Picture Star(int size, Color fill) {
     });
 }
 
+Picture Gem(int size) {
+    size = std::clamp(size, 8, 512);
+    return Cached("gem:" + std::to_string(size), [=] {
+        Canvas cv(size, size);
+        const float s = static_cast<float>(size);
+        // Crown from the table (top) to the girdle, pavilion down to the point.
+        constexpr float top = 0.16f, girdle = 0.40f, tip = 0.90f;
+        const std::array<std::array<float, 2>, 5> v = {{{0.24f * s, top * s},
+                                                       {0.76f * s, top * s},
+                                                       {0.96f * s, girdle * s},
+                                                       {0.50f * s, tip * s},
+                                                       {0.04f * s, girdle * s}}};
+        const Color base = Color::Rgb(70, 190, 255);
+        const Color rim = Darken(base, 0.55f);
+        const float rimWidth = std::fmax(1.0f, s * 0.035f);
+        // Facet tones left, middle, right: the crown lit from the upper left, the pavilion in shade.
+        const std::array<Color, 3> crown = {Lighten(base, 0.3f), Lighten(base, 0.6f), Lighten(base, 0.08f)};
+        const std::array<Color, 3> pavilion = {Darken(base, 0.05f), Lighten(base, 0.2f), Darken(base, 0.3f)};
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            const float d = PolygonDistance(v, fx, fy);
+            const float cover = Coverage(d);
+            if (cover <= 0.0f) return;
+            const float u = fx / s, w = fy / s;
+            // The facet edges run from the table's corners to the girdle, then to the point.
+            const float left =
+                w < girdle ? 0.37f - (w - top) / (girdle - top) * 0.07f : 0.30f + (w - girdle) / (tip - girdle) * 0.20f;
+            const std::size_t facet = u < left ? 0 : u > 1.0f - left ? 2 : 1;
+            Color col = w < girdle ? crown[facet] : pavilion[facet];
+            col = Mix(col, rim, 1.0f - Smooth(rimWidth * 0.5f, rimWidth * 1.4f, -d));
+            cv.Blend(x, y, col, cover);
+        });
+        // A four-point sparkle on the table.
+        const float cx = 0.36f * s, cy = 0.27f * s, r = 0.10f * s;
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            const float dx = std::fabs(fx - cx) / r, dy = std::fabs(fy - cy) / r;
+            const float star = std::sqrt(dx) + std::sqrt(dy);
+            cv.Blend(x, y, Color::White(), Clamp01((1.0f - star) * r * 0.6f) * 0.95f);
+        });
+        return cv.Finish();
+    });
+}
+
+Picture Mark(MarkShape shape) {
+    return Cached("mark:" + std::to_string(static_cast<int>(shape)), [shape] {
+        constexpr int n = kCellSize;
+        Canvas cv(n, n);
+        const float c = static_cast<float>(n) / 2.0f, r = static_cast<float>(n) * 0.22f;
+        const auto stroke = [](float px, float py, float ax, float ay, float bx, float by) {
+            const float ex = bx - ax, ey = by - ay, wx = px - ax, wy = py - ay;
+            const float t = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+            return std::hypot(wx - ex * t, wy - ey * t);
+        };
+        // Signed distance (pixels, negative inside) of the mark's body.
+        const auto body = [&](float px, float py) -> float {
+            const float dx = px - c, dy = py - c;
+            switch (shape) {
+                case MarkShape::Dot: return std::hypot(dx, dy) - r * 0.5f;
+                case MarkShape::Ring: return std::fabs(std::hypot(dx, dy) - r * 0.95f) - 1.8f;
+                case MarkShape::Cross:
+                    return std::fmin(stroke(px, py, c - r, c - r, c + r, c + r),
+                                     stroke(px, py, c - r, c + r, c + r, c - r)) -
+                           2.4f;
+                case MarkShape::Plus:
+                    return std::fmin(stroke(px, py, c - r, c, c + r, c), stroke(px, py, c, c - r, c, c + r)) - 2.6f;
+                case MarkShape::Triangle: {
+                    const std::array<std::array<float, 2>, 3> t = {
+                        {{c, c - r * 1.05f}, {c + r * 1.05f, c + r * 0.8f}, {c - r * 1.05f, c + r * 0.8f}}};
+                    return PolygonDistance(t, px, py);
+                }
+                case MarkShape::Square:
+                    return std::fabs(RoundRectDistance(px, py, c, c, r * 0.85f, r * 0.85f, 1.5f)) - 1.9f;
+                case MarkShape::Diamond: return (std::fabs(dx) + std::fabs(dy)) * 0.7071f - r * 0.8f;
+            }
+            return 1e9f;
+        };
+        // A dark rim first, then the white body over it: the mark reads on light and dark colours alike.
+        cv.ForEach([&](int x, int y, float fx, float fy) {
+            const float d = body(fx, fy);
+            cv.Blend(x, y, Color::Rgb(20, 22, 40, 0.75f), Coverage(d - 1.6f));
+            cv.Blend(x, y, Color::White(), Coverage(d));
+        });
+        return cv.Finish();
+    });
+}
+
 Picture Background(Color top, Color bottom) {
     top.a = bottom.a = 1.0f;
     return Cached("background:" + Hex(top) + Hex(bottom), [=] {

@@ -39,6 +39,17 @@ Picture Strip();
 Picture Circle(int diameter);
 // A five-point star with a darker rim and a soft highlight.
 Picture Star(int size, Color fill);
+// The game's currency, a cut gem seen from the side: a light table, darker
+// facets below the girdle and a sparkle. Square, `size` pixels.
+Picture Gem(int size);
+
+// The marks drawn over a piece's cells so the seven types differ by shape as
+// well as by colour. White with a dark rim, on a kCellSize square with a
+// transparent surround, so it reads on every piece colour.
+enum class MarkShape { Dot, Ring, Cross, Plus, Triangle, Square, Diamond };
+inline constexpr int kMarkShapeCount = 7;
+Picture Mark(MarkShape shape);
+
 // A soft full-screen backdrop: vertical gradient with a faint glow near the top.
 // Small and smooth, so it is meant to be stretched over the whole design area.
 Picture Background(Color top, Color bottom);

@@ -16,6 +16,7 @@
 #include "play/EndGamePanel.h"
 #include "play/MainController.h"
 #include "progress/CurrencyBallance.h"
+#include "progress/CurrencyController.h"
 #include "ui/Animations.h"
 #include "ui/DialogController.h"
 #include "ui/Dialogs.h"
@@ -147,13 +148,17 @@ void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
         "replayBtn", "再玩一次", -72, 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
     panel.leaderboardBtn = add(
         "leaderboardBtn", "排行榜", 126, 136, palette::kMenuButton, [&mc] { mc.OnLeaderboardClick(); }, 28);
-    panel.fbBtn = add(
-        "fbBtn", "关注我们", 126, 136, palette::kMenuButton, [&mc] { mc.OnFacebookClick(); }, 26);
+    panel.backBtn = add(
+        "backBtn", "返回选关", 126, 136, palette::kMenuButton, [&mc] { mc.OnMenuClick(); }, 26);
+    // Under the card: the main row holds replay and the way back.
+    panel.fbBtn = &card.AddChild(MakeClickButton(
+        "fbBtn", "关注我们", kCentre, {-126, -292}, {136, 48}, palette::kStrip, [&mc] { mc.OnFacebookClick(); }, 22));
     panel.replaySmallBtn = add(
         "replaySmallBtn", "重玩", -126, 136, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 28);
     panel.nextBtn = add(
         "nextBtn", "下一关", 72, 236, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 32);
-    for (Node* n : {panel.leaderboardBtn, panel.fbBtn, panel.replaySmallBtn, panel.nextBtn}) n->SetActive(false);
+    for (Node* n : {panel.leaderboardBtn, panel.fbBtn, panel.backBtn, panel.replaySmallBtn, panel.nextBtn})
+        n->SetActive(false);
 }
 
 }  // namespace
@@ -191,20 +196,6 @@ NodePtr MakeContinuePanel(MainController& mc) {
     return overlay;
 }
 
-namespace {
-
-// A gold coin: a disc with a lighter face.
-NodePtr MakeCoin(const std::string& name, Vec2 anchor, Vec2 pos, float size) {
-    auto coin = MakeNode(name, anchor, pos, {size, size});
-    AddImage(*coin, Color::Rgb(214, 150, 30), platform::art::Circle(static_cast<int>(size)));
-    auto face = MakeNode(name + "Face", kCentre, {0, 0}, {size * 0.72f, size * 0.72f});
-    AddImage(*face, Color::Rgb(255, 214, 90), platform::art::Circle(static_cast<int>(size * 0.72f)));
-    coin->AddChild(std::move(face));
-    return coin;
-}
-
-}  // namespace
-
 void AddContinueDialog(DialogController& manager) {
     Node* card = nullptr;
     auto frame = ui::MakeDialogFrame("continueDialog", {460, 530}, card);
@@ -218,10 +209,10 @@ void AddContinueDialog(DialogController& manager) {
     dialog.timeTxt = &offer->AddComponent<platform::Text>("再加 30 秒继续挑战", 28, Color::White());
     card->AddChild(std::move(offer));
 
-    // The price: a coin and the cost in a well.
+    // The price: the gem and the cost in a well.
     auto price = MakeNode("priceWell", {0.5f, 1.0f}, {0, -180}, {220, 72});
     AddImage(*price, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 24));
-    price->AddChild(MakeCoin("priceCoin", {0.0f, 0.5f}, {44, 0}, 44));
+    price->AddChild(ui::MakeGemIcon("priceCoin", {0.0f, 0.5f}, {44, 0}, 48));
     auto cost = MakeNode("message", {0.0f, 0.5f}, {78, 0}, {130, 64}, {0.0f, 0.5f});
     auto& costText = cost->AddComponent<platform::Text>("10", 44, palette::kGold, platform::TextAlign::Left);
     costText.bold = true;
@@ -232,12 +223,13 @@ void AddContinueDialog(DialogController& manager) {
     dialog.starsTxt = &stars->AddComponent<platform::Text>("", 24, palette::kPale);
     card->AddChild(std::move(stars));
 
-    // The coins the player has, kept current by the coin label.
+    // The gems the player has, kept current by the balance label.
     auto wallet = MakeNode("walletRow", {0.5f, 1.0f}, {0, -290}, {300, 40});
     auto caption = MakeNode("walletCaption", kCentre, {-70, 0}, {140, 40});
-    caption->AddComponent<platform::Text>("我的金币", 24, palette::kPale, platform::TextAlign::Right);
+    caption->AddComponent<platform::Text>(std::string("我的") + CurrencyController::CURRENCY_NAME, 24, palette::kPale,
+                                          platform::TextAlign::Right);
     wallet->AddChild(std::move(caption));
-    wallet->AddChild(MakeCoin("walletCoin", kCentre, {22, 0}, 30));
+    wallet->AddChild(ui::MakeGemIcon("walletCoin", kCentre, {22, 0}, 34));
     auto balance = MakeNode("coinBalance", kCentre, {94, 0}, {100, 40});
     balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).bold = true;
     balance->AddComponent<CurrencyBallance>();

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/Timer.h"
 #include "play/GameSprites.h"
+#include "play/MainController.h"
 #include "play/TimeFormat.h"
 #include "progress/Const.h"
 #include "progress/LevelController.h"
@@ -69,6 +70,7 @@ void EndGamePanel::Remap(const platform::CloneMap& map) {
     diffNumber = map.Map(diffNumber);
     starTotalTxt = map.Map(starTotalTxt);
     nextWorldTxt = map.Map(nextWorldTxt);
+    backBtn = map.Map(backBtn);
 }
 
 int EndGamePanel::StarsFor(int continueCount) {
@@ -89,8 +91,15 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
     replayBtn->SetActive(!complete);
     nextBtn->SetActive(complete);
     replaySmallBtn->SetActive(complete);
-    leaderboardBtn->SetActive(isClassic);
-    fbBtn->SetActive(!complete && !isClassic);
+    // A button is shown only where it leads somewhere: the leaderboard and the
+    // social page only when configured; otherwise the way back takes the place.
+    const bool leaderboard = isClassic && !MainController::LeaderboardLink().empty();
+    leaderboardBtn->SetActive(leaderboard);
+    fbBtn->SetActive(!complete && !isClassic && !MainController::SocialLink().empty());
+    if (backBtn != nullptr) {
+        backBtn->SetActive(!complete && !leaderboard);
+        platform::SetText(backBtn, isClassic ? "返回主页" : "返回选关");
+    }
     timeTypeTxt->text = isClassic ? "时间" : "剩余时间";
     timerTxt->text = play::MinutesSeconds(time);
 
@@ -180,7 +189,8 @@ nlohmann::json EndGamePanel::Inspect() const {
     for (const auto& [name, node] :
          {std::pair{"highScoreObj", highScoreObj}, std::pair{"starObjs", starObjs}, std::pair{"replayBtn", replayBtn},
           std::pair{"nextBtn", nextBtn}, std::pair{"leaderboardBtn", leaderboardBtn},
-          std::pair{"replaySmallBtn", replaySmallBtn}, std::pair{"fbBtn", fbBtn}, std::pair{"diffNumber", diffNumber}})
+          std::pair{"replaySmallBtn", replaySmallBtn}, std::pair{"fbBtn", fbBtn}, std::pair{"backBtn", backBtn},
+          std::pair{"diffNumber", diffNumber}})
         if (node != nullptr && node->ActiveSelf()) visible.push_back(name);
     json starStates = json::array();
     for (const platform::Animator* star : stars)

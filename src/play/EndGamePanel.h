@@ -51,6 +51,9 @@ public:
     // Challenge: the star total and how far the next world is (optional).
     platform::Text* starTotalTxt = nullptr;
     platform::Text* nextWorldTxt = nullptr;
+    // Optional: the way back beside the large replay button (to the home screen in
+    // classic, to the level selection in challenge), where no leaderboard is shown.
+    platform::Node* backBtn = nullptr;
 
     void Awake() override;
     // The checks of the layout fields; the play controller runs them too, as it

@@ -5,16 +5,22 @@
 
 #include "ads/AutoInsertAd.h"
 #include "ads/ZorGlobal.h"
+#include "ads/ZorType.h"
 #include "platform/Check.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "platform/Timer.h"
 #include "play/EndGamePanel.h"
+#include "play/TimeFormat.h"
+#include "progress/ConfigController.h"
 #include "progress/Const.h"
 #include "progress/GameMode.h"
 #include "progress/LevelController.h"
 #include "progress/PlaySfx.h"
+#include "progress/Settings.h"
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
 #include "ui/Dialog.h"
@@ -89,12 +95,15 @@ void MainController::Start() {
     goalRegion->SetActive(classic);
     timerRegion->SetActive(!classic);
 
+    if (levelCaption != nullptr) levelCaption->text = classic ? "等级" : "关卡";
     if (classic) {
         currDiff = Quenby::Utils::GetDifficulty();
         levelGoal = 2 * currDiff + 8;
         levelText->text = std::to_string(currDiff);
     } else if (!SetUpChallenge()) {
         return;
+    } else {
+        ShowGoalBanner();
     }
 
     passTime = 0;
@@ -130,6 +139,19 @@ bool MainController::SetUpChallenge() {
     }
     levelText->text = std::to_string(currWorld) + "-" + std::to_string(currLevel);
     return true;
+}
+
+std::string MainController::ChallengeGoal(float seconds) {
+    return "在 " + play::MinutesSeconds(std::max(0.0f, seconds)) + " 内消除所有灰色方块";
+}
+
+// The goal over the board for a moment as the level starts. It takes no
+// touches and holds nothing back: the pieces fall and the clock runs under it.
+void MainController::ShowGoalBanner() {
+    if (goalBanner == nullptr) return;
+    if (goalBannerTxt != nullptr) goalBannerTxt->text = ChallengeGoal(totalTime);
+    goalBanner->SetActive(true);
+    Timer::Schedule(*this, GOAL_BANNER_TIME, [this] { goalBanner->SetActive(false); });
 }
 
 const std::vector<platform::Key>& MainController::PieceKeys() {
@@ -220,6 +242,15 @@ void MainController::OnResumeClick() {
     gameState = GAMESTATE::PLAYING;
     PlayButtonSound();
     UpdatePanels();
+    ApplyPieceMarks();
+}
+
+void MainController::ApplyPieceMarks() {
+    const bool on = Settings::PieceMarksEnabled();
+    for (Brick* b : bricks)
+        if (b != nullptr) b->ShowMarks(on);
+    for (Brick* b : {nextBrick, next2Brick, holdBrick})
+        if (b != nullptr) b->ShowMarks(on);
 }
 
 void MainController::OnMenuClick() {
@@ -252,9 +283,23 @@ void MainController::OnNextClick() {
     RequestAd("pau");
 }
 
-void MainController::OnLeaderboardClick() {}
+void MainController::OnLeaderboardClick() {
+    PlayButtonSound();
+    const std::string link = LeaderboardLink();
+    if (!link.empty()) GetEngine().device().OpenURL(link);
+}
 
-void MainController::OnFacebookClick() { PlayButtonSound(); }
+void MainController::OnFacebookClick() {
+    PlayButtonSound();
+    const std::string link = SocialLink();
+    if (!link.empty()) GetEngine().device().OpenURL(link);
+}
+
+std::string MainController::LeaderboardLink() { return ConfigController::Config().leaderboardLink; }
+
+std::string MainController::SocialLink() {
+    return ConfigController::Config().SocialLink(ZorType::ChannelName(ZorGlobal::GetChannel()));
+}
 
 void MainController::UpdatePanels() {
     const bool playing = gameState == GAMESTATE::PLAYING;
@@ -305,6 +350,8 @@ void MainController::OnPauseDialogClosed() {
     RequestAd("pau");
     gameState = GAMESTATE::PLAYING;
     UpdatePanels();
+    // The dialog has stored its switches by now.
+    ApplyPieceMarks();
 }
 
 float MainController::CalculateSpeed(int diff) {

@@ -85,6 +85,14 @@ public:
     bool holdable = false;
     platform::Node* continuePanel = nullptr;
     std::vector<int> rows1;
+    // Optional layout: the caption over levelText ("等级" in classic, "关卡" in
+    // challenge), and the banner that states a challenge level's goal as it starts.
+    platform::Text* levelCaption = nullptr;
+    platform::Node* goalBanner = nullptr;
+    platform::Text* goalBannerTxt = nullptr;
+
+    // How long the goal stays over the board; the clock runs meanwhile.
+    static constexpr double GOAL_BANNER_TIME = 2.5;
 
     MainController();
 
@@ -115,8 +123,12 @@ public:
     void OnMenuClick();
     void OnNextClick();
     void OnReplayClick();
+    // Open the configured leaderboard and social page; the end panel shows
+    // their buttons only when there is something to open.
     void OnLeaderboardClick();
     void OnFacebookClick();
+    static std::string LeaderboardLink();
+    static std::string SocialLink();
     void ContinueClick();
     void GiveUpClick();
 
@@ -124,6 +136,10 @@ public:
     bool IsPaused() const { return gameState == GAMESTATE::PAUSED; }
     void UpdatePanels();
     static float CalculateSpeed(int diff);
+    // Shows or hides the shape marks on every piece and preview, as the switch is stored.
+    void ApplyPieceMarks();
+    // The goal of a challenge level with this much time: every grey block, within the time.
+    static std::string ChallengeGoal(float seconds);
 
     // Collision and the shadow, for the pieces.
     bool CanMove(const Brick& brick, platform::Vec2 delta) const;
@@ -168,6 +184,7 @@ public:
 private:
     void RequireLayout() const;
     bool SetUpChallenge();
+    void ShowGoalBanner();
     void PlacePreview(Brick& preview);
     // Steps 1 to 5 of both clearing routines: delete, redraw, then lower after the pause.
     void ClearAndLower(const std::vector<int>& rows, bool continueClear);

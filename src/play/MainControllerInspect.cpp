@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BrickPart.h"
+#include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/EndGamePanel.h"
 #include "play/MainController.h"
@@ -35,6 +36,9 @@ const char* StateName(MainController::GAMESTATE s) {
     }
     return "PLAYING";
 }
+
+// An optional label's text, or "" without one.
+std::string LabelText(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
 
 }  // namespace
 
@@ -73,7 +77,14 @@ nlohmann::json MainController::Inspect() const {
         {"next2", next2Brick->brickType},
         {"hold", holdEmpty ? json(nullptr) : json(holdBrick->brickType)},
         {"bricks", std::move(board)},
-        {"labels", {{"score", scoreText->text}, {"level", levelText->text}, {"timer", timerTxt->text}}},
+        {"labels",
+         {{"score", scoreText->text},
+          {"level", levelText->text},
+          {"levelCaption", LabelText(levelCaption)},
+          {"timer", timerTxt->text}}},
+        {"goalBanner",
+         goalBanner != nullptr && goalBanner->ActiveSelf() ? json(LabelText(goalBannerTxt)) : json(nullptr)},
+        {"marks", currentBrick != nullptr && currentBrick->MarksShown()},
         {"endPanel", endGamePanel->Inspect()},
     };
 }

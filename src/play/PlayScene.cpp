@@ -63,6 +63,7 @@ constexpr float kPreviewScale = 0.5f;
 // The pictures, cell and outline templates every piece shares.
 struct PieceKit {
     std::vector<platform::Picture> sprites;
+    std::vector<platform::Picture> marks;
     Node* part = nullptr;
     Node* effect = nullptr;
     std::array<Node*, 4> borders{};
@@ -71,6 +72,7 @@ struct PieceKit {
 
 void BuildTemplates(Node& holder, PieceKit& kit) {
     kit.sprites = board::PieceCells();
+    kit.marks = board::PieceMarks();
 
     auto cell = MakeBox("cell", 0, 0, kCell, kCell);
     auto& part = cell->AddComponent<BrickPart>();
@@ -79,6 +81,12 @@ void BuildTemplates(Node& holder, PieceKit& kit) {
     frame->Stretch();
     AddImage(*frame, Color{0.05f, 0.05f, 0.12f, 0.45f}, platform::art::Outline(7, 2));
     part.frame = &cell->AddChild(std::move(frame));
+    // The piece type's shape, over the colour, while colour-independent pieces are on.
+    auto mark = std::make_unique<Node>("mark");
+    mark->Stretch();
+    part.mark = &AddImage(*mark, Color::White());
+    mark->SetActive(false);
+    cell->AddChild(std::move(mark));
     kit.part = &holder.AddChild(std::move(cell));
 
     // Outline strips and corner squares: light, so the shape reads on any colour.
@@ -114,6 +122,7 @@ NodePtr MakeBrickNode(const std::string& name, const PieceKit& kit, Brick*& out)
     auto n = MakeBox(name, 0, 0, kCell, kCell);
     auto& brick = n->AddComponent<Brick>();
     brick.sprites = kit.sprites;
+    brick.marks = kit.marks;
     brick.partTemplate = kit.part;
     brick.destroyEffectTemplate = kit.effect;
     brick.borderTemplates = kit.borders;
@@ -225,7 +234,8 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
     }
     {
         auto& p = AddSidePanel(nodes, side, "levelPanel", 146);
-        AddLine(*p.node, p, "levelCaption", "等级", 24, palette::kPale, 30);
+        mc.levelCaption =
+            AddLine(*p.node, p, "levelCaption", "等级", 24, palette::kPale, 30).GetComponent<platform::Text>();
         mc.levelText = AddLine(*p.node, p, "levelText", "1", 38, Color::White(), 46, true).GetComponent<platform::Text>();
         // The goal bar and the timer share the panel's last line; the mode shows one.
         auto goalRegion = MakeBox("goalRegion", 0, 0, kSideW, 56);
@@ -260,11 +270,36 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
         AddLine(*p.node, p, "holdCaption", "暂存", 24, palette::kPale, 30);
         Node& slot = p.node->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, 0, 0, mc.holdBrick));
         p.contents.push_back({&slot, {kSideW, 70}, true});
-        mc.touchHereTxt = &AddLine(*p.node, p, "touchHereTxt", "点击这里", 26, Color::Rgb(255, 255, 255), 40, true);
+        // Until the first hold: the slot's empty frame and what a tap does.
+        Node& hint = p.node->AddChild(MakeBox("touchHereTxt", 0, 0, kSideW, 40));
+        p.contents.push_back({&hint, {kSideW, 40}, true});
+        AddLabel(hint, "holdHintTxt", "点按暂存方块", 21, palette::kPale, 0, 5, kSideW, 30);
+        auto frame = MakeNode("holdEmptyFrame", {0, 0}, {kSideW / 2, 40 + 44}, {104, 72});
+        AddImage(*frame, Color{0.78f, 0.82f, 1.0f, 0.55f}, platform::art::Outline(12, 2));
+        hint.AddChild(std::move(frame));
+        mc.touchHereTxt = &hint;
     }
     auto pause = MakeClickButton("pauseBtn", "暂停", {0, 0}, {0, 0}, kPauseSize, palette::kPauseButton,
                                  [&mc] { mc.OnPauseClick(); });
     mc.pauseBtn = nodes.pause = &side.AddChild(std::move(pause));
+}
+
+// A challenge level's goal over the upper board, shown for a moment as the
+// level starts: opaque so it reads over the grid, and it takes no touches.
+NodePtr MakeGoalBanner(MainController& mc) {
+    constexpr float w = 384, h = 112;
+    const float centreX = kBoardOrigin.x + kBoardPad + kBoardW * kBoardScale / 2;
+    auto banner = MakeNode("goalBanner", {0, 0}, {centreX, kBoardOrigin.y + 520}, {w, h});
+    AddImage(*banner, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 22));
+    auto rim = std::make_unique<Node>("goalBannerRim");
+    rim->Stretch();
+    AddImage(*rim, palette::kGold, platform::art::Outline(22, 2));
+    banner->AddChild(std::move(rim));
+    AddLabel(*banner, "goalBannerTitle", "本关目标", 26, palette::kGold, 0, 62, w, 36, true);
+    mc.goalBannerTxt = &AddLabel(*banner, "goalBannerTxt", "", 26, Color::White(), 0, 18, w, 38, true);
+    banner->SetActive(false);
+    mc.goalBanner = banner.get();
+    return banner;
 }
 
 // A round touch control; held controls deliver press and release separately.
@@ -507,6 +542,7 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     nodes.header = &area->AddChild(std::move(header));
     nodes.board = &area->AddChild(MakeBoard(mc, kit));
     MakeSideColumn(mc, kit, area->AddChild(MakeBox("sideColumn", 0, 0, kSideW, kBoardFrameH)), nodes);
+    area->AddChild(MakeGoalBanner(mc));
     Node& playArea = screen->AddChild(std::move(area));
 
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));

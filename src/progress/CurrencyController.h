@@ -2,12 +2,16 @@
 
 // The coin wallet: the balance in the protected store under "coins", written
 // to the device after every change, with events for coin labels and rewards.
+// Players see the currency as gems (宝石) on every screen, with one picture
+// (ui::MakeGemIcon).
 
 #include "platform/Listeners.h"
 
 class CurrencyController {
 public:
     static constexpr int DEFAULT_CURRENCY = 10;
+    // The currency's name in every player-facing text.
+    static constexpr const char* CURRENCY_NAME = "宝石";
 
     static int GetBalance();
     // Stores the balance and writes the whole preference store to the device.

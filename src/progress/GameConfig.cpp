@@ -23,6 +23,16 @@ int GameConfig::ContinueCost(int n) const {
     return rubyCostToContinue[static_cast<std::size_t>(std::clamp(n - 1, 0, last))];
 }
 
+std::string GameConfig::SocialLink(const std::string& channel) const {
+    if (const auto it = socialLinks.find(channel); it != socialLinks.end()) return it->second;
+    return facebookPageID.empty() ? std::string() : FacebookPageLink(facebookPageID);
+}
+
+std::string GameConfig::FacebookPageLink(const std::string& pageId) {
+    // The app's web-view form takes a page name as well as a numeric id.
+    return "fb://facewebmodal/f?href=https://www.facebook.com/" + pageId;
+}
+
 GameConfig GameConfig::FromJson(const nlohmann::json& value, platform::Log* log) {
     GameConfig config;
     if (!value.is_object()) {
@@ -55,13 +65,27 @@ GameConfig GameConfig::FromJson(const nlohmann::json& value, platform::Log* log)
         }
     }
     for (auto [member, field] : {std::pair{"facebookPageID", &config.facebookPageID},
-                                 std::pair{"developerLinkGooglePlay", &config.developerLinkGooglePlay}}) {
+                                 std::pair{"developerLinkGooglePlay", &config.developerLinkGooglePlay},
+                                 std::pair{"leaderboardLink", &config.leaderboardLink}}) {
         const auto it = value.find(member);
         if (it == value.end()) continue;
         if (it->is_string()) {
             *field = it->get<std::string>();
         } else {
             Report(log, member, "is not a string");
+        }
+    }
+    if (const auto it = value.find("socialLinks"); it != value.end()) {
+        std::map<std::string, std::string> links;
+        bool ok = it->is_object();
+        for (auto entry = it->begin(); ok && entry != it->end(); ++entry) {
+            ok = entry->is_string();
+            if (ok) links[entry.key()] = entry->get<std::string>();
+        }
+        if (ok) {
+            config.socialLinks = std::move(links);
+        } else {
+            Report(log, "socialLinks", "is not an object of addresses by channel");
         }
     }
     return config;

@@ -16,15 +16,17 @@ void PauseSettings::Awake() {
 void PauseSettings::Start() {
     music->SetIsOn(Settings::MusicEnabled(), false);
     sound->SetIsOn(Settings::SoundEnabled(), false);
+    if (pieceMarks != nullptr) pieceMarks->SetIsOn(Settings::PieceMarksEnabled(), false);
     if (bound_) return;
     bound_ = true;
-    for (platform::Toggle* toggle : {music, sound})
-        toggle->onValueChanged.Add(*this, [](PauseSettings& p, bool) { p.OnToggleChanged(); });
+    for (platform::Toggle* toggle : {music, sound, pieceMarks})
+        if (toggle != nullptr) toggle->onValueChanged.Add(*this, [](PauseSettings& p, bool) { p.OnToggleChanged(); });
 }
 
 void PauseSettings::Remap(const platform::CloneMap& map) {
     music = map.Map(music);
     sound = map.Map(sound);
+    pieceMarks = map.Map(pieceMarks);
 }
 
 void PauseSettings::OnToggleChanged() { PlayButtonSound(); }
@@ -40,6 +42,9 @@ void PauseSettings::SaveSetting() {
     } else {
         Settings::SetSoundEnabled(sound->isOn);
     }
+    // Written only when flipped: a store (and a recorded run) from before the switch existed stays as it was.
+    if (pieceMarks != nullptr && pieceMarks->isOn != Settings::PieceMarksEnabled())
+        Settings::SetPieceMarksEnabled(pieceMarks->isOn);
 }
 
 void PauseSettings::ContinueClick() { SaveSetting(); }

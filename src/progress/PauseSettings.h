@@ -1,9 +1,10 @@
 #pragma once
 
-// The settings part of the pause dialog: two on/off controls for music and
-// sound. Flipping them only plays the click; the switches are stored when the
-// player leaves the dialog (continue or menu). The dialog itself (yes/no
-// buttons, opening and closing) wraps this component.
+// The settings part of the pause dialog: on/off controls for music, sound and
+// the shapes on the pieces (for players who cannot tell the colours apart).
+// Flipping them only plays the click; the switches are stored when the player
+// leaves the dialog (continue or menu). The dialog itself (yes/no buttons,
+// opening and closing) wraps this component.
 
 #include "platform/Component.h"
 
@@ -28,6 +29,8 @@ public:
     // Both inside the dialog's own subtree, so they live exactly as long as it.
     platform::Toggle* music = nullptr;
     platform::Toggle* sound = nullptr;
+    // Optional: the colour-independent pieces' switch.
+    platform::Toggle* pieceMarks = nullptr;
 
 private:
     // The toggles' listeners are ours; a copy of a bound dialog is bound already.

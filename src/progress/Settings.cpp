@@ -5,6 +5,7 @@
 namespace {
 constexpr const char* kSoundKey = "sound_enabled";
 constexpr const char* kMusicKey = "music_enabled";
+constexpr const char* kPieceMarksKey = "piece_marks_enabled";
 }  // namespace
 
 bool Settings::SoundEnabled() { return progress::store::GetProtectedBool(kSoundKey, true); }
@@ -14,3 +15,7 @@ void Settings::SetSoundEnabled(bool enabled) { progress::store::SetProtectedBool
 bool Settings::MusicEnabled() { return progress::store::GetProtectedBool(kMusicKey, true); }
 
 void Settings::SetMusicEnabled(bool enabled) { progress::store::SetProtectedBool(kMusicKey, enabled); }
+
+bool Settings::PieceMarksEnabled() { return progress::store::GetProtectedBool(kPieceMarksKey, false); }
+
+void Settings::SetPieceMarksEnabled(bool enabled) { progress::store::SetProtectedBool(kPieceMarksKey, enabled); }

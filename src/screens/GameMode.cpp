@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
+#include "screens/MenuWidgets.h"
 
 namespace screens {
 
@@ -27,7 +28,9 @@ void GameMode::Awake() {
         return {{"mode", selectedIndex},
                 {"diff", diff},
                 {"difficultyAlpha", difficulty->alpha},
-                {"difficultyName", difficultyName != nullptr ? difficultyName->text : std::string()}};
+                {"difficultyName", difficultyName != nullptr ? difficultyName->text : std::string()},
+                {"prevEnabled", ArrowEnabled(prevArrow)},
+                {"nextEnabled", ArrowEnabled(nextArrow)}};
     });
 }
 
@@ -76,6 +79,8 @@ void GameMode::UpdateDifficultySprite() {
     const auto i = static_cast<std::size_t>(diff - 1);
     difficultyImage->picture = difficulties[i]();
     if (difficultyName != nullptr && i < difficultyNames.size()) difficultyName->text = difficultyNames[i];
+    SetArrowEnabled(prevArrow, diff > 1);
+    SetArrowEnabled(nextArrow, diff < NumDifficulties());
 }
 
 }  // namespace screens

@@ -37,6 +37,9 @@ public:
     // Optional: the difficulty's name under its picture, one name per picture.
     platform::Text* difficultyName = nullptr;
     std::vector<std::string> difficultyNames;
+    // Optional: the two arrows, dimmed at the ends of the range.
+    platform::Node* prevArrow = nullptr;
+    platform::Node* nextArrow = nullptr;
 
     void Awake() override;
     void Start() override;

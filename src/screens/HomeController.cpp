@@ -3,8 +3,10 @@
 #include <string>
 
 #include "ads/ZorGlobal.h"
+#include "ads/ZorType.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Node.h"
 #include "platform/Text.h"
 #include "progress/ConfigController.h"
 #include "progress/GameMode.h"
@@ -19,6 +21,8 @@ HomeController::HomeController() {
 
 void HomeController::Start() {
     BaseController::Start();
+    // Only where this channel's configuration gives the button somewhere to go.
+    if (facebookBtn != nullptr) facebookBtn->SetActive(!SocialLink().empty());
     if (highScoreTxt != nullptr) highScoreTxt->text = "最高分 " + std::to_string(Quenby::Utils::GetHighScore());
     if (starTotalTxt != nullptr)
         starTotalTxt->text = "星星 " + std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" +
@@ -36,10 +40,12 @@ void HomeController::OnPlayClick() {
 
 void HomeController::OnFacebookClick() {
     PlayButtonSound();
-    GetEngine().device().OpenURL(FacebookPageLink(ConfigController::Config().facebookPageID));
+    const std::string link = SocialLink();
+    if (!link.empty()) GetEngine().device().OpenURL(link);
 }
 
-std::string HomeController::FacebookPageLink(const std::string& pageId) {
-    // The app's web-view form takes a page name as well as a numeric id.
-    return "fb://facewebmodal/f?href=https://www.facebook.com/" + pageId;
+std::string HomeController::FacebookPageLink(const std::string& pageId) { return GameConfig::FacebookPageLink(pageId); }
+
+std::string HomeController::SocialLink() {
+    return ConfigController::Config().SocialLink(ZorType::ChannelName(ZorGlobal::GetChannel()));
 }

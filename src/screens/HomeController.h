@@ -9,6 +9,7 @@
 #include "ui/BaseController.h"
 
 namespace platform {
+class Node;
 class Text;
 }  // namespace platform
 
@@ -19,6 +20,8 @@ public:
     // Optional: the best classic score and the star total shown on the mode buttons.
     platform::Text* highScoreTxt = nullptr;
     platform::Text* starTotalTxt = nullptr;
+    // Optional: the social button, shown only when the channel has a page to open.
+    platform::Node* facebookBtn = nullptr;
 
     void Start() override;
 
@@ -28,4 +31,6 @@ public:
 
     // The page link the Facebook application opens for a page id.
     static std::string FacebookPageLink(const std::string& pageId);
+    // What the social button opens on the running channel, or "".
+    static std::string SocialLink();
 };

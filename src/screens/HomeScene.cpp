@@ -110,10 +110,10 @@ NodePtr MakeDifficultyCard(screens::GameMode& picker) {
         picker.difficulties.push_back([d] { return screens::art::DifficultyBadge(d); });
     picker.difficultyNames = {"简单", "普通", "困难", "疯狂"};
 
-    screens::Clicks(card->AddChild(screens::MakeArrowButton("prevBtn", false, {90, 96})))
-        .AddListener(picker, [](screens::GameMode& g) { g.OnPrevClick(); });
-    screens::Clicks(card->AddChild(screens::MakeArrowButton("nextBtn", true, {430, 96})))
-        .AddListener(picker, [](screens::GameMode& g) { g.OnNextClick(); });
+    picker.prevArrow = &card->AddChild(screens::MakeArrowButton("prevBtn", false, {90, 96}));
+    screens::Clicks(*picker.prevArrow).AddListener(picker, [](screens::GameMode& g) { g.OnPrevClick(); });
+    picker.nextArrow = &card->AddChild(screens::MakeArrowButton("nextBtn", true, {430, 96}));
+    screens::Clicks(*picker.nextArrow).AddListener(picker, [](screens::GameMode& g) { g.OnNextClick(); });
     return card;
 }
 
@@ -204,6 +204,7 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {0, 0}, {150, 40}, palette::kStrip, 24);
     screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
     nodes.facebook = &area->AddChild(std::move(facebook));
+    controller.facebookBtn = nodes.facebook;
     screen->AddChild(std::move(area));
 
     // The ad layer's corner: the notice buttons and the shop.

@@ -13,6 +13,7 @@
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
+#include "ui/Toast.h"
 
 void LevelButton::RequireLayout() const {
     REQUIRE_FIELD(levelTxt, "LevelButton needs levelTxt");
@@ -53,12 +54,30 @@ void LevelButton::UpdateLevelState() {
 }
 
 void LevelButton::OnClick() {
-    if (unlockLvl < level) return;
+    if (unlockLvl < level) {
+        ShowLockedToast();
+        return;
+    }
     ZorGlobal::StartAds().CallAds("pau", nullptr, nullptr);
     PlayButtonSound();
     Quenby::Utils::SetGameMode(GameMode::CHALLENGE_MODE);
     LevelController::SetCurrentLevel(currWorld, level);
     CUtils::LoadScene(SceneId::Play, false);
+}
+
+std::string LevelButton::LockedMessage(int level) { return "通过第 " + std::to_string(level - 1) + " 关后开放"; }
+
+// A locked level asks for no ad; it says what opens it. Tapping it again while
+// the same words are up or waiting adds nothing.
+void LevelButton::ShowLockedToast() const {
+    Toast* toast = Toast::instance;
+    if (toast == nullptr) return;
+    PlayButtonSound();
+    const std::string msg = LockedMessage(level);
+    if (toast->ShownText() == msg) return;
+    for (const Toast::AToast& waiting : toast->queue)
+        if (waiting.msg == msg) return;
+    toast->ShowMessage(msg, LOCKED_TOAST_TIME);
 }
 
 const char* LevelButton::FaceName() const {

@@ -2,8 +2,10 @@
 
 // One level of the level selection's grid: its number, its tile picture
 // (locked, the level to play next, completed) and its best stars, all read
-// from the progress store; a click on a playable level starts it.
+// from the progress store; a click on a playable level starts it, one on a
+// locked level says in a short toast what opens it.
 
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -35,14 +37,20 @@ public:
     void RequireLayout() const;
     void Remap(const platform::CloneMap& map) override;
 
+    static constexpr float LOCKED_TOAST_TIME = 1.5f;
+
     void UpdateLevelState();
     void OnClick();
+    // What a tap on locked level `level` says: the level before it opens it.
+    static std::string LockedMessage(int level);
 
     bool IsLocked() const { return locked_; }
     // "lock", "current" or "pass": the picture shown; "none" before the first update.
     const char* FaceName() const;
 
 private:
+    void ShowLockedToast() const;
+
     bool locked_ = true;
     bool bound_ = false;
 };

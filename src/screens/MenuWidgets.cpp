@@ -20,6 +20,9 @@ namespace {
 
 NodePtr CentredAt(const std::string& name, Vec2 centre, Vec2 size) { return ui::MakeNode(name, {0, 0}, centre, size); }
 
+// Greyed and half see-through: plainly not a button to press.
+constexpr Color kDisabledArrow{0.55f, 0.58f, 0.7f, 0.4f};
+
 }  // namespace
 
 NodePtr MakeDesignArea(const std::string& name) {
@@ -33,9 +36,7 @@ NodePtr MakeTopBar(const std::string& name) {
 NodePtr MakeCoinPill(Vec2 centre, float width) {
     auto pill = CentredAt("coinPill", centre, {width, 50});
     ui::AddImage(*pill, Color::White(), platform::art::Panel(Color::Rgb(36, 40, 92), Color::Rgb(24, 28, 66), 25));
-    auto coin = ui::MakeNode("coinIcon", {0, 0.5f}, {27, 0}, {40, 40});
-    ui::AddImage(*coin, Color::White(), art::Coin());
-    pill->AddChild(std::move(coin));
+    pill->AddChild(ui::MakeGemIcon("coinIcon", {0, 0.5f}, {27, 0}, 40));
     auto& label = ui::AddLabel(*pill, "coinText", "0", 28, ui::palette::kGold, 50, 4, width - 62, 42, true);
     label.GetNode().AddComponent<CurrencyBallance>();
     return pill;
@@ -46,6 +47,17 @@ NodePtr MakeArrowButton(const std::string& name, bool right, Vec2 centre, float 
     ui::AddImage(*n, Color::White(), art::ArrowButton(right), true);
     n->AddComponent<platform::Button>();
     return n;
+}
+
+void SetArrowEnabled(Node* arrow, bool enabled) {
+    if (arrow == nullptr) return;
+    if (auto* image = arrow->GetComponent<platform::Image>()) image->color = enabled ? Color::White() : kDisabledArrow;
+    if (auto* button = arrow->GetComponent<platform::Button>()) button->interactable = enabled;
+}
+
+bool ArrowEnabled(const Node* arrow) {
+    const auto* button = arrow != nullptr ? arrow->GetComponent<platform::Button>() : nullptr;
+    return button != nullptr && button->interactable;
 }
 
 NodePtr MakeCaptionButton(const std::string& name, const std::string& caption, Vec2 centre, Vec2 size,

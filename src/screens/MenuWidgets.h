@@ -1,6 +1,6 @@
 #pragma once
 
-// Builders shared by the home screen and the level selection: the coin pill,
+// Builders shared by the home screen and the level selection: the gem pill,
 // the round arrow buttons and caption buttons whose click the caller binds.
 
 #include <memory>
@@ -26,12 +26,17 @@ NodePtr MakeDesignArea(const std::string& name);
 inline constexpr float kTopBarHeight = 96;
 NodePtr MakeTopBar(const std::string& name);
 
-// A rounded pill with the coin and the balance ("coinText", kept current by
+// A rounded pill with the gem and the balance ("coinText", kept current by
 // CurrencyBallance), centred at `centre` (parent's lower-left based space).
 NodePtr MakeCoinPill(platform::Vec2 centre, float width = 150);
 
 // A round arrow button centred at `centre` (lower-left based).
 NodePtr MakeArrowButton(const std::string& name, bool right, platform::Vec2 centre, float size = 84);
+
+// An arrow at the end of its range looks disabled (dim) and takes no touches;
+// otherwise it is bright and live.
+void SetArrowEnabled(platform::Node* arrow, bool enabled);
+bool ArrowEnabled(const platform::Node* arrow);
 
 // A caption button centred at `centre` (lower-left based); bind its click through Clicks().
 NodePtr MakeCaptionButton(const std::string& name, const std::string& caption, platform::Vec2 centre,

@@ -209,23 +209,4 @@ Picture ArrowButton(bool right) {
     });
 }
 
-Picture Coin() {
-    return Cached("coin", [] {
-        constexpr int n = 64;
-        Canvas cv(n, n);
-        const float c = n / 2.0f;
-        const Color gold = Color::Rgb(255, 200, 60);
-        cv.Fill([=](float x, float y) { return Disc(x, y, c, c, c - 1); },
-                [=](float x, float y, float inside) {
-                    Color col = Mix(Lighten(gold, 0.35f), Darken(gold, 0.2f), Clamp01((x + y) / (2 * n)));
-                    col = Mix(col, Darken(gold, 0.45f), 1.0f - Smooth(1.0f, 2.5f, inside));
-                    // An embossed inner ring.
-                    const float ring = std::fabs(Disc(x, y, c, c, c - 11));
-                    return Mix(col, Darken(gold, 0.3f), Clamp01(1.6f - ring) * 0.8f);
-                });
-        cv.Fill([=](float x, float y) { return RoundRect(x, y, c, c, 5, 13, 4); }, Color::Rgb(255, 244, 190, 0.9f));
-        return cv.Finish();
-    });
-}
-
 }  // namespace screens::art

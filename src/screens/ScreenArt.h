@@ -2,7 +2,7 @@
 
 // Pictures of the menu screens, drawn in code: the three level-tile faces
 // (locked, current, completed), the padlock, the four difficulty badges, the
-// arrow buttons and the coin. Made once per engine and shared, like platform::art.
+// arrow buttons. Made once per engine and shared, like platform::art.
 
 #include "platform/Picture.h"
 
@@ -24,8 +24,5 @@ platform::Picture DifficultyBadge(int level);
 
 // A round button face with a white arrow pointing left or right.
 platform::Picture ArrowButton(bool right);
-
-// A gold coin with a rim and an embossed ring.
-platform::Picture Coin();
 
 }  // namespace screens::art

@@ -16,6 +16,7 @@
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "screens/LevelButton.h"
+#include "screens/MenuWidgets.h"
 #include "ui/CUtils.h"
 #include "ui/DialogController.h"
 
@@ -77,6 +78,8 @@ void SelectLevelController::UpdateInfor() {
     LevelController::SetCurrentWorld(currWorld);
     worldName->text = std::string(Const::WORLD_NAMES[w]);
     if (worldNumberTxt != nullptr) worldNumberTxt->text = "第 " + std::to_string(currWorld) + " 世界";
+    screens::SetArrowEnabled(prevWorldBtn, currWorld > 1);
+    screens::SetArrowEnabled(nextWorldBtn, currWorld < Const::NUM_WORLD);
     std::vector<LevelButton*> buttons;
     for (const auto& child : levelContent->Children())
         if (auto* b = child->GetComponent<LevelButton>()) buttons.push_back(b);
@@ -134,5 +137,7 @@ nlohmann::json SelectLevelController::Inspect() const {
             {"collect", collectTxt->text},
             {"totalStars", totalStarTxt->text},
             {"lockShown", lockedContent->ActiveSelf()},
+            {"prevEnabled", screens::ArrowEnabled(prevWorldBtn)},
+            {"nextEnabled", screens::ArrowEnabled(nextWorldBtn)},
             {"buttons", buttons}};
 }

@@ -26,6 +26,9 @@ public:
     platform::Node* levelButtonTemplate = nullptr;
     // Optional: "第 N 世界" above the world's name.
     platform::Text* worldNumberTxt = nullptr;
+    // Optional: the world arrows, dimmed at world 1 and at the last world.
+    platform::Node* prevWorldBtn = nullptr;
+    platform::Node* nextWorldBtn = nullptr;
 
     void Awake() override;
     void Start() override;

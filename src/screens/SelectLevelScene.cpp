@@ -84,10 +84,10 @@ NodePtr MakeWorldHeader(SelectLevelController& c) {
     auto card = MakePanel("worldCard", 20, 664, 540, 118, palette::kCard, 28);
     c.worldNumberTxt = &AddLabel(*card, "worldNumberTxt", "", 24, palette::kPale, 110, 70, 320, 34);
     c.worldName = &AddLabel(*card, "worldName", "", 50, palette::kTitleGold, 110, 12, 320, 60, true);
-    screens::Clicks(card->AddChild(screens::MakeArrowButton("prevWorldBtn", false, {62, 59})))
-        .AddListener(c, [](SelectLevelController& s) { s.OnPrevWorld(); });
-    screens::Clicks(card->AddChild(screens::MakeArrowButton("nextWorldBtn", true, {478, 59})))
-        .AddListener(c, [](SelectLevelController& s) { s.OnNextWorld(); });
+    c.prevWorldBtn = &card->AddChild(screens::MakeArrowButton("prevWorldBtn", false, {62, 59}));
+    screens::Clicks(*c.prevWorldBtn).AddListener(c, [](SelectLevelController& s) { s.OnPrevWorld(); });
+    c.nextWorldBtn = &card->AddChild(screens::MakeArrowButton("nextWorldBtn", true, {478, 59}));
+    screens::Clicks(*c.nextWorldBtn).AddListener(c, [](SelectLevelController& s) { s.OnNextWorld(); });
     return card;
 }
 

@@ -70,13 +70,14 @@ void MakeOk(DialogController& manager) {
 
 void MakePause(DialogController& manager) {
     Node* card = nullptr;
-    auto frame = MakeDialogFrame("pauseDialog", {460, 400}, card);
+    auto frame = MakeDialogFrame("pauseDialog", {460, 470}, card);
     auto& settings = frame->AddComponent<PauseSettings>();
     auto& dialog = AddDialogComponent<PauseDialog>(*frame, true);
     dialog.settings = &settings;
     dialog.title = &AddDialogTitle(*card, "暂停");
     settings.music = &AddDialogSwitch(*card, "musicToggle", "音乐", 112);
     settings.sound = &AddDialogSwitch(*card, "soundToggle", "音效", 184);
+    settings.pieceMarks = &AddDialogSwitch(*card, "pieceMarksToggle", "色弱辅助", 256);
     AddDialogButton(*card, "pauseMenuBtn", "主菜单", -104, 62, palette::kMenuButton)
         .AddListener(dialog, &PauseDialog::OnYesClick);
     AddDialogButton(*card, "resumeBtn", "继续", 104, 62, palette::kGoButton)

@@ -32,7 +32,10 @@ inline constexpr Gradient kCard{Color::Rgb(74, 88, 170), Color::Rgb(40, 46, 104)
 inline constexpr Gradient kStrip{Color::Rgb(64, 74, 150), Color::Rgb(40, 46, 104)};
 inline constexpr Gradient kWell{Color::Rgb(24, 28, 64), Color::Rgb(34, 40, 84)};
 inline constexpr Gradient kProgress{Color::Rgb(120, 230, 140), Color::Rgb(60, 170, 90)};
-inline constexpr Gradient kToast{Color::Rgb(60, 60, 80), Color::Rgb(30, 30, 44)};
+// The toast: an opaque dark strip with a light rim, readable over any screen.
+inline constexpr Gradient kToast{Color::Rgb(44, 46, 66), Color::Rgb(22, 24, 36)};
+inline constexpr Color kToastText = Color::Rgb(255, 255, 255);
+inline constexpr Color kToastRim = Color::Rgb(255, 214, 102);
 inline constexpr Color kBoard = Color::Rgb(16, 20, 44);
 inline constexpr Color kDimmer{0.02f, 0.03f, 0.08f, 0.62f};  // behind a dialog card
 inline constexpr Color kCurtain = Color::Rgb(8, 10, 24);        // the scene-change fade

@@ -21,7 +21,8 @@
 
 namespace {
 
-// The toast banner: a rounded dark strip near the bottom with one line of text.
+// The toast banner: a rounded opaque strip near the bottom with one line of
+// text. Nothing beneath shows through it, so it reads over any screen.
 std::unique_ptr<platform::Node> MakeToast() {
     using platform::Color;
     auto toast = std::make_unique<platform::Node>("Toast");
@@ -30,11 +31,14 @@ std::unique_ptr<platform::Node> MakeToast() {
     platform::Node& background = toast->CreateChild("toastBackground");
     background.Place({0.5f, 0.5f}, {0, 0}, {300, 72});
     auto& image = background.AddComponent<platform::Image>(
-        Color{1, 1, 1, 0.92f}, platform::art::Panel(ui::palette::kToast.top, ui::palette::kToast.bottom, 20));
+        Color::White(), platform::art::Panel(ui::palette::kToast.top, ui::palette::kToast.bottom, 20));
     image.raycastTarget = false;
+    platform::Node& rim = background.CreateChild("toastRim");
+    rim.Stretch();
+    rim.AddComponent<platform::Image>(ui::palette::kToastRim, platform::art::Outline(20, 2)).raycastTarget = false;
     platform::Node& text = background.CreateChild("toastText");
     text.Stretch();
-    text.AddComponent<platform::Text>("", 30.0f, Color::White());
+    text.AddComponent<platform::Text>("", 30.0f, ui::palette::kToastText).bold = true;
     component.backgroundTransform = &background;
     component.messageTransform = &text;
     component.anim = &toast->AddComponent<platform::Animator>(ui::ToastAnimation(background));

@@ -15,6 +15,10 @@ using platform::Color;
 using platform::Node;
 using platform::Vec2;
 
+namespace {
+constexpr int kGemPixels = 64;
+}  // namespace
+
 NodePtr MakeNode(const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
     auto n = std::make_unique<Node>(name);
     n->Place(anchor, pos, size, pivot);
@@ -73,6 +77,13 @@ NodePtr MakeOverlay(const std::string& name, Node*& card, float w, float h) {
     overlay->AddChild(std::move(fit));
     overlay->SetActive(false);
     return overlay;
+}
+
+NodePtr MakeGemIcon(const std::string& name, platform::Vec2 anchor, platform::Vec2 pos, float size) {
+    auto gem = MakeNode(name, anchor, pos, {size, size});
+    // One picture at one resolution everywhere, so every screen shows the same gem.
+    AddImage(*gem, Color::White(), platform::art::Gem(kGemPixels));
+    return gem;
 }
 
 NodePtr MakeBackdrop(Gradient colors) {

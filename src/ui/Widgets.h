@@ -43,6 +43,9 @@ NodePtr MakeTitle(const std::string& name, const std::string& text, float y, flo
 // A button with a rounded face and a caption that calls `onClick`.
 NodePtr MakeClickButton(const std::string& name, const std::string& caption, platform::Vec2 anchor, platform::Vec2 pos,
                         platform::Vec2 size, Gradient face, std::function<void()> onClick, float fontSize = 30.0f);
+// The currency's picture (the gem, the same on every screen) on a square node.
+NodePtr MakeGemIcon(const std::string& name, platform::Vec2 anchor, platform::Vec2 pos, float size);
+
 // A full-screen dimmer that swallows touches, with a centred card on it;
 // `card` is set to the card. The overlay starts hidden.
 NodePtr MakeOverlay(const std::string& name, platform::Node*& card, float w, float h);

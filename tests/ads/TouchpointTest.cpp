@@ -11,10 +11,12 @@
 #include "AdFixture.h"
 #include "ads/AutoInsertAd.h"
 #include "ads/RewardedVideoButton.h"
+#include "ads/ShopDialog.h"
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "app/SceneRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "play/MainController.h"
@@ -156,10 +158,42 @@ TEST_F(TouchpointTest, TheShopOpensFromHomeAndAsksForNat) {
     EXPECT_EQ(m.TakeRequests(), std::vector<std::string>{"nat"});
     Frames(30);
     const int before = CurrencyController::GetBalance();
-    Click("shopBuy0");
-    EXPECT_EQ(CurrencyController::GetBalance(), before) << "nothing is sold";
     Click("shopVideoBtn");
     EXPECT_EQ(CurrencyController::GetBalance(), before + 120);
+}
+
+// The shop offers only what a player can get here: the video's gems, named and
+// drawn as everywhere else; no pack with a price, and a purchase buys nothing.
+TEST_F(TouchpointTest, TheShopOffersOnlyTheVideosGems) {
+    Boot(Channel::NONE);
+    Load(SceneId::Home);
+    Click("shopBtn");
+    Frames(30);
+    auto* shop = dynamic_cast<ShopDialog*>(DialogController::instance->current);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->valueTexts.size(), 1u);
+    EXPECT_EQ(shop->valueTexts.front()->text, "120 宝石");
+
+    std::vector<std::string> texts;
+    const std::function<void(const Node&)> collect = [&](const Node& n) {
+        if (!n.ActiveInHierarchy()) return;
+        if (const auto* t = n.GetComponent<platform::Text>()) texts.push_back(t->text);
+        for (const auto& child : n.Children()) collect(*child);
+    };
+    collect(shop->GetNode());
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(t.find("¥"), std::string::npos);
+        EXPECT_EQ(t.find("金币"), std::string::npos);
+    }
+    const Node* gem = engine->FindNode("shopOfferGem");
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->GetComponent<platform::Image>()->picture,
+              engine->FindNode("coinIcon")->GetComponent<platform::Image>()->picture);
+
+    const int before = CurrencyController::GetBalance();
+    shop->OnBuyProduct(0);
+    EXPECT_EQ(CurrencyController::GetBalance(), before) << "nothing is sold";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,42 @@ TEST(PieceArtTest, TheSpriteListIsEveryCellInIndexOrder) {
     // The shadow and the pre-placed cell follow the seven piece types.
     EXPECT_EQ(board::kShadowCell, 7);
     EXPECT_EQ(board::kPreplacedCell, Brick::STATIC_TYPE);
+}
+
+// Told apart without colour: every pair of types differs by shape over a good
+// part of the cell, and each mark leaves the cell's colour showing round it.
+TEST(PieceArtTest, EachTypesMarkHasAShapeOfItsOwn) {
+    const auto marks = board::PieceMarks();
+    ASSERT_EQ(marks.size(), static_cast<std::size_t>(Brick::NUM_TYPES));
+    const int n = platform::art::kCellSize;
+    const auto opaque = [&](const Picture& p, int x, int y) { return Alpha(p, x, y) > 128; };
+    for (int a = 0; a < Brick::NUM_TYPES; ++a) {
+        SCOPED_TRACE("type " + std::to_string(a));
+        const Picture& pa = marks[static_cast<std::size_t>(a)];
+        ASSERT_NE(pa, nullptr);
+        ASSERT_EQ(pa->width, n);
+        ASSERT_EQ(pa->height, n);
+        int covered = 0;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                covered += opaque(pa, x, y) ? 1 : 0;
+                if (x < 5 || y < 5 || x >= n - 5 || y >= n - 5) {
+                    EXPECT_FALSE(opaque(pa, x, y)) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(covered, n * n / 20);
+        EXPECT_LT(covered, n * n / 2);
+        for (int b = a + 1; b < Brick::NUM_TYPES; ++b) {
+            const Picture& pb = marks[static_cast<std::size_t>(b)];
+            int differ = 0;
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) differ += opaque(pa, x, y) != opaque(pb, x, y) ? 1 : 0;
+            EXPECT_GT(differ, 40) << "types " << a << " and " << b << " look alike";
+        }
+    }
+    EXPECT_EQ(board::PieceMark(Brick::STATIC_TYPE), nullptr);
+    EXPECT_EQ(board::PieceMark(-1), nullptr);
 }
 
 }  // namespace

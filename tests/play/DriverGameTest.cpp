@@ -39,7 +39,7 @@ TEST_F(DriverGameTest, GameSectionShowsTheContinueTimerAndEndPanel) {
     const json& panel = game["endPanel"];
     EXPECT_EQ(panel["shown"], true);
     EXPECT_EQ(panel["status"], "gameover");
-    EXPECT_EQ(panel["visible"], json({"highScoreObj", "replayBtn", "leaderboardBtn"}));
+    EXPECT_EQ(panel["visible"], json({"highScoreObj", "replayBtn", "backBtn"}));
     EXPECT_EQ(panel["texts"]["statusTxt"], "游戏结束");
     EXPECT_EQ(panel["texts"]["scoreTxt"], "7");
     EXPECT_EQ(panel["texts"]["highScoreTxt"], "7");

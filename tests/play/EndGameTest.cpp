@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "play/GameSprites.h"
 #include "play/PlayFixture.h"
+#include "progress/ConfigController.h"
 #include "progress/Const.h"
 
 namespace {
@@ -36,6 +37,13 @@ protected:
         return n;
     }
     std::size_t Mark() const { return engine->audio().History().size(); }
+    // The leaderboard's address and the social page of the running channel (NONE here).
+    void Configure(const std::string& leaderboard, const std::string& social) {
+        ASSERT_NE(ConfigController::instance, nullptr);
+        ConfigController::instance->config.leaderboardLink = leaderboard;
+        ConfigController::instance->config.socialLinks = {{"NONE", social}};
+    }
+
     std::vector<std::string> StarStates() {
         std::vector<std::string> states;
         for (const platform::Animator* a : Panel().stars) states.push_back(a->CurrentStateName());
@@ -43,11 +51,14 @@ protected:
     }
 };
 
+// Buttons appear only where they lead somewhere: the leaderboard and the social
+// page only with an address configured; the way back takes the leaderboard's place.
 TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
     struct Case {
         const char* name;
         int mode;
         bool complete;
+        bool links;
         const char* heading;
         const char* timeCaption;
         platform::Vec2 infor;
@@ -57,19 +68,46 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
         {"classic",
          GameMode::CLASSIC_MODE,
          false,
+         false,
          "游戏结束",
          "时间",
          {0, 70},
-         {"highScoreObj", "replayBtn", "leaderboardBtn"}},
+         {"highScoreObj", "replayBtn", "backBtn"}},
         {"lost challenge",
          GameMode::CHALLENGE_MODE,
+         false,
          false,
          "游戏结束",
          "剩余时间",
          {0, 40},
-         {"starObjs", "replayBtn", "fbBtn"}},
+         {"starObjs", "replayBtn", "backBtn"}},
         {"completed challenge",
          GameMode::CHALLENGE_MODE,
+         true,
+         false,
+         "过关",
+         "剩余时间",
+         {0, 40},
+         {"starObjs", "nextBtn", "replaySmallBtn"}},
+        {"classic, leaderboard configured",
+         GameMode::CLASSIC_MODE,
+         false,
+         true,
+         "游戏结束",
+         "时间",
+         {0, 70},
+         {"highScoreObj", "replayBtn", "leaderboardBtn"}},
+        {"lost challenge, social page configured",
+         GameMode::CHALLENGE_MODE,
+         false,
+         true,
+         "游戏结束",
+         "剩余时间",
+         {0, 40},
+         {"starObjs", "replayBtn", "fbBtn", "backBtn"}},
+        {"completed challenge, links configured",
+         GameMode::CHALLENGE_MODE,
+         true,
          true,
          "过关",
          "剩余时间",
@@ -79,6 +117,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartGame(c.mode, 1, 1, 5);
+        if (c.links) Configure("https://rank.example/brickfall", "https://weibo.example/brickfall");
         mc->ShowEndGame(c.mode == GameMode::CLASSIC_MODE, c.complete);
         EXPECT_TRUE(Panel().GetNode().ActiveInHierarchy());
         EXPECT_EQ(Panel().status->picture, c.complete ? Panel().completeSprite : Panel().gameoverSprite);
@@ -87,6 +126,42 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
         EXPECT_EQ(Panel().infor->layout.anchoredPosition, c.infor);
         EXPECT_EQ(Visible(), c.visible);
     }
+}
+
+TEST_F(EndGameTest, TheWayBackLeadsToTheModesMenuAndTheLinksOpenTheirAddresses) {
+    struct Case {
+        int mode;
+        const char* caption;
+        SceneId target;
+    };
+    for (const Case& c : {Case{GameMode::CLASSIC_MODE, "返回主页", SceneId::Home},
+                          Case{GameMode::CHALLENGE_MODE, "返回选关", SceneId::SelectLevel}}) {
+        SCOPED_TRACE(c.caption);
+        StartGame(c.mode, 1, 1, 5);
+        engine->RegisterScene(static_cast<int>(c.target), [](platform::Engine&, platform::Node&) {});
+        mc->ShowEndGame(c.mode == GameMode::CLASSIC_MODE, false);
+        ASSERT_NE(Panel().backBtn, nullptr);
+        EXPECT_EQ(Panel().backBtn->GetComponent<platform::Text>()->text, c.caption);
+        Frames(1);
+        Tap("backBtn");
+        Frames(1);
+        EXPECT_EQ(engine->CurrentScene(), static_cast<int>(c.target));
+    }
+
+    StartGame(GameMode::CLASSIC_MODE);
+    Configure("https://rank.example/brickfall", "");
+    mc->ShowEndGame(true, false);
+    Frames(1);
+    Tap("leaderboardBtn");
+    EXPECT_TRUE(engine->log().Contains("open link https://rank.example/brickfall"));
+
+    StartGame(GameMode::CHALLENGE_MODE, 1, 1, 5);
+    Configure("", "https://weibo.example/brickfall");
+    mc->ShowEndGame(false, false);
+    Frames(1);
+    Tap("fbBtn");
+    EXPECT_TRUE(engine->log().Contains("open link https://weibo.example/brickfall"));
+    EXPECT_EQ(engine->CurrentScene(), static_cast<int>(SceneId::Play));
 }
 
 TEST_F(EndGameTest, ScoreRowsAndTimeWholeSecondsTowardZero) {

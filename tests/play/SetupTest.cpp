@@ -1,12 +1,15 @@
 // Setting up a game of either mode, the fall interval and the spawn place.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/Image.h"
 #include "play/PlayFixture.h"
 #include "ui/Toast.h"
 
@@ -35,6 +38,8 @@ TEST_F(SetupTest, ClassicGameStartsAtTheChosenDifficulty) {
     EXPECT_EQ(mc->currDiff, 3);
     EXPECT_EQ(mc->levelGoal, 14);
     EXPECT_EQ(mc->levelText->text, "3");
+    EXPECT_EQ(mc->levelCaption->text, "等级");
+    EXPECT_FALSE(mc->goalBanner->ActiveSelf()) << "classic has no level goal to state";
     EXPECT_TRUE(mc->goalRegion->ActiveSelf());
     EXPECT_FALSE(mc->timerRegion->ActiveSelf());
     ASSERT_NE(mc->currentBrick, nullptr);
@@ -49,6 +54,11 @@ TEST_F(SetupTest, ClassicGameStartsAtTheChosenDifficulty) {
     EXPECT_EQ(mc->next2Brick->parts.size(), 4u);
     EXPECT_TRUE(mc->holdBrick->parts.empty());
     EXPECT_TRUE(mc->touchHereTxt->ActiveSelf());
+    // The hint says what a tap on the slot does, over the slot's empty frame.
+    const auto* hint = engine->FindNode("holdHintTxt");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(hint->GetComponent<platform::Text>()->text.find("暂存"), std::string::npos);
+    EXPECT_TRUE(engine->FindNode("holdEmptyFrame")->ActiveInHierarchy());
     // The playing arrangement of the layout.
     EXPECT_TRUE(mc->pauseBtn->ActiveSelf());
     EXPECT_TRUE(mc->playBotPanel->ActiveSelf());
@@ -116,6 +126,7 @@ class ChallengeSetupTest : public ChallengeTest {};
 TEST_F(ChallengeSetupTest, ChallengeGameReadsItsLevelFile) {
     StartGame(GameMode::CHALLENGE_MODE, 1, 2, 15);
     EXPECT_EQ(mc->levelText->text, "2-15");
+    EXPECT_EQ(mc->levelCaption->text, "关卡");
     EXPECT_FALSE(mc->goalRegion->ActiveSelf());
     EXPECT_TRUE(mc->timerRegion->ActiveSelf());
     EXPECT_EQ(mc->currDiff, 3);
@@ -127,6 +138,40 @@ TEST_F(ChallengeSetupTest, ChallengeGameReadsItsLevelFile) {
     // "time" 90; the first fixed steps already count down.
     EXPECT_FLOAT_EQ(mc->totalTime, 90.0f);
     EXPECT_NEAR(mc->remainTime, 90.0f, 0.05f);
+}
+
+// The goal is over the board as the level starts and gone soon after; the
+// pieces fall and the clock runs under it from the first step.
+TEST_F(ChallengeSetupTest, TheGoalShowsBrieflyAsTheLevelStartsWithoutHoldingTheClock) {
+    StartGame(GameMode::CHALLENGE_MODE, 1, 2, 15);
+    ASSERT_TRUE(mc->goalBanner->ActiveInHierarchy());
+    EXPECT_EQ(mc->goalBannerTxt->text, "在 1:30 内消除所有灰色方块");
+    EXPECT_EQ(engine->Inspect()["game"]["goalBanner"], "在 1:30 内消除所有灰色方块");
+    EXPECT_EQ(mc->gameState, MainController::GAMESTATE::PLAYING);
+    // It takes no touch: the controls beneath it keep theirs.
+    const std::function<void(const platform::Node&)> noHits = [&](const platform::Node& n) {
+        if (const auto* image = n.GetComponent<platform::Image>()) {
+            EXPECT_FALSE(image->raycastTarget) << n.Name();
+        }
+        EXPECT_EQ(n.GetComponent<platform::Button>(), nullptr) << n.Name();
+        for (const auto& child : n.Children()) noHits(*child);
+    };
+    noHits(*mc->goalBanner);
+
+    const float startRow = mc->currentBrick->brickPos.y;
+    Seconds(MainController::GOAL_BANNER_TIME - 0.1);
+    EXPECT_TRUE(mc->goalBanner->ActiveSelf());
+    EXPECT_NEAR(mc->passTime, MainController::GOAL_BANNER_TIME - 0.1, 0.05);
+    EXPECT_LT(mc->currentBrick->brickPos.y, startRow) << "the piece falls meanwhile";
+    Seconds(0.2);
+    EXPECT_FALSE(mc->goalBanner->ActiveSelf());
+    EXPECT_TRUE(engine->Inspect()["game"]["goalBanner"].is_null());
+}
+
+TEST(ChallengeGoal, NamesTheTimeAsTheTimerShowsIt) {
+    const std::pair<float, const char*> cases[] = {
+        {20, "在 0:20 内消除所有灰色方块"}, {90, "在 1:30 内消除所有灰色方块"}, {0, "在 0:00 内消除所有灰色方块"}};
+    for (const auto& [seconds, goal] : cases) EXPECT_EQ(MainController::ChallengeGoal(seconds), goal);
 }
 
 TEST_F(ChallengeSetupTest, BlockRowsStandOnTheFloorOrWaitBelowIt) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "platform/Node.h"
 #include "progress/ConfigController.h"
@@ -25,8 +25,13 @@ TEST_F(Config, TheGamesAssetIsLoaded) {
     const GameConfig& config = ConfigController::Config();
     EXPECT_EQ(config.continueTime, 30);
     EXPECT_EQ(config.rubyCostToContinue, (std::vector<int>{10, 40, 90}));
-    EXPECT_FALSE(config.facebookPageID.empty());
     EXPECT_EQ(config.developerLinkGooglePlay.rfind("https://", 0), 0u);
+    // Shipped without a social page or a leaderboard, so no channel shows their buttons.
+    EXPECT_TRUE(config.facebookPageID.empty());
+    EXPECT_TRUE(config.socialLinks.empty());
+    EXPECT_TRUE(config.leaderboardLink.empty());
+    for (const char* channel : {"NONE", "OPPO", "VIVO", "XIAOMI", "HUAWEI", "TOPON", "P_233", "P_4399"})
+        EXPECT_EQ(config.SocialLink(channel), "") << channel;
     EXPECT_FALSE(engine->log().Contains("GameConfig:"));
 }
 
@@ -85,6 +90,9 @@ TEST_F(Config, OddValuesAreRefused) {
         {R"({"rubyCostToContinue": [10, -20]})", "rubyCostToContinue"},
         {R"({"rubyCostToContinue": 10})", "rubyCostToContinue"},
         {R"({"developerLinkGooglePlay": null})", "developerLinkGooglePlay"},
+        {R"({"leaderboardLink": 3})", "leaderboardLink"},
+        {R"({"socialLinks": ["https://a.example"]})", "socialLinks"},
+        {R"({"socialLinks": {"OPPO": "https://a.example", "VIVO": 7}})", "socialLinks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -93,7 +101,35 @@ TEST_F(Config, OddValuesAreRefused) {
         EXPECT_EQ(config.continueTime, 30);
         EXPECT_EQ(config.rubyCostToContinue, GameConfig{}.rubyCostToContinue);
         EXPECT_EQ(config.developerLinkGooglePlay, GameConfig{}.developerLinkGooglePlay);
+        EXPECT_TRUE(config.socialLinks.empty());
+        EXPECT_TRUE(config.leaderboardLink.empty());
         EXPECT_TRUE(log.Contains(std::string("\"") + c.member + "\""));
+    }
+}
+
+// A channel's own entry wins, even an empty one; a channel without one falls
+// back to the Facebook page, and without that too there is nothing to open.
+TEST_F(Config, TheSocialLinkIsChosenPerChannel) {
+    const GameConfig config = GameConfig::FromJson(nlohmann::json::parse(
+        R"({"facebookPageID": "BrickfallGame",
+            "socialLinks": {"OPPO": "https://weibo.example/brickfall", "VIVO": ""}})"));
+    const GameConfig noPage =
+        GameConfig::FromJson(nlohmann::json::parse(R"({"socialLinks": {"OPPO": "https://weibo.example/brickfall"}})"));
+    struct Case {
+        const GameConfig& config;
+        const char* channel;
+        const char* link;
+    };
+    const Case cases[] = {
+        {config, "OPPO", "https://weibo.example/brickfall"},
+        {config, "VIVO", ""},
+        {config, "XIAOMI", "fb://facewebmodal/f?href=https://www.facebook.com/BrickfallGame"},
+        {noPage, "OPPO", "https://weibo.example/brickfall"},
+        {noPage, "NONE", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        EXPECT_EQ(c.config.SocialLink(c.channel), c.link);
     }
 }
 

@@ -1,7 +1,9 @@
 // The home screen: the mode picker and the classic difficulty picker, read
 // from and written to the store, and Play opening the chosen mode's screen.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,15 +12,18 @@
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "progress/ConfigController.h"
 #include "progress/Utils.h"
 #include "screens/GameMode.h"
 #include "screens/HomeController.h"
+#include "screens/MenuWidgets.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScreensFixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
+using ZorType::Channel;
 
 class HomeScreen : public screenstest::ScreensTest {
 protected:
@@ -96,6 +101,29 @@ TEST_F(HomeScreen, DifficultyArrowsStopAtOneAndFourAndStoreEveryStep) {
     EXPECT_EQ(Picker().diff, 2);
 }
 
+TEST_F(HomeScreen, TheDifficultyArrowsLookDisabledAtTheirEnds) {
+    Open(SceneId::Home);
+    struct Expect {
+        int diff;
+        bool prev, next;
+    };
+    for (const Expect& e :
+         {Expect{1, false, true}, Expect{2, true, true}, Expect{3, true, true}, Expect{4, true, false}}) {
+        SCOPED_TRACE(e.diff);
+        EXPECT_EQ(Picker().diff, e.diff);
+        for (const auto& [name, enabled] : {std::pair{"prevBtn", e.prev}, std::pair{"nextBtn", e.next}}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(screens::ArrowEnabled(&Node(name)), enabled);
+            EXPECT_EQ(Get<platform::Image>(name).color == platform::Color::White(), enabled);
+        }
+        Tap("nextBtn");
+    }
+    // Back down from 疯狂 the right arrow is live again.
+    Tap("prevBtn");
+    EXPECT_TRUE(screens::ArrowEnabled(&Node("nextBtn")));
+    EXPECT_EQ(engine->Inspect()["home"]["prevEnabled"], true);
+}
+
 TEST_F(HomeScreen, ReturningHomeRestoresBothPickersFromTheStore) {
     Quenby::Utils::SetGameMode(1);
     Quenby::Utils::SetDifficulty(3);
@@ -129,11 +157,43 @@ TEST_F(HomeScreen, AStoredDifficultyOutsideThePicturesShowsTheNearestOne) {
     EXPECT_EQ(Picker().diff, 4);
 }
 
-TEST_F(HomeScreen, TheFacebookButtonOpensTheConfiguredPageInTheFacebookApp) {
+// The social button is there only when the running channel's configuration
+// has an address for it; the shipped configuration has none anywhere.
+TEST_F(HomeScreen, TheSocialButtonShowsOnlyWhereTheChannelHasAPageAndOpensIt) {
     Open(SceneId::Home);
-    Tap("facebookBtn");
-    EXPECT_TRUE(engine->log().Contains("open link fb://facewebmodal/f?href=https://www.facebook.com/BrickfallGame"));
-    EXPECT_EQ(Scene(), 0);
+    EXPECT_FALSE(Shown("facebookBtn"));
+    ASSERT_NE(ConfigController::instance, nullptr);
+    GameConfig& config = ConfigController::instance->config;
+
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> links;
+        std::string facebookPage;
+        Channel channel;
+        std::string opens;  // "" for a hidden button
+    };
+    const Case cases[] = {
+        {"this channel's page", {{"OPPO", "https://weibo.example/b"}}, "", Channel::OPPO, "https://weibo.example/b"},
+        {"another channel's page only", {{"OPPO", "https://weibo.example/b"}}, "", Channel::VIVO, ""},
+        {"emptied for this channel", {{"VIVO", ""}}, "BrickfallGame", Channel::VIVO, ""},
+        {"the Facebook page elsewhere",
+         {{"VIVO", ""}},
+         "BrickfallGame",
+         Channel::NONE,
+         "fb://facewebmodal/f?href=https://www.facebook.com/BrickfallGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.socialLinks = c.links;
+        config.facebookPageID = c.facebookPage;
+        ZorMoxaAdManager::instance->channel = c.channel;
+        Open(SceneId::Home);
+        EXPECT_EQ(Shown("facebookBtn"), !c.opens.empty());
+        if (c.opens.empty()) continue;
+        Tap("facebookBtn");
+        EXPECT_TRUE(engine->log().Contains("open link " + c.opens));
+        EXPECT_EQ(Scene(), 0);
+    }
 }
 
 }  // namespace

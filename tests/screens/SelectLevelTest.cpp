@@ -1,9 +1,10 @@
-// The level selection: the world it opens on, paging, the lock panel over a
-// world not yet open, the level buttons' pictures, numbers and stars, and the
-// star total.
+// The level selection: the world it opens on, paging and its arrows, the lock
+// panel over a world not yet open, the level buttons' pictures, numbers and
+// stars, a locked level's toast, and the star total.
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,10 +14,12 @@
 #include "progress/LevelController.h"
 #include "progress/Utils.h"
 #include "screens/LevelButton.h"
+#include "screens/MenuWidgets.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScreensFixture.h"
 #include "screens/SelectLevelController.h"
 #include "ui/DialogController.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -107,7 +110,59 @@ TEST_F(SelectLevel, WorldTwoBeforeThirtyStarsIsLockedAndItsPanelTakesTheTouches)
     EXPECT_FALSE(Node("lockedContent").ActiveSelf());
 }
 
-TEST_F(SelectLevel, PlayedLevelsShowTheirPicturesAndStarsAndALockedLevelIgnoresItsTouch) {
+TEST_F(SelectLevel, TheWorldArrowsLookDisabledAtWorldOneAndTheLastWorld) {
+    Open(SceneId::SelectLevel);
+    struct Expect {
+        int world;
+        bool prev, next;
+    };
+    for (const Expect& e :
+         {Expect{1, false, true}, Expect{2, true, true}, Expect{3, true, true}, Expect{4, true, false}}) {
+        SCOPED_TRACE(e.world);
+        EXPECT_EQ(Controller().currWorld, e.world);
+        for (const auto& [name, enabled] : {std::pair{"prevWorldBtn", e.prev}, std::pair{"nextWorldBtn", e.next}}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(screens::ArrowEnabled(&Node(name)), enabled);
+            const platform::Color face = Get<platform::Image>(name).color;
+            EXPECT_EQ(face == platform::Color::White(), enabled) << "a disabled arrow is dimmed";
+            EXPECT_EQ(face.a < 0.5f, !enabled);
+        }
+        EXPECT_EQ(Controller().Inspect()["nextEnabled"], e.next);
+        Tap("nextWorldBtn");
+    }
+    EXPECT_EQ(Controller().currWorld, 4);
+}
+
+// A tap on a locked level asks for nothing and starts nothing, but says in a
+// short toast which level opens it.
+TEST_F(SelectLevel, ALockedLevelSaysWhatOpensIt) {
+    struct Case {
+        int unlocked, tapped;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{1, 2, "通过第 1 关后开放"}, Case{6, 7, "通过第 6 关后开放"}, Case{6, 12, "通过第 11 关后开放"}}) {
+        SCOPED_TRACE(c.tapped);
+        LevelController::SetUnlockLevel(1, c.unlocked);
+        Open(SceneId::SelectLevel);
+        ASSERT_NE(Toast::instance, nullptr);
+        Tap("level" + std::to_string(c.tapped));
+        EXPECT_EQ(Scene(), 1);
+        EXPECT_EQ(Ads(), Strings{});
+        EXPECT_EQ(Toast::instance->ShownText(), c.says);
+        // Tapping it again while the words are up adds nothing to wait through.
+        Tap("level" + std::to_string(c.tapped));
+        EXPECT_TRUE(Toast::instance->queue.empty());
+        // Short: gone within its time and the second it takes to leave.
+        Seconds(LevelButton::LOCKED_TOAST_TIME + Toast::HIDE_TIME + 0.1);
+        EXPECT_FALSE(Toast::instance->IsShowing());
+    }
+    Tap("level6");
+    EXPECT_EQ(Scene(), 2);
+    EXPECT_FALSE(Toast::instance->IsShowing());
+}
+
+TEST_F(SelectLevel, PlayedLevelsShowTheirPicturesAndStarsAndALockedLevelStartsNothing) {
     const int stars[] = {3, 2, 1, 3, 2, 1};  // level 6 is playable and already has a star
     for (int l = 1; l <= 6; ++l) LevelController::SetNumStar(1, l, stars[l - 1]);
     LevelController::SetUnlockLevel(1, 6);

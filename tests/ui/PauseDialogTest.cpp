@@ -1,12 +1,16 @@
 // The pause dialog on the play screen: it pauses and resumes the game, keeps
-// the touches and the back key from the board beneath, and stores the music
-// and sound switches only when the player leaves it.
+// the touches and the back key from the board beneath, and stores the music,
+// sound and piece-mark switches only when the player leaves it.
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "board/BrickPart.h"
+#include "board/PieceArt.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "play/PlayFixture.h"
 #include "progress/Settings.h"
@@ -94,6 +98,54 @@ TEST_F(PauseDialogTest, TheSwitchesAreStoredOnlyWhenThePlayerLeaves) {
         EXPECT_EQ(mc->gameState, c.after);
         EXPECT_FALSE(Dialogs().IsDialogShowing());
     }
+}
+
+// For players who cannot tell the colours apart: the switch puts each type's
+// own shape on every cell of the pieces and previews (never the shadow), from
+// the moment the player leaves the dialog, and new games keep it.
+TEST_F(PauseDialogTest, TheColourSwitchMarksEveryPieceByItsShapeOnceThePlayerLeaves) {
+    const auto marked = [this](bool on) {
+        std::vector<Brick*> pieces = {mc->currentBrick, mc->nextBrick, mc->next2Brick};
+        for (Brick* b : mc->bricks) pieces.push_back(b);
+        for (const Brick* b : pieces) {
+            SCOPED_TRACE("type " + std::to_string(b->brickType));
+            EXPECT_EQ(b->MarksShown(), on);
+            for (const BrickPart* p : b->parts) {
+                EXPECT_EQ(p->mark->GetNode().ActiveInHierarchy(), on);
+                EXPECT_EQ(p->mark->picture, board::PieceMark(b->brickType));
+            }
+        }
+        EXPECT_FALSE(mc->shadowBrick->MarksShown());
+        EXPECT_EQ(engine->Inspect()["game"]["marks"], on);
+    };
+    EXPECT_FALSE(Settings::PieceMarksEnabled());
+    Resting(3, {2, 1});
+    Resting(6, {6, 1});
+    marked(false);
+
+    Pause();
+    TapActive("pieceMarksToggle");
+    EXPECT_FALSE(Settings::PieceMarksEnabled()) << "stored only when the player leaves";
+    TapActive("resumeBtn");
+    Seconds(kHide);
+    ASSERT_EQ(mc->gameState, State::PLAYING);
+    EXPECT_TRUE(Settings::PieceMarksEnabled());
+    EXPECT_TRUE(engine->protectedPrefs().GetBool("piece_marks_enabled", false));
+    marked(true);
+    mc->OnHoldClick();
+    EXPECT_TRUE(mc->holdBrick->MarksShown());
+    EXPECT_TRUE(mc->currentBrick->MarksShown()) << "a piece spawned later is marked too";
+
+    StartGame(GameMode::CLASSIC_MODE);
+    marked(true);
+    Pause();
+    EXPECT_TRUE(
+        dialogtest::FindActive(engine->SceneRoot(), "pieceMarksToggle")->GetComponent<platform::Toggle>()->isOn);
+    TapActive("pieceMarksToggle");
+    PressKey(Key::Escape);
+    Seconds(kHide);
+    EXPECT_FALSE(Settings::PieceMarksEnabled());
+    marked(false);
 }
 
 TEST_F(PauseDialogTest, TheSwitchesStartAsStored) {

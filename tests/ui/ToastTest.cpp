@@ -1,14 +1,33 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/Animator.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "support/EngineFixture.h"
+#include "ui/Palette.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Toast.h"
 
 namespace {
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double Luminance(platform::Color c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double Contrast(platform::Color a, platform::Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+platform::Color PixelColor(std::uint32_t argb) {
+    return platform::Color::Rgb(static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                                static_cast<int>(argb & 0xFF), static_cast<float>(argb >> 24) / 255.0f);
+}
 
 class ToastTest : public testsupport::EngineTest {
 protected:
@@ -85,11 +104,48 @@ TEST_F(ToastTest, ThreeMessagesSentAtOnceEachStayTheirOwnTimeThenTakeASecondToLe
     EXPECT_FALSE(toast->IsShowing());
 }
 
+TEST(ToastColours, TheTextStandsOutFromBothEndsOfTheBackingGradient) {
+    for (const platform::Color backing : {ui::palette::kToast.top, ui::palette::kToast.bottom}) {
+        EXPECT_GE(Contrast(ui::palette::kToastText, backing), 4.5);
+        EXPECT_FLOAT_EQ(backing.a, 1.0f);
+    }
+}
+
+// Whatever lies beneath (a button's label, a bright backdrop), the line sits on
+// pixels of the backing alone: opaque once shown, every one dark enough for the text.
+TEST_F(ToastTest, AShownMessageSitsOnAnOpaqueBackingThatKeepsItsContrast) {
+    toast->ShowMessage("你获得了 120 宝石", 2.0f);
+    Seconds(0.5);
+    const platform::Node& background = *toast->backgroundTransform;
+    const auto& text = *toast->messageTransform->GetComponent<platform::Text>();
+    EXPECT_EQ(text.color, ui::palette::kToastText);
+    for (const platform::Node* n = &background; n != nullptr; n = n->Parent()) {
+        if (const auto* group = n->GetComponent<platform::Group>()) {
+            EXPECT_FLOAT_EQ(group->alpha, 1.0f) << n->Name();
+        }
+    }
+
+    const auto& image = *background.GetComponent<platform::Image>();
+    EXPECT_FLOAT_EQ(image.color.a, 1.0f);
+    ASSERT_NE(image.picture, nullptr);
+    const platform::PixelImage& pic = *image.picture;
+    // The text's band: the picture's height less its rounded rim, its whole width between the corners.
+    double worst = 100.0;
+    for (int y = pic.slice; y < pic.height - pic.slice; ++y) {
+        for (int x = 2; x < pic.width - 2; ++x) {
+            const platform::Color c = PixelColor(pic.pixels[static_cast<std::size_t>(y * pic.width + x)]);
+            ASSERT_FLOAT_EQ(c.a, 1.0f) << "see-through at " << x << "," << y;
+            worst = std::min(worst, Contrast(text.color, c));
+        }
+    }
+    EXPECT_GE(worst, 4.5);
+}
+
 TEST_F(ToastTest, TheDriverSeesTheMessageAndTheQueue) {
-    toast->ShowMessage("金币不足", 1.0f);
+    toast->ShowMessage("宝石不足", 1.0f);
     toast->ShowMessage("下一条", 1.0f);
     const auto view = engine->Inspect()["toast"];
-    EXPECT_EQ(view["text"], "金币不足");
+    EXPECT_EQ(view["text"], "宝石不足");
     EXPECT_EQ(view["showing"], true);
     EXPECT_EQ(view["queue"], nlohmann::json::array({"下一条"}));
 }
