@@ -135,6 +135,9 @@ public:
             platform::replay::Header header;
             header.seed = value;
             header.window = true;
+            // The page has an activity (its JavaScript bridge): a replay stands one in too, so the
+            // ad layer takes the same paths; the bridge's answers are in the replay as messages.
+            header.recordBridge = true;
             header.channel = channel ? ZorType::ChannelName(*channel) : "";
             recorder_->Start(*engine_, header);
         }
@@ -236,6 +239,7 @@ public:
     // Ends the page's replay at the frame shown now and returns it.
     std::string FinishReplay() {
         if (!recorder_) return {};
+        log_->Write("web: replay ends with state " + platform::replay::DigestedState(*engine_));
         recorder_->Finish(platform::replay::StateDigest(*engine_));
         std::ifstream in(kReplayFile, std::ios::binary);
         std::ostringstream text;
