@@ -1,22 +1,11 @@
 #include "ads/AutoInsertAd.h"
 
-#include <charconv>
 #include <string>
 
 #include "ads/ZorBridge.h"
 #include "ads/ZorGlobal.h"
 #include "platform/Engine.h"
-#include "play/MainController.h"
-
-namespace {
-
-std::string Seconds(float value) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
-}
-
-}  // namespace
+#include "platform/FloatText.h"
 
 void AutoInsertAd::Awake() {
     platform::Engine& engine = GetEngine();
@@ -39,25 +28,31 @@ void AutoInsertAd::RefreshAd() {
     if (tempTime > refreshInsertAdTime && bRefreshAutoInsert) {
         tempTime = 0.0f;
         ZorGlobal::StartAds().CallAds("ins2", nullptr, nullptr);
-        engine.log().Write("时间到刷新显示自动插屏-------" + Seconds(refreshInsertAdTime) + "秒");
+        engine.log().Write("时间到刷新显示自动插屏-------" + platform::ShortestText(refreshInsertAdTime) + "秒");
     }
     if (tempTime > showInsertAdTime && !bRefreshAutoInsert) {
         tempTime = 0.0f;
         bRefreshAutoInsert = true;
         ZorGlobal::StartAds().CallAds("ins2", nullptr, nullptr);
-        engine.log().Write("首次刷新显示自动插屏-------" + Seconds(showInsertAdTime) + "秒");
+        engine.log().Write("首次刷新显示自动插屏-------" + platform::ShortestText(showInsertAdTime) + "秒");
     }
+}
+
+void AutoInsertAd::SetGame(const platform::Component& owner, std::function<bool()> isPlaying,
+                           std::function<void()> pause) {
+    game_ = owner.Handle();
+    isPlaying_ = std::move(isPlaying);
+    pause_ = std::move(pause);
 }
 
 void AutoInsertAd::ShowAutoInsertAd() {
     platform::Log& log = GetEngine().log();
-    MainController* mc = MainController::instance;
-    if (mc == nullptr) {
+    if (!game_.Alive() || !isPlaying_ || !pause_) {
         log.Write("游戏外显示自动插屏");
-    } else if (!mc->IsPlaying()) {
+    } else if (!isPlaying_()) {
         log.Write("游戏暂停结束等显示自动插屏");
     } else {
-        mc->OnPauseClick1();
+        pause_();
         log.Write("游戏中显示自动插屏");
     }
 }

@@ -3,6 +3,10 @@
 // The automatic interstitial: when the SDK reports the ad of slot 31648 shown,
 // a running game pauses the way the Pause button pauses it (without asking
 // for an ad). One live component per process; a later copy destroys itself.
+// The game is whatever the play screen handed over last; it is forgotten with
+// the component that handed it.
+
+#include <functional>
 
 #include "platform/Service.h"
 
@@ -17,6 +21,11 @@ public:
     void RefreshAd();
     void ShowAutoInsertAd();
 
+    // The play screen's game: whether it is running, and its pause without an
+    // ad request. Both are dropped once `owner` is destroyed.
+    void SetGame(const platform::Component& owner, std::function<bool()> isPlaying, std::function<void()> pause);
+    bool HasGame() const { return game_.Alive(); }
+
     float showInsertAdTime = 30.0f;
     float refreshInsertAdTime = 15.0f;
     bool bPlayGame = false;
@@ -26,4 +35,7 @@ public:
 
 private:
     platform::ComponentHandle bridge_;  // the bridge whose "shown" hook calls us
+    platform::ComponentHandle game_;    // who handed the game over
+    std::function<bool()> isPlaying_;
+    std::function<void()> pause_;
 };

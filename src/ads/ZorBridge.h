@@ -23,6 +23,7 @@ class ZorBridge : public platform::ComponentT<ZorBridge> {
 public:
     using RewardCompleteCallBackDelegate = std::function<void(const std::string& param)>;
     using RewardFailCallBackDelegate = std::function<void(const std::string& param)>;
+    // "Avaliable": the established name of this event; kept on purpose, not a typo to fix.
     using IsRewardAdAvaliableDelegate = std::function<void(const std::string& param)>;
     using NativeBannerCloseCallBackDelegate = std::function<void(const std::string& param)>;
     using NativeInterstitialCloseCallBackDelegate = std::function<void(const std::string& param)>;
@@ -99,7 +100,7 @@ public:
     bool isRequestReward = false;
     ZorEvent<RewardCompleteCallBackDelegate> RewardCompleteCallBack;
     ZorEvent<RewardFailCallBackDelegate> RewardFailCallBack;
-    ZorEvent<IsRewardAdAvaliableDelegate> IsRewardAdAvaliable;
+    ZorEvent<IsRewardAdAvaliableDelegate> IsRewardAdAvaliable;  // spelling kept on purpose (above)
     ZorEvent<NativeBannerCloseCallBackDelegate> NativeBannerCloseCallBack;
     ZorEvent<NativeInterstitialCloseCallBackDelegate> NativeInterstitialCloseCallBack;
     ZorEvent<NativePatchCloseCallBackDelegate> NativePatchCloseCallBack;

@@ -26,6 +26,7 @@ public:
     static ZorResolve StartAds() { return {}; }
     static ZorType::Channel GetChannel();
     static void MoreGame();
+    // "Avaliable": the name the ad layer has always had; kept on purpose, not a typo to fix.
     static bool IsRewardAdAvaliable(const std::string& key);
     static void ShowToast(const std::string& msg);
 };

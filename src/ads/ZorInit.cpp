@@ -8,6 +8,7 @@
 
 void ZorInit::AdManageInit(platform::Engine& engine, std::optional<ZorType::Channel> channel) {
     if (ZorMoxaAdManager::instance != nullptr) return;
+    // "Mananger": the scheduler object's established name (the test ads address it); kept on purpose.
     auto node = std::make_unique<platform::Node>("ZorMoxaAdMananger");
     // Start-up runs when the object joins the persistent tree, on this channel.
     node->AddComponent<ZorMoxaAdManager>().launchChannel = channel;

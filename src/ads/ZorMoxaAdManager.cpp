@@ -9,6 +9,7 @@
 #include "ads/ZorTestAds.h"
 #include "ads/ZorTools.h"
 #include "platform/Engine.h"
+#include "platform/FloatText.h"
 #include "ui/SceneId.h"
 
 using ZorType::ShowAdType;
@@ -26,13 +27,6 @@ std::string SceneName(int index) {
             return "Play";
     }
     return std::to_string(index);
-}
-
-// The shortest decimal text that reads back as the same float.
-std::string Shortest(float value) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 }
 
 // The slot number of an SDK message; nullopt for text that is not a whole number.
@@ -262,7 +256,7 @@ void ZorMoxaAdManager::ReleasePause(const char* why) {
     pauseTimeLeft = 0.0f;
     GetEngine().time().timeScale = pausedTimeScale;
     if (std::string(why) != "closed") ShowLog(std::string("pause given up: ") + why);
-    ShowLog("game resum : timeScale = " + Shortest(pausedTimeScale));
+    ShowLog("game resum : timeScale = " + platform::ShortestText(pausedTimeScale));
 }
 
 void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& callBack) {
@@ -278,7 +272,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
         if (ad.isCD) {
             const auto left = CDTimePool.find(ad.key);
             if (left != CDTimePool.end() && left->second > 0.0f) {
-                ShowLog("存在间隔剩余间隔" + Shortest(left->second) + "秒");
+                ShowLog("存在间隔剩余间隔" + platform::ShortestText(left->second) + "秒");
                 return;
             }
             const bool existed = left != CDTimePool.end();
@@ -459,7 +453,7 @@ void ZorMoxaAdManager::ShowLog(const std::string& msg) const {
     if (isLog) GetEngine().log().Write("zor:::" + msg);
 }
 void ZorMoxaAdManager::ShowLog(int msg) const { ShowLog(std::to_string(msg)); }
-void ZorMoxaAdManager::ShowLog(float msg) const { ShowLog(Shortest(msg)); }
+void ZorMoxaAdManager::ShowLog(float msg) const { ShowLog(platform::ShortestText(msg)); }
 
 // ---- the per-frame step ----
 

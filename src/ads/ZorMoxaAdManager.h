@@ -59,6 +59,7 @@ public:
     void DelayTimeAd(float time, const ZorShowAD& showAdData, const Callback& callBack);
     void RequestAd(ZorShowAD* adShow, int param, const Callback& callBack);
     void ShowRewardVideo(int param, const Callback& callBack);
+    // "Avaliable": the name the ad layer has always had; kept on purpose, not a typo to fix.
     bool IsRewardAdAvaliable(const std::string& key) const;
 
     // The banner the game asked for; writing it switches the banner.

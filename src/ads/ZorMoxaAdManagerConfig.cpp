@@ -86,24 +86,7 @@ void ZorMoxaAdManager::CreateZorShowAD(const AdData& ad, int type) {
     show->isClose = !isShow;
     show->key = isShow ? ad.showKey : ad.closeKey;
     show->showAdType = ZorEditorTools::GetTyep(ad.adType, type);
-
-    show->isFirst = ad.isFirst;
-    show->isInterval = ad.isInterval;
-    show->interval = ad.interval;
-    show->stopInterval = ad.stopInterval;
-    show->param = ad.param;
-    show->isPause = ad.isPause;
-    show->isCD = ad.isCD;
-    show->CDTime = ad.CDTime;
-    show->stopCDTime = ad.stopCDTime;
-    show->isDealyTime = ad.isDealyTime;
-    show->delayTime = ad.delayTime;
-    show->isRefresh = ad.isRefresh;
-    show->refreshTime = ad.refreshTime;
-    show->isRemoveKey = ad.isRemoveKey;
-    show->removeKey = ad.removeKey;
-    show->isBannerRefreshForScene = ad.isBannerRefreshForScene;
-    show->sceneName = ad.sceneName;
+    static_cast<ZorAdRules&>(*show) = ad;
 
     // Closing a refreshing unit always stops its refresh.
     if (!isShow && ad.isRefresh) {

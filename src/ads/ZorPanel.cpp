@@ -71,7 +71,6 @@ void ZorPanel::Adapt() {
 
     // The panel lives under the persistent overlay, so it already survives scene loads.
     platform::Engine& engine = GetEngine();
-    if (panel == nullptr) return;
     panel->picture = config.panel;
     SetNativeSize(*panel);
 
@@ -91,19 +90,15 @@ void ZorPanel::Adapt() {
         if (size.x > 0 && size.x < target) p.layout.scale = {target / size.x, target / size.x};
     }
 
-    if (content != nullptr) {
-        content->color = config.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color{0, 0, 0, 1};
-        content->text = config.content;
-    }
-    if (close != nullptr) {
-        close->picture = config.close;
-        SetNativeSize(*close);
-    }
+    content->color = config.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color{0, 0, 0, 1};
+    content->text = config.content;
+    close->picture = config.close;
+    SetNativeSize(*close);
 }
 
 void ZorPanel::ClosePanel() { GetNode().SetActive(false); }
 
-platform::Node* ZorPanel::TextArea() const { return content != nullptr ? &content->GetNode() : nullptr; }
+platform::Node* ZorPanel::TextArea() const { return &content->GetNode(); }
 
 void ZorPrivacyPolicy::Remap(const platform::CloneMap& map) {
     ZorPanel::Remap(map);

@@ -6,29 +6,13 @@
 
 #include <string>
 
+#include "ads/ZorAdRules.h"
 #include "ads/ZorType.h"
 
-class ZorShowAD {
+class ZorShowAD : public ZorAdRules {
 public:
     ZorType::ShowAdType showAdType = ZorType::ShowAdType::showBanner;
     std::string key;
-    bool isFirst = true;
-    bool isInterval = false;
-    int interval = 0;
-    bool stopInterval = false;
-    int param = 0;
-    bool isPause = false;
-    bool isCD = false;
-    int CDTime = 0;
-    bool stopCDTime = false;
-    bool isDealyTime = false;
-    int delayTime = 0;
-    bool isRefresh = false;
-    int refreshTime = 0;
-    bool isRemoveKey = false;
-    std::string removeKey;
-    bool isBannerRefreshForScene = false;
-    std::string sceneName;
     bool isClose = false;
 
     bool operator==(const ZorShowAD&) const = default;

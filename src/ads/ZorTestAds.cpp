@@ -26,7 +26,6 @@ void ZorTestAds::OnMessage(const std::string& method, const std::string& /*arg*/
 }
 
 void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictureNode) {
-    if (display == nullptr) return;
     display->SetActive(false);
     if (pictureNode != nullptr && ads.size() >= 4) {
         if (auto* image = pictureNode->GetComponent<platform::Image>())
@@ -37,7 +36,6 @@ void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictur
 }
 
 void ZorTestAds::ShowNativeBanner() {
-    if (nativeBanner == nullptr) return;
     nativeBanner->SetActive(false);
     const platform::Vec2 screen = GetEngine().device().ScreenSize();
     if (screen.x > screen.y) {
@@ -53,7 +51,7 @@ void ZorTestAds::ShowNativePatch() { ShowWithPicture(nativePatch, nativePatch); 
 void ZorTestAds::ShowNativeInterstitial(int param) {
     nowNativeInterstitialParam = param;
     nowInterstitialIsNative = true;
-    ShowWithPicture(nativeInterstitial, nativeInterstitial != nullptr ? nativeInterstitial->Find("Panel") : nullptr);
+    ShowWithPicture(nativeInterstitial, nativeInterstitial->Find("Panel"));
 }
 
 void ZorTestAds::ShowInterstitial(int param) {
@@ -61,20 +59,14 @@ void ZorTestAds::ShowInterstitial(int param) {
     nowInterstitialIsNative = false;
 }
 
-void ZorTestAds::CloseNativeBanner() {
-    if (nativeBanner != nullptr) nativeBanner->SetActive(false);
-}
+void ZorTestAds::CloseNativeBanner() { nativeBanner->SetActive(false); }
 
-void ZorTestAds::CloseNativePatch() {
-    if (nativePatch != nullptr) nativePatch->SetActive(false);
-}
+void ZorTestAds::CloseNativePatch() { nativePatch->SetActive(false); }
 
-void ZorTestAds::CloseFullVideo() {
-    if (fullVideo != nullptr) fullVideo->SetActive(false);
-}
+void ZorTestAds::CloseFullVideo() { fullVideo->SetActive(false); }
 
 void ZorTestAds::CloseNativeInterstitial() {
-    if (nativeInterstitial == nullptr || !nativeInterstitial->ActiveSelf()) return;
+    if (!nativeInterstitial->ActiveSelf()) return;
     nativeInterstitial->SetActive(false);
     // What the SDK's close does: the game's close callback and the resume of game time run.
     GetEngine().SendMessage("ZorMoxaAdMananger",

@@ -20,11 +20,9 @@ void ZorTools::Awake() {
     }
     GetNode().SetName(OBJECT_NAME);
     matchWidthOrHeight = MatchFactor(engine.device().ScreenSize());
-    if (canvas != nullptr) {
-        const float scale = CanvasScale(matchWidthOrHeight);
-        canvas->layout.scale = {scale, scale};
-        canvas->layout.sizeDelta = {platform::Engine::kDesignWidth / scale, platform::Engine::kDesignHeight / scale};
-    }
+    const float scale = CanvasScale(matchWidthOrHeight);
+    canvas->layout.scale = {scale, scale};
+    canvas->layout.sizeDelta = {platform::Engine::kDesignWidth / scale, platform::Engine::kDesignHeight / scale};
     engine.DontDestroyOnLoad(GetNode());
 }
 
@@ -59,13 +57,9 @@ float ZorTools::CanvasScale(float matchWidthOrHeight) {
     return std::exp2(byWidth + (byHeight - byWidth) * t);
 }
 
-platform::Vec2 ZorTools::CanvasSize() const {
-    if (canvas == nullptr) return {platform::Engine::kDesignWidth, platform::Engine::kDesignHeight};
-    return canvas->layout.sizeDelta;
-}
+platform::Vec2 ZorTools::CanvasSize() const { return canvas->layout.sizeDelta; }
 
 void ZorTools::ShowToast(const std::string& msg, int fontSize) {
-    if (Toast == nullptr || canvas == nullptr) return;
     platform::Node& toast = GetEngine().Instantiate(*Toast, canvas);
     toast.SetActive(true);
     if (auto* text = toast.GetComponentInChildren<platform::Text>()) {
@@ -76,7 +70,7 @@ void ZorTools::ShowToast(const std::string& msg, int fontSize) {
 
 platform::Node* ZorTools::ShowPanel(platform::Node* templ, platform::Node*& made) {
     if (made == nullptr) {
-        if (templ == nullptr || canvas == nullptr) return nullptr;
+        if (templ == nullptr) return nullptr;
         made = &GetEngine().Instantiate(*templ, canvas);
         // Fills the overlay: both corner offsets 0.
         made->layout.anchorMin = {0, 0};

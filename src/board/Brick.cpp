@@ -13,11 +13,17 @@
 using platform::Vec2;
 
 // Every piece, the previews and the shadow included, is built from the same kit.
-void Brick::Awake() {
+void Brick::Awake() { RequireLayout(); }
+
+void Brick::RequireLayout() const {
     REQUIRE_FIELD(partTemplate, "Brick needs partTemplate");
     REQUIRE_FIELD(destroyEffectTemplate, "Brick needs destroyEffectTemplate");
     REQUIRE_FIELD(partRegion, "Brick needs partRegion");
     REQUIRE_FIELD(frameRegion, "Brick needs frameRegion");
+    // Cells are copied from the template, often into a piece that has not woken yet.
+    const auto* part = partTemplate->GetComponent<BrickPart>();
+    platform::CheckRequiredField(*this, part != nullptr, "Brick needs a BrickPart on partTemplate");
+    part->RequireLayout();
 }
 
 void Brick::Remap(const platform::CloneMap& map) {
@@ -47,32 +53,31 @@ BrickPart& Brick::AddPart(Vec2 offset, const platform::Picture& picture) {
     node.layout.scale = {1, 1};
     auto* part = node.GetComponent<BrickPart>();
     part->pos = offset;
-    if (part->image != nullptr) part->image->picture = picture;
+    part->image->picture = picture;
     PlacePart(*part);
     parts.push_back(part);
     return *part;
 }
 
 void Brick::SpawnBrick(int type, bool shadow) {
-    if (type < 0 || type >= NUM_TYPES || partTemplate == nullptr) return;
+    if (type < 0 || type >= NUM_TYPES) return;
     brickType = type;
     isShadow = shadow;
     const platform::Picture picture = Sprite(shadow ? board::kShadowCell : type);
     for (const Vec2 offset : BRICK_POS[static_cast<std::size_t>(type)]) {
         BrickPart& part = AddPart(offset, picture);
-        if (part.image != nullptr) part.image->color.a = shadow ? SHADOW_ALPHA : 1.0f;
-        if (part.frame != nullptr) part.frame->SetActive(!shadow);
+        part.image->color.a = shadow ? SHADOW_ALPHA : 1.0f;
+        part.frame->SetActive(!shadow);
     }
     UpdateCorner();
 }
 
 void Brick::SpawnStaticBrick(const std::vector<Vec2>& positions) {
-    if (partTemplate == nullptr) return;
     brickType = STATIC_TYPE;
     for (const Vec2 position : positions) {
         BrickPart& part = AddPart(position, Sprite(STATIC_TYPE));
-        if (part.image != nullptr) part.image->color = platform::Color::Grey();
-        if (part.frame != nullptr) part.frame->SetActive(false);
+        part.image->color = platform::Color::Grey();
+        part.frame->SetActive(false);
     }
     UpdateCorner();
 }

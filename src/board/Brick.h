@@ -93,6 +93,9 @@ public:
     bool flashed = false;
 
     void Awake() override;
+    // The checks of the layout fields; the play controller runs them on its pieces
+    // too, as it fills the previews before they may have woken.
+    void RequireLayout() const;
     void Start() override;
     void Update() override;
     // Start of life: speed from normalSpeed, move times at 0. Runs once, at Start at the

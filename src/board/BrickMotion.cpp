@@ -195,7 +195,6 @@ void Brick::OnStoppedFall() {
 void Brick::SetCellLook(int spriteIndex, float alpha) {
     const platform::Picture picture = Sprite(spriteIndex);
     for (BrickPart* p : parts) {
-        if (p->image == nullptr) continue;
         p->image->picture = picture;
         p->image->color.a = alpha;
     }

@@ -32,7 +32,7 @@ platform::Node& Brick::AddOutlinePiece(const platform::Node* templ, Vec2 at) {
 }
 
 void Brick::UpdateBorder() {
-    if (isShadow || brickType == STATIC_TYPE || frameRegion == nullptr) return;
+    if (isShadow || brickType == STATIC_TYPE) return;
     for (platform::Node* b : borders) GetEngine().Destroy(*b);
     borders.clear();
 
@@ -56,7 +56,7 @@ void Brick::UpdateBorder() {
 
 void Brick::ShowDestroyEffect(Vec2 screenPos) {
     platform::Node* container = GetNode().Parent();
-    if (destroyEffectTemplate == nullptr || container == nullptr) return;
+    if (container == nullptr) return;
     platform::Node& effect = GetEngine().Instantiate(*destroyEffectTemplate, container);
     effect.layout.scale = {1, 1};
     if (auto* image = effect.GetComponentInChildren<platform::Image>()) image->picture = Sprite(brickType);

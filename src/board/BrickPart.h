@@ -14,7 +14,9 @@ public:
     platform::Image* image = nullptr;  // the cell picture
     platform::Node* frame = nullptr;   // per-cell frame, hidden for shadow and pre-placed cells
 
-    void Awake() override {
+    void Awake() override { RequireLayout(); }
+    // Also run by the piece on its cell template: a cell is used as soon as it is copied.
+    void RequireLayout() const {
         REQUIRE_FIELD(image, "BrickPart needs image");
         REQUIRE_FIELD(frame, "BrickPart needs frame");
     }

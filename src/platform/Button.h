@@ -14,6 +14,7 @@ namespace platform {
 
 class Button : public ComponentT<Button> {
 public:
+    Button() { SetRole(DrawRole::Button); }
     Listeners<> onClick;
     Listeners<> onPress;
     Listeners<> onRelease;

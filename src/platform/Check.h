@@ -2,8 +2,8 @@
 
 // Checks of required wiring, evaluated once when a component wakes (in its
 // Awake): a field the screen cannot work without that the builder left unset
-// stops debug and test builds at once with the message on stderr; release
-// builds (NDEBUG) write the message to the log and play on.
+// stops the run at once with the message on stderr, in every build. Code after
+// the check uses the field without testing it again.
 //
 //     REQUIRE_FIELD(brickTemplate, "MainController needs brickTemplate");
 

@@ -31,6 +31,10 @@ private:
 
 class Component;
 
+// What a component means to the picture, so the display list and the hit test
+// read a node's parts without casts.
+enum class DrawRole : unsigned char { None, Image, Text, Group, ClipRegion, Button };
+
 // A non-owning reference to a component that knows when the component is gone
 // (destroyed by the engine or deleted): Get() is then null.
 class ComponentHandle {
@@ -53,7 +57,7 @@ public:
     Component() = default;
     // A copy belongs to no node until it is attached; engine bookkeeping is not copied
     // (whether the class has frame hooks is the class's, so the copy keeps it).
-    Component(const Component& other) : enabled(other.enabled), ticks_(other.ticks_) {}
+    Component(const Component& other) : enabled(other.enabled), role_(other.role_), ticks_(other.ticks_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() { Invalidate(); }
 
@@ -61,6 +65,7 @@ public:
     Engine& GetEngine() const;
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
+    DrawRole Role() const { return role_; }
 
     virtual void Awake() {}
     virtual void Start() {}
@@ -80,6 +85,9 @@ public:
 
     bool enabled = true;
 
+protected:
+    void SetRole(DrawRole role) { role_ = role; }
+
 private:
     friend class Node;
     friend class Engine;
@@ -92,6 +100,7 @@ private:
         if (self_) *self_ = nullptr;
     }
 
+    DrawRole role_ = DrawRole::None;
     mutable std::shared_ptr<Component*> self_;  // made on the first Handle()
     Node* node_ = nullptr;
     unsigned long long seq_ = 0;  // creation order, 0 while not registered

@@ -11,10 +11,68 @@
 #include <thread>
 #include <utility>
 
+#include <dlfcn.h>
+
+#include <cstring>
+
 #include <curl/curl.h>
 
 namespace platform {
 namespace {
+
+// libcurl is loaded on the first request, not at start: a game whose fetch is
+// switched off never maps it and its TLS libraries.
+struct CurlApi {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    std::string error;  // why it could not be loaded; empty when it was
+};
+
+template <class F>
+bool Bind(void* library, const char* name, F& f) {
+    void* symbol = dlsym(library, name);
+    if (symbol == nullptr) return false;
+    static_assert(sizeof f == sizeof symbol);
+    std::memcpy(&f, &symbol, sizeof f);
+    return true;
+}
+
+CurlApi LoadCurl() {
+    CurlApi api;
+    void* library = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl.so"})
+        if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+    if (library == nullptr) {
+        const char* why = dlerror();
+        api.error = std::string("libcurl is not available: ") + (why != nullptr ? why : "not found");
+        return api;
+    }
+    // Kept loaded for the rest of the run: transfers may still be finishing when a client goes.
+    const bool bound = Bind(library, "curl_global_init", api.globalInit) &&
+                       Bind(library, "curl_easy_init", api.easyInit) &&
+                       Bind(library, "curl_easy_setopt", api.easySetopt) &&
+                       Bind(library, "curl_easy_perform", api.easyPerform) &&
+                       Bind(library, "curl_easy_getinfo", api.easyGetinfo) &&
+                       Bind(library, "curl_easy_cleanup", api.easyCleanup) &&
+                       Bind(library, "curl_easy_strerror", api.easyStrerror);
+    if (!bound) {
+        api.error = "libcurl lacks a function the game uses";
+        return api;
+    }
+    if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) api.error = "libcurl failed to start";
+    return api;
+}
+
+// Loaded once, on the first call, and read-only afterwards.
+const CurlApi& Curl() {
+    static const CurlApi api = LoadCurl();
+    return api;
+}
 
 constexpr long kMaxRedirects = 3;
 constexpr const char* kAllowedProtocols = "http,https";
@@ -55,7 +113,9 @@ WebResponse Failure(int code, std::string error) {
 
 // One blocking GET; runs on a worker thread.
 WebResponse Fetch(const std::string& url, const WebLimits& limits, const std::atomic<bool>& stopping) {
-    CURL* curl = curl_easy_init();
+    const CurlApi& api = Curl();
+    if (!api.error.empty()) return Failure(CURLE_FAILED_INIT, api.error);
+    CURL* curl = api.easyInit();
     if (curl == nullptr) return Failure(CURLE_FAILED_INIT, "could not start a transfer");
 
     Transfer transfer;
@@ -65,7 +125,7 @@ WebResponse Fetch(const std::string& url, const WebLimits& limits, const std::at
 
     CURLcode code = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(curl, option, value);
+        if (code == CURLE_OK) code = api.easySetopt(curl, option, value);
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_ERRORBUFFER, errorText);
@@ -86,17 +146,17 @@ WebResponse Fetch(const std::string& url, const WebLimits& limits, const std::at
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_XFERINFOFUNCTION, &CheckStop);
     set(CURLOPT_XFERINFODATA, static_cast<void*>(&transfer));
-    if (code == CURLE_OK) code = curl_easy_perform(curl);
+    if (code == CURLE_OK) code = api.easyPerform(curl);
 
     WebResponse response;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
+    api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    api.easyCleanup(curl);
 
     response.errorCode = static_cast<int>(code);
     if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && transfer.tooLarge)) {
         response.error = kBodyTooLarge;
     } else if (code != CURLE_OK) {
-        response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        response.error = errorText[0] != '\0' ? errorText : api.easyStrerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {
@@ -110,10 +170,7 @@ WebResponse Fetch(const std::string& url, const WebLimits& limits, const std::at
 // Poll(). Callbacks never leave the main thread, not even to be destroyed.
 class CurlWebClient final : public WebClient {
 public:
-    explicit CurlWebClient(WebLimits limits) : limits_(limits) {
-        static std::once_flag initOnce;
-        std::call_once(initOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
+    explicit CurlWebClient(WebLimits limits) : limits_(limits) {}
 
     ~CurlWebClient() override {
         stopping_ = true;
@@ -124,6 +181,7 @@ public:
     CurlWebClient& operator=(const CurlWebClient&) = delete;
 
     void Get(const std::string& url, Callback done) override {
+        Curl();  // loaded here, on the main thread, before any worker needs it
         const std::uint64_t id = nextId_++;
         callbacks_.emplace(id, std::move(done));
         // The slot comes first so that a failed insert cannot drop a running thread.

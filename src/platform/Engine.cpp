@@ -56,6 +56,32 @@ void Engine::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = s
 
 void Engine::LoadScene(int index) { pendingScene_ = index; }
 
+void Engine::RequestSceneChange(const SceneChange& change) {
+    if (change.transition != SceneTransition::Cut) {
+        const auto it = transitions_.find(change.transition);
+        if (it != transitions_.end() && it->second.owner.Alive()) {
+            it->second.player->Play(change);
+            return;
+        }
+        // A button asking for a curtain on a screen without one still changes the scene.
+        log().Write("no screen fader: loading scene " + std::to_string(change.scene) + " directly");
+    }
+    LoadScene(change.scene);
+}
+
+void Engine::SetTransitionPlayer(SceneTransition kind, const Component& owner, SceneTransitionPlayer& player) {
+    transitions_[kind] = {owner.Handle(), &player};
+}
+
+void Engine::ClearTransitionPlayer(const SceneTransitionPlayer& player) {
+    for (auto it = transitions_.begin(); it != transitions_.end();) {
+        if (it->second.player == &player)
+            it = transitions_.erase(it);
+        else
+            ++it;
+    }
+}
+
 void Engine::DontDestroyOnLoad(Node& node) {
     if (node.Parent() != persistentRoot_.get()) node.SetParent(*persistentRoot_);
 }
@@ -133,6 +159,9 @@ void Engine::WakeSubtree(Node& node) {
                 continue;
             }
             c.awoken_ = true;
+            const auto at = std::upper_bound(waiting_.begin(), waiting_.end(), c.seq_,
+                                             [](unsigned long long seq, const Component* w) { return seq < w->seq_; });
+            waiting_.insert(at, &c);
             c.Awake();
         }
     }
@@ -150,6 +179,7 @@ void Engine::DestroySubtreeNow(Node& node) {
         Component& c = *cp;
         if (c.destroyed_) continue;
         c.destroyed_ = true;
+        if (c.awoken_ && !c.started_) std::erase(waiting_, &c);
         if (c.awoken_) c.OnDestroy();
         c.DischargeService();
         c.Invalidate();
@@ -237,15 +267,25 @@ void Engine::Step(double dt) {
     // Touches reach controls after new objects have started, as keys do.
     RouteFramePointer();
     RunFixedSteps();
+    // Keys go to their handlers just before the frame's Update pass, where they used to be read.
+    RouteFrameKeys();
     RunUpdates();
     RunDueTasks();
     DestroyMarked();
 }
 
 void Engine::StartPending() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+    // In creation order, like a walk of the live list: one woken by a Start
+    // later in that order starts in this pass, one earlier waits for the next frame.
+    unsigned long long after = 0;
+    while (true) {
+        const auto it = std::upper_bound(waiting_.begin(), waiting_.end(), after,
+                                         [](unsigned long long seq, const Component* w) { return seq < w->seq_; });
+        if (it == waiting_.end()) return;
+        Component* c = *it;
+        after = c->seq_;
+        if (!c->IsActiveAndEnabled()) continue;  // stays waiting until it is switched on
+        waiting_.erase(it);
         c->started_ = true;
         c->Start();
     }
@@ -377,12 +417,19 @@ Node* Engine::RayCast(Vec2 designPoint) {
     return nullptr;
 }
 
+void Engine::RouteFrameKeys() {
+    KeyEdges keys = KeyEdges::From(input_);
+    if (!keys.Empty()) inputStack_.OfferKeys(keys);
+}
+
 void Engine::RouteFramePointer() {
     for (const PointerEvent& ev : input_.PointerEvents()) {
         Node* hit = RayCast(ev.position);
         if (ev.down) {
             pressedNode_ = nullptr;
             pressedButton_ = nullptr;
+            // Something covering the place (a dialog, an offer) keeps the touch from what lies beneath.
+            if (inputStack_.OfferPointerDown(hit) == PointerVerdict::Swallow) continue;
             for (Node* n = hit; n != nullptr; n = n->Parent()) {
                 auto* b = n->GetComponent<Button>();
                 auto* t = n->GetComponent<Toggle>();

@@ -4,8 +4,8 @@
 //
 // One frame (Step): poll input edges and web answers; deliver messages posted
 // from other threads (PostMessage), in posting order; load a requested scene;
-// start new components; route touches to controls; run fixed steps (0.02 s of scaled time each); run
-// Update in creation order; run delayed tasks that fell due, in start order;
+// start new components; route touches to controls; run fixed steps (0.02 s of scaled time each);
+// offer the key edges to the input stack; run Update in creation order; run delayed tasks that fell due, in start order;
 // destroy marked nodes.
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/InputStack.h"
 #include "platform/JavaBridge.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -30,6 +31,7 @@
 #include "platform/ProtectedPrefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/SceneChange.h"
 #include "platform/Time.h"
 #include "platform/Web.h"
 
@@ -70,6 +72,8 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    // Who gets this frame's key and touch edges (InputStack.h).
+    InputStack& inputStack() { return inputStack_; }
     Random& random() { return random_; }
     Log& log() { return *s_.log; }
     Clock& clock() { return *s_.clock; }
@@ -103,6 +107,12 @@ public:
     const Node& SceneRoot() const { return *sceneRoot_; }
     Node& PersistentRoot() { return *persistentRoot_; }
     const Node& PersistentRoot() const { return *persistentRoot_; }
+    // A screen change that carries its transition: handed to the player of that
+    // transition when one is set and alive, else loaded directly (logged unless a Cut).
+    void RequestSceneChange(const SceneChange& change);
+    // `player` plays `kind` from now on, while `owner` lives.
+    void SetTransitionPlayer(SceneTransition kind, const Component& owner, SceneTransitionPlayer& player);
+    void ClearTransitionPlayer(const SceneTransitionPlayer& player);
     // Moves a node of the scene under the persistent root so it survives loads.
     void DontDestroyOnLoad(Node& node);
     // Called after every scene load with the new scene's index.
@@ -170,6 +180,7 @@ private:
     void ApplySceneLoad();
     void DestroySubtreeNow(Node& node);
     void RouteFramePointer();
+    void RouteFrameKeys();
     void DeliverPostedMessages();
     template <class F>
     void ForEachLive(F&& f);
@@ -177,6 +188,7 @@ private:
     Services s_;
     Time time_;
     Input input_;
+    InputStack inputStack_;
     Random random_;
     PictureCache pictures_;
     Painter* painter_ = nullptr;
@@ -190,11 +202,19 @@ private:
     int pendingScene_ = -1;
     bool building_ = false;
     bool quitRequested_ = false;
+    struct TransitionSlot {
+        ComponentHandle owner;
+        SceneTransitionPlayer* player = nullptr;
+    };
+    std::map<SceneTransition, TransitionSlot> transitions_;
     std::map<int, std::function<void(int)>> sceneLoaded_;
     int nextListener_ = 1;
 
     std::vector<Component*> live_;     // creation order; null where destroyed
     std::vector<Component*> ticking_;  // the live ones with frame hooks, likewise
+    // Woken and not yet started, in creation order: the frame starts these
+    // without walking every live component.
+    std::vector<Component*> waiting_;
     bool holes_ = false;               // a null in live_ or ticking_ since the last compaction
     unsigned long long nextSeq_ = 1;
     std::vector<Task> tasks_;       // start order

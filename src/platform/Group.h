@@ -8,8 +8,8 @@ namespace platform {
 
 class Group : public ComponentT<Group> {
 public:
-    Group() = default;
-    explicit Group(float a) : alpha(a) {}
+    Group() { SetRole(DrawRole::Group); }
+    explicit Group(float a) : alpha(a) { SetRole(DrawRole::Group); }
 
     float alpha = 1.0f;
     bool interactable = true;
@@ -17,6 +17,9 @@ public:
 };
 
 // Children of a node carrying this are clipped to the node's rectangle.
-class ClipRegion : public ComponentT<ClipRegion> {};
+class ClipRegion : public ComponentT<ClipRegion> {
+public:
+    ClipRegion() { SetRole(DrawRole::ClipRegion); }
+};
 
 }  // namespace platform

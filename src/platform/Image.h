@@ -11,8 +11,8 @@ namespace platform {
 
 class Image : public ComponentT<Image> {
 public:
-    Image() = default;
-    explicit Image(Color c, Picture p = {}) : picture(std::move(p)), color(c) {}
+    Image() { SetRole(DrawRole::Image); }
+    explicit Image(Color c, Picture p = {}) : picture(std::move(p)), color(c) { SetRole(DrawRole::Image); }
 
     Picture picture;
     Color color = Color::White();

@@ -116,24 +116,20 @@ Rect Node::ParentRect() const {
 }
 
 Vec2 Node::Size() const {
-    const Rect p = ParentRect();
-    return {p.w * (layout.anchorMax.x - layout.anchorMin.x) + layout.sizeDelta.x,
-            p.h * (layout.anchorMax.y - layout.anchorMin.y) + layout.sizeDelta.y};
+    const Rect r = LocalRectIn(ParentRect());
+    return {r.w, r.h};
 }
 
-Rect Node::LocalRect() const {
-    const Vec2 s = Size();
+Rect Node::LocalRectIn(const Rect& p) const {
+    const Vec2 s{p.w * (layout.anchorMax.x - layout.anchorMin.x) + layout.sizeDelta.x,
+                 p.h * (layout.anchorMax.y - layout.anchorMin.y) + layout.sizeDelta.y};
     return {-s.x * layout.pivot.x, -s.y * layout.pivot.y, s.x, s.y};
 }
 
-Transform2D Node::WorldTransform() const {
+Rect Node::LocalRect() const { return LocalRectIn(ParentRect()); }
+
+Transform2D Node::TransformIn(const Transform2D& parentXf, const Rect& p) const {
     // The pivot sits at the anchors' reference point plus anchoredPosition.
-    Transform2D parentXf;
-    Rect p = RootRect();
-    if (parent_ != nullptr) {
-        parentXf = parent_->WorldTransform();
-        p = parent_->LocalRect();
-    }
     const Vec2 a0{p.x + p.w * layout.anchorMin.x, p.y + p.h * layout.anchorMin.y};
     const Vec2 a1{p.x + p.w * layout.anchorMax.x, p.y + p.h * layout.anchorMax.y};
     const Vec2 pivotPos = a0 + (a1 - a0) * layout.pivot + layout.anchoredPosition;
@@ -143,12 +139,17 @@ Transform2D Node::WorldTransform() const {
     return out;
 }
 
-Rect Node::WorldRect() const {
-    const Transform2D xf = WorldTransform();
-    const Rect r = LocalRect();
+Transform2D Node::WorldTransform() const {
+    if (parent_ == nullptr) return TransformIn({}, RootRect());
+    return TransformIn(parent_->WorldTransform(), parent_->LocalRect());
+}
+
+Rect Node::ToWorld(const Transform2D& xf, const Rect& r) {
     const Vec2 a = xf.Apply({r.x, r.y});
     return {a.x, a.y, r.w * xf.scale.x, r.h * xf.scale.y};
 }
+
+Rect Node::WorldRect() const { return ToWorld(WorldTransform(), LocalRect()); }
 
 std::unique_ptr<Node> Node::Clone() const {
     CloneMap map;

@@ -103,6 +103,13 @@ public:
     Rect LocalRect() const;  // own rectangle in its local space (origin at the pivot)
     Transform2D WorldTransform() const;
     Rect WorldRect() const;  // design coordinates
+    // The same from the parent's transform and local rectangle, for walks that
+    // hand them down instead of climbing the ancestors for every node.
+    Rect LocalRectIn(const Rect& parentLocal) const;
+    Transform2D TransformIn(const Transform2D& parentXf, const Rect& parentLocal) const;
+    static Rect ToWorld(const Transform2D& xf, const Rect& local);
+    // The rectangle a root spans: the screen's view in a running engine.
+    Rect RootRect() const;
 
     // A deep copy of this subtree, detached, with components copied and remapped.
     std::unique_ptr<Node> Clone() const;
@@ -116,7 +123,6 @@ private:
     std::unique_ptr<Node> CloneInto(CloneMap& map) const;
     void RemapAll(const CloneMap& map);
     Rect ParentRect() const;
-    Rect RootRect() const;
 
     std::string name_;
     Node* parent_ = nullptr;

@@ -141,15 +141,15 @@ void Prefs::Load() {
                ", starting empty");
 }
 
-int Prefs::GetInt(const std::string& key, int def) const { return GetAs(values_, key, def); }
-float Prefs::GetFloat(const std::string& key, float def) const { return GetAs(values_, key, def); }
-bool Prefs::GetBool(const std::string& key, bool def) const { return GetAs(values_, key, def); }
-std::string Prefs::GetString(const std::string& key, const std::string& def) const { return GetAs(values_, key, def); }
+int Prefs::ReadInt(const std::string& key, int def) const { return GetAs(values_, key, def); }
+float Prefs::ReadFloat(const std::string& key, float def) const { return GetAs(values_, key, def); }
+bool Prefs::ReadBool(const std::string& key, bool def) const { return GetAs(values_, key, def); }
+std::string Prefs::ReadString(const std::string& key, const std::string& def) const { return GetAs(values_, key, def); }
 
-void Prefs::SetInt(const std::string& key, int v) { values_[key] = v; }
-void Prefs::SetFloat(const std::string& key, float v) { values_[key] = v; }
-void Prefs::SetBool(const std::string& key, bool v) { values_[key] = v; }
-void Prefs::SetString(const std::string& key, const std::string& v) { values_[key] = v; }
+void Prefs::WriteInt(const std::string& key, int v) { values_[key] = v; }
+void Prefs::WriteFloat(const std::string& key, float v) { values_[key] = v; }
+void Prefs::WriteBool(const std::string& key, bool v) { values_[key] = v; }
+void Prefs::WriteString(const std::string& key, const std::string& v) { values_[key] = v; }
 
 bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 void Prefs::DeleteKey(const std::string& key) { values_.erase(key); }

@@ -7,57 +7,26 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <type_traits>
 #include <utility>
-#include <variant>
-#include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/PrefStore.h"
 
 namespace platform {
 
 class Log;
 
-using PrefValue = std::variant<int, float, bool, std::string>;
-
-// Writes one value through either store (plain or protected); both offer the same setters.
-template <class Store>
-void WritePref(Store& store, const std::string& key, const PrefValue& value) {
-    std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, int>)
-                store.SetInt(key, x);
-            else if constexpr (std::is_same_v<T, float>)
-                store.SetFloat(key, x);
-            else if constexpr (std::is_same_v<T, bool>)
-                store.SetBool(key, x);
-            else
-                store.SetString(key, x);
-        },
-        value);
-}
-
-class Prefs {
+class Prefs final : public PrefStore {
 public:
     // Loads `file` if it exists. A corrupt or unreadable file is moved aside
     // (logged) and the store starts empty. An empty path keeps the store in memory.
     Prefs(std::filesystem::path file, Log& log);
 
-    int GetInt(const std::string& key, int def = 0) const;
-    float GetFloat(const std::string& key, float def = 0.0f) const;
-    bool GetBool(const std::string& key, bool def = false) const;
-    std::string GetString(const std::string& key, const std::string& def = {}) const;
-    void SetInt(const std::string& key, int v);
-    void SetFloat(const std::string& key, float v);
-    void SetBool(const std::string& key, bool v);
-    void SetString(const std::string& key, const std::string& v);
-    bool HasKey(const std::string& key) const;
-    void DeleteKey(const std::string& key);
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
     const std::map<std::string, PrefValue>& All() const { return values_; }
 
-    // Writes to the device; false (and a log line) when the write failed.
-    bool Save();
+    bool Save() override;
     const std::filesystem::path& File() const { return file_; }
     // Test seam: runs inside Save after the temporary file is written, before
     // it replaces the file; returning false stops the save there, like a crash.
@@ -68,6 +37,15 @@ private:
     Log& log_;
     std::map<std::string, PrefValue> values_;
     BeforeCommit beforeCommit_;
+
+    int ReadInt(const std::string& key, int def) const override;
+    float ReadFloat(const std::string& key, float def) const override;
+    bool ReadBool(const std::string& key, bool def) const override;
+    std::string ReadString(const std::string& key, const std::string& def) const override;
+    void WriteInt(const std::string& key, int v) override;
+    void WriteFloat(const std::string& key, float v) override;
+    void WriteBool(const std::string& key, bool v) override;
+    void WriteString(const std::string& key, const std::string& v) override;
 
     void Load();
 };

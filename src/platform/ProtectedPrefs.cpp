@@ -11,6 +11,7 @@
 #include <sodium.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/FloatText.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -31,12 +32,6 @@ constexpr char kBool = 'b';
 constexpr char kString = 's';
 constexpr std::string_view kTypes = "ifbs";
 
-std::string FloatText(float v) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
-    return std::string(buf, res.ptr);
-}
-
 std::string BoolText(bool v) { return v ? "true" : "false"; }
 
 template <typename T>
@@ -51,7 +46,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 std::string PlainText(const PrefValue& value) {
     struct Visitor {
         std::string operator()(int v) const { return std::to_string(v); }
-        std::string operator()(float v) const { return FloatText(v); }
+        std::string operator()(float v) const { return ShortestText(v); }
         std::string operator()(bool v) const { return BoolText(v); }
         std::string operator()(const std::string& v) const { return v; }
     };
@@ -127,21 +122,21 @@ std::optional<std::string> ProtectedPrefs::OpenTyped(const std::string& key, cha
     return plain->substr(2);
 }
 
-int ProtectedPrefs::GetInt(const std::string& key, int def) const {
+int ProtectedPrefs::ReadInt(const std::string& key, int def) const {
     if (!encrypt_) return store_.GetInt(key, def);
     const auto text = OpenTyped(key, kInt);
     const auto v = text ? ParseNumber<int>(*text) : std::nullopt;
     return v.value_or(def);
 }
 
-float ProtectedPrefs::GetFloat(const std::string& key, float def) const {
+float ProtectedPrefs::ReadFloat(const std::string& key, float def) const {
     if (!encrypt_) return store_.GetFloat(key, def);
     const auto text = OpenTyped(key, kFloat);
     const auto v = text ? ParseNumber<float>(*text) : std::nullopt;
     return v.value_or(def);
 }
 
-bool ProtectedPrefs::GetBool(const std::string& key, bool def) const {
+bool ProtectedPrefs::ReadBool(const std::string& key, bool def) const {
     if (!encrypt_) return store_.GetBool(key, def);
     const auto text = OpenTyped(key, kBool);
     if (text == BoolText(true)) return true;
@@ -149,12 +144,12 @@ bool ProtectedPrefs::GetBool(const std::string& key, bool def) const {
     return def;
 }
 
-std::string ProtectedPrefs::GetString(const std::string& key, const std::string& def) const {
+std::string ProtectedPrefs::ReadString(const std::string& key, const std::string& def) const {
     if (!encrypt_) return store_.GetString(key, def);
     return OpenTyped(key, kString).value_or(def);
 }
 
-void ProtectedPrefs::SetInt(const std::string& key, int v) {
+void ProtectedPrefs::WriteInt(const std::string& key, int v) {
     if (encrypt_) {
         store_.SetString(key, Seal(std::string{kInt, ':'} + std::to_string(v)));
     } else {
@@ -162,15 +157,15 @@ void ProtectedPrefs::SetInt(const std::string& key, int v) {
     }
 }
 
-void ProtectedPrefs::SetFloat(const std::string& key, float v) {
+void ProtectedPrefs::WriteFloat(const std::string& key, float v) {
     if (encrypt_) {
-        store_.SetString(key, Seal(std::string{kFloat, ':'} + FloatText(v)));
+        store_.SetString(key, Seal(std::string{kFloat, ':'} + ShortestText(v)));
     } else {
         store_.SetFloat(key, v);
     }
 }
 
-void ProtectedPrefs::SetBool(const std::string& key, bool v) {
+void ProtectedPrefs::WriteBool(const std::string& key, bool v) {
     if (encrypt_) {
         store_.SetString(key, Seal(std::string{kBool, ':'} + BoolText(v)));
     } else {
@@ -178,7 +173,7 @@ void ProtectedPrefs::SetBool(const std::string& key, bool v) {
     }
 }
 
-void ProtectedPrefs::SetString(const std::string& key, const std::string& v) {
+void ProtectedPrefs::WriteString(const std::string& key, const std::string& v) {
     store_.SetString(key, encrypt_ ? Seal(std::string{kString, ':'} + v) : v);
 }
 

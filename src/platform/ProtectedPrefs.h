@@ -16,7 +16,7 @@
 
 namespace platform {
 
-class ProtectedPrefs {
+class ProtectedPrefs final : public PrefStore {
 public:
     static constexpr std::size_t kKeyBytes = 32;
     using Key = std::array<unsigned char, kKeyBytes>;
@@ -26,17 +26,9 @@ public:
     void SetEncryption(bool on) { encrypt_ = on; }
     bool Encryption() const { return encrypt_; }
 
-    int GetInt(const std::string& key, int def = 0) const;
-    float GetFloat(const std::string& key, float def = 0.0f) const;
-    bool GetBool(const std::string& key, bool def = false) const;
-    std::string GetString(const std::string& key, const std::string& def = {}) const;
-    void SetInt(const std::string& key, int v);
-    void SetFloat(const std::string& key, float v);
-    void SetBool(const std::string& key, bool v);
-    void SetString(const std::string& key, const std::string& v);
-    bool HasKey(const std::string& key) const { return store_.HasKey(key); }
-    void DeleteKey(const std::string& key) { store_.DeleteKey(key); }
-    bool Save() { return store_.Save(); }
+    bool HasKey(const std::string& key) const override { return store_.HasKey(key); }
+    void DeleteKey(const std::string& key) override { store_.DeleteKey(key); }
+    bool Save() override { return store_.Save(); }
 
     // The plain text of the stored value for the automation driver ("5",
     // "1.5", "true", "hello"): deciphered when it is enciphered text, else the
@@ -59,6 +51,15 @@ public:
     static std::optional<Key> LoadOrCreateKey(const std::filesystem::path& keyFile, Log& log);
 
 private:
+    int ReadInt(const std::string& key, int def) const override;
+    float ReadFloat(const std::string& key, float def) const override;
+    bool ReadBool(const std::string& key, bool def) const override;
+    std::string ReadString(const std::string& key, const std::string& def) const override;
+    void WriteInt(const std::string& key, int v) override;
+    void WriteFloat(const std::string& key, float v) override;
+    void WriteBool(const std::string& key, bool v) override;
+    void WriteString(const std::string& key, const std::string& v) override;
+
     std::string Seal(const std::string& plain) const;
     std::optional<std::string> Open(const std::string& sealed) const;
     // The deciphered value text of `key` if it was sealed with type letter `type`.

@@ -32,6 +32,8 @@ using DisplayList = std::vector<DrawCmd>;
 
 // Scene tree first, then the persistent objects, each in child order.
 DisplayList BuildDisplayList(const Engine& engine);
+// The same into a list kept between frames, so a steady frame allocates nothing new.
+void BuildDisplayList(const Engine& engine, DisplayList& out);
 
 // Paints display lists; implemented by the SDL backend.
 class Painter {

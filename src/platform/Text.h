@@ -13,9 +13,11 @@ enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
 class Text : public ComponentT<Text> {
 public:
-    Text() = default;
+    Text() { SetRole(DrawRole::Text); }
     Text(std::string t, float size, Color c = Color::White(), TextAlign a = TextAlign::Center)
-        : text(std::move(t)), fontSize(size), color(c), align(a) {}
+        : text(std::move(t)), fontSize(size), color(c), align(a) {
+        SetRole(DrawRole::Text);
+    }
 
     std::string text;
     float fontSize = 28.0f;  // design units

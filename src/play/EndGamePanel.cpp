@@ -19,17 +19,16 @@
 
 namespace {
 
-void Show(platform::Node* node, bool shown) {
-    if (node != nullptr) node->SetActive(shown);
-}
-
+// For the optional labels.
 void SetLabel(platform::Text* label, const std::string& text) {
     if (label != nullptr) label->text = text;
 }
 
 }  // namespace
 
-void EndGamePanel::Awake() {
+void EndGamePanel::Awake() { RequireLayout(); }
+
+void EndGamePanel::RequireLayout() const {
     REQUIRE_FIELD(diffImg, "EndGamePanel needs diffImg");
     REQUIRE_FIELD(scoreTxt, "EndGamePanel needs scoreTxt");
     REQUIRE_FIELD(lineTxt, "EndGamePanel needs lineTxt");
@@ -79,21 +78,21 @@ int EndGamePanel::StarsFor(int continueCount) {
 
 void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, bool isClassic, bool complete,
                               int continueCount) {
-    if (status != nullptr) status->picture = complete ? completeSprite : gameoverSprite;
+    status->picture = complete ? completeSprite : gameoverSprite;
     SetLabel(statusTxt, complete ? "过关" : "游戏结束");
-    SetLabel(lineTxt, std::to_string(lineVal));
+    lineTxt->text = std::to_string(lineVal);
     ShowDifficulty(diffVal);
-    Show(highScoreObj, isClassic);
-    Show(starObjs, !isClassic);
-    if (infor != nullptr) infor->layout.anchoredPosition = isClassic ? platform::Vec2{0, 70} : platform::Vec2{0, 40};
-    SetLabel(scoreTxt, std::to_string(scoreVal));
-    Show(replayBtn, !complete);
-    Show(nextBtn, complete);
-    Show(replaySmallBtn, complete);
-    Show(leaderboardBtn, isClassic);
-    Show(fbBtn, !complete && !isClassic);
-    SetLabel(timeTypeTxt, isClassic ? "时间" : "剩余时间");
-    SetLabel(timerTxt, play::MinutesSeconds(time));
+    highScoreObj->SetActive(isClassic);
+    starObjs->SetActive(!isClassic);
+    infor->layout.anchoredPosition = isClassic ? platform::Vec2{0, 70} : platform::Vec2{0, 40};
+    scoreTxt->text = std::to_string(scoreVal);
+    replayBtn->SetActive(!complete);
+    nextBtn->SetActive(complete);
+    replaySmallBtn->SetActive(complete);
+    leaderboardBtn->SetActive(isClassic);
+    fbBtn->SetActive(!complete && !isClassic);
+    timeTypeTxt->text = isClassic ? "时间" : "剩余时间";
+    timerTxt->text = play::MinutesSeconds(time);
 
     if (isClassic) {
         // A record is written only when it is beaten; the panel shows it either way.
@@ -102,13 +101,13 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
             best = scoreVal;
             Quenby::Utils::SetHighScore(scoreVal);
         }
-        SetLabel(highScoreTxt, std::to_string(best));
+        highScoreTxt->text = std::to_string(best);
         int most = Quenby::Utils::GetHighLine();
         if (most < lineVal) {
             most = lineVal;
             Quenby::Utils::SetHighLine(lineVal);
         }
-        SetLabel(highLineTxt, std::to_string(most));
+        highLineTxt->text = std::to_string(most);
         return;
     }
     if (!complete) {
@@ -146,9 +145,10 @@ void EndGamePanel::ShowDifficulty(int diffVal) {
     const GameSprites* sprites = GameSprites::instance;
     const int count = sprites != nullptr ? static_cast<int>(sprites->difficultySprites.size()) : 0;
     const bool beyond = diffVal < 1 || diffVal > count;
-    if (diffImg != nullptr && count > 0)
+    if (count > 0)
         diffImg->picture = sprites->difficultySprites[static_cast<std::size_t>(std::clamp(diffVal - 1, 0, count - 1))];
-    Show(diffNumber, beyond);
+    if (diffNumber == nullptr) return;
+    diffNumber->SetActive(beyond);
     if (beyond) platform::SetText(diffNumber, std::to_string(diffVal));
 }
 
@@ -186,14 +186,14 @@ nlohmann::json EndGamePanel::Inspect() const {
     for (const platform::Animator* star : stars)
         starStates.push_back(star != nullptr ? json(star->CurrentStateName()) : json(nullptr));
     int badge = -1;
-    if (diffImg != nullptr && GameSprites::instance != nullptr) {
+    if (GameSprites::instance != nullptr) {
         const auto& pics = GameSprites::instance->difficultySprites;
         const auto it = std::find(pics.begin(), pics.end(), diffImg->picture);
         if (it != pics.end()) badge = static_cast<int>(it - pics.begin());
     }
     return {
         {"shown", GetNode().ActiveInHierarchy()},
-        {"status", status != nullptr && status->picture == completeSprite ? "complete" : "gameover"},
+        {"status", status->picture == completeSprite ? "complete" : "gameover"},
         {"texts",
          {{"statusTxt", text(statusTxt)},
           {"scoreTxt", text(scoreTxt)},
@@ -207,9 +207,7 @@ nlohmann::json EndGamePanel::Inspect() const {
           {"diffNumber", diffNumber != nullptr ? text(diffNumber->GetComponent<platform::Text>()) : json(nullptr)}}},
         {"visible", std::move(visible)},
         {"difficultyPicture", badge},
-        {"inforPos", infor != nullptr
-                         ? json::array({infor->layout.anchoredPosition.x, infor->layout.anchoredPosition.y})
-                         : json(nullptr)},
+        {"inforPos", json::array({infor->layout.anchoredPosition.x, infor->layout.anchoredPosition.y})},
         {"starsEarned", earned_},
         {"stars", std::move(starStates)},
     };

@@ -53,6 +53,9 @@ public:
     platform::Text* nextWorldTxt = nullptr;
 
     void Awake() override;
+    // The checks of the layout fields; the play controller runs them too, as it
+    // reads the panel before the panel is first shown.
+    void RequireLayout() const;
     void Remap(const platform::CloneMap& map) override;
 
     void UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, bool isClassic, bool complete, int continueCount);

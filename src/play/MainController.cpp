@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/AutoInsertAd.h"
 #include "ads/ZorGlobal.h"
 #include "platform/Check.h"
 #include "platform/Engine.h"
@@ -22,14 +23,6 @@
 
 namespace {
 
-void Show(platform::Node* node, bool shown) {
-    if (node != nullptr) node->SetActive(shown);
-}
-
-void SetLabel(platform::Text* label, const std::string& text) {
-    if (label != nullptr) label->text = text;
-}
-
 int IntMember(const nlohmann::json& level, const char* name) {
     const auto it = level.find(name);
     if (it == level.end() || !it->is_number_integer()) return 0;
@@ -47,7 +40,15 @@ MainController::MainController() {
 void MainController::Awake() {
     RequireLayout();
     BaseController::Awake();
-    inspector_ = GetEngine().AddInspector("game", [this] { return Inspect(); });
+    platform::Engine& engine = GetEngine();
+    inspector_ = engine.AddInspector("game", [this] { return Inspect(); });
+    engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
+    continuePanelInput_.panel = continuePanel;
+    engine.inputStack().Push(*this, continuePanelInput_, platform::InputLayer::Offer);
+    // An interstitial shown during play pauses this game (and none once it is gone).
+    if (AutoInsertAd* autoInsert = AutoInsertAd::instance) {
+        autoInsert->SetGame(*this, [this] { return IsPlaying(); }, [this] { OnPauseClick1(); });
+    }
 }
 
 // The play scene's builder wires all of these; the game cannot run without any of them.
@@ -72,11 +73,16 @@ void MainController::RequireLayout() const {
     REQUIRE_FIELD(continuePanel, "MainController needs continuePanel");
     REQUIRE_FIELD(pauseBtn, "MainController needs pauseBtn");
     REQUIRE_FIELD(menuBtn, "MainController needs menuBtn");
+    for (const Brick* brick : {brickTemplate, nextBrick, next2Brick, shadowBrick, holdBrick}) brick->RequireLayout();
+    endGamePanel->RequireLayout();
 }
 
 void MainController::OnDestroy() {
-    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
+    platform::Engine& engine = GetEngine();
+    if (inspector_ != 0) engine.RemoveInspector(inspector_);
     inspector_ = 0;
+    engine.inputStack().Remove(*this);
+    engine.inputStack().Remove(continuePanelInput_);
 }
 
 void MainController::RequestAd(const std::string& key) { ZorGlobal::StartAds().CallAds(key, nullptr, nullptr); }
@@ -88,13 +94,13 @@ void MainController::Start() {
     gameMode = Quenby::Utils::GetGameMode();
     if (gameMode != GameMode::CHALLENGE_MODE) gameMode = GameMode::CLASSIC_MODE;
     const bool classic = gameMode == GameMode::CLASSIC_MODE;
-    Show(goalRegion, classic);
-    Show(timerRegion, !classic);
+    goalRegion->SetActive(classic);
+    timerRegion->SetActive(!classic);
 
     if (classic) {
         currDiff = Quenby::Utils::GetDifficulty();
         levelGoal = 2 * currDiff + 8;
-        SetLabel(levelText, std::to_string(currDiff));
+        levelText->text = std::to_string(currDiff);
     } else if (!SetUpChallenge()) {
         return;
     }
@@ -104,7 +110,7 @@ void MainController::Start() {
     clearedLine = 0;
     goal = 0;
     SpawnABrick(RandomType(), true);
-    if (next2Brick != nullptr) next2Brick->brickType = RandomType();
+    next2Brick->brickType = RandomType();
     RandomNextBrick();
     gameState = GAMESTATE::PLAYING;
 }
@@ -130,34 +136,46 @@ bool MainController::SetUpChallenge() {
         CUtils::LoadScene(SceneId::SelectLevel, false);
         return false;
     }
-    SetLabel(levelText, std::to_string(currWorld) + "-" + std::to_string(currLevel));
+    levelText->text = std::to_string(currWorld) + "-" + std::to_string(currLevel);
     return true;
 }
 
-void MainController::Update() {
-    if (currentBrick == nullptr) return;
-    const platform::Input& in = GetEngine().input();
+const std::vector<platform::Key>& MainController::PieceKeys() {
     using platform::Key;
-    const auto down = [&in](Key a, Key b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
-    const auto up = [&in](Key a, Key b) { return in.GetKeyUp(a) || in.GetKeyUp(b); };
+    static const std::vector<Key> keys = {Key::Left, Key::A, Key::Right, Key::D, Key::Down, Key::S,
+                                          Key::Up,   Key::W, Key::Space, Key::F};
+    return keys;
+}
 
-    if (down(Key::Left, Key::A)) currentBrick->StartMoveLeft();
-    if (down(Key::Right, Key::D)) currentBrick->StartMoveRight();
-    if (down(Key::Down, Key::S)) currentBrick->StartMoveFast();
-    if (down(Key::Up, Key::W)) currentBrick->Rotate();
-    if (up(Key::Left, Key::A)) currentBrick->StopMoveLeft();
-    if (up(Key::Right, Key::D)) currentBrick->StopMoveRight();
-    if (up(Key::Down, Key::S)) currentBrick->StopMoveFast();
-    if (in.GetKeyDown(Key::Space)) currentBrick->MoveFlash();
-    if (in.GetKeyDown(Key::F)) OnHoldClick();
-    // Escape belongs to the continue offer while it is up, and to the dialog on
-    // top while there is one: nothing beneath them pauses or resumes.
-    if (in.GetKeyDown(Key::Escape) && !IsContinueOffered() && !DialogController::BlocksInput()) {
+void MainController::OnKeys(platform::KeyEdges& keys) {
+    if (currentBrick == nullptr) return;
+    using platform::Key;
+    if (keys.TakeDown(Key::Left, Key::A)) currentBrick->StartMoveLeft();
+    if (keys.TakeDown(Key::Right, Key::D)) currentBrick->StartMoveRight();
+    if (keys.TakeDown(Key::Down, Key::S)) currentBrick->StartMoveFast();
+    if (keys.TakeDown(Key::Up, Key::W)) currentBrick->Rotate();
+    if (keys.TakeUp(Key::Left, Key::A)) currentBrick->StopMoveLeft();
+    if (keys.TakeUp(Key::Right, Key::D)) currentBrick->StopMoveRight();
+    if (keys.TakeUp(Key::Down, Key::S)) currentBrick->StopMoveFast();
+    if (keys.TakeDown(Key::Space)) currentBrick->MoveFlash();
+    if (keys.TakeDown(Key::F)) OnHoldClick();
+    // A dialog or the continue offer above takes the back key before it gets here.
+    if (keys.TakeDown(Key::Escape)) {
         if (gameState == GAMESTATE::PAUSED)
             OnResumeClick();
         else if (gameState == GAMESTATE::PLAYING)
             OnPauseClick();
     }
+}
+
+void MainController::ContinuePanelInput::OnKeys(platform::KeyEdges& keys) {
+    // No pause under the offer: it is answered by its buttons only.
+    if (panel != nullptr && panel->ActiveSelf()) keys.TakeDown(platform::Key::Escape);
+}
+
+platform::PointerVerdict MainController::ContinuePanelInput::OnPointerDown(const platform::Node* hit) {
+    if (panel == nullptr || !panel->ActiveSelf()) return platform::PointerVerdict::Pass;
+    return platform::CoverBeneath(*panel, hit);
 }
 
 void MainController::FixedUpdate() {
@@ -250,12 +268,12 @@ void MainController::UpdatePanels() {
     const bool playing = gameState == GAMESTATE::PLAYING;
     const bool paused = gameState == GAMESTATE::PAUSED;
     const bool ended = gameState == GAMESTATE::ENDGAME;
-    Show(pauseBtn, playing);
-    Show(menuBtn, paused || ended);
-    Show(endGamePanel != nullptr ? &endGamePanel->GetNode() : nullptr, ended);
-    Show(playBotPanel, playing);
-    Show(pauseBotPanel, paused);
-    Show(endGameBotPanel, ended);
+    pauseBtn->SetActive(playing);
+    menuBtn->SetActive(paused || ended);
+    endGamePanel->GetNode().SetActive(ended);
+    playBotPanel->SetActive(playing);
+    pauseBotPanel->SetActive(paused);
+    endGameBotPanel->SetActive(ended);
     SyncPauseDialog(paused);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/Brick.h"
+#include "platform/InputStack.h"
 #include "platform/Service.h"
 #include "ui/BaseController.h"
 
@@ -20,7 +21,8 @@ class Node;
 class Text;
 }  // namespace platform
 
-class MainController : public platform::Service<MainController, platform::ServicePolicy::NewestWins, BaseController> {
+class MainController : public platform::Service<MainController, platform::ServicePolicy::NewestWins, BaseController>,
+                       public platform::InputHandler {
 public:
     enum class GAMESTATE : std::int32_t { PLAYING = 0, PAUSED = 1, ENDGAME = 2 };
 
@@ -87,9 +89,15 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
+
+    // The keyboard, as the screen at the bottom of the input stack: the piece
+    // keys, hold, and the back key pausing and resuming.
+    void OnKeys(platform::KeyEdges& keys) override;
+    // The piece keys and hold: they act in every state, so they reach the board
+    // beneath any dialog (the pause dialog among them).
+    static const std::vector<platform::Key>& PieceKeys();
 
     // Touch controls.
     void OnLeftPressDown();
@@ -175,7 +183,17 @@ private:
     void OnDialogsOpened();
     void OnPauseDialogClosed();
 
+    // The classic continue panel while it is up: an offer over the screen, it
+    // covers the touches beneath it and the back key does nothing.
+    class ContinuePanelInput : public platform::InputHandler {
+    public:
+        void OnKeys(platform::KeyEdges& keys) override;
+        platform::PointerVerdict OnPointerDown(const platform::Node* hit) override;
+        platform::Node* panel = nullptr;  // set when the controller wakes
+    };
+
     int inspector_ = 0;
+    ContinuePanelInput continuePanelInput_;
     // The continue dialog on screen, until it is destroyed.
     platform::ComponentHandle continueDialog_;
     // Top row of the last spawned piece when it left the board, for the top-out test.

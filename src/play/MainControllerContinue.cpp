@@ -30,6 +30,4 @@ void MainController::OfferContinue(int cost) {
     continueDialog_ = dialog->Handle();
 }
 
-bool MainController::IsContinueOffered() const {
-    return (continuePanel != nullptr && continuePanel->ActiveSelf()) || continueDialog_.Alive();
-}
+bool MainController::IsContinueOffered() const { return continuePanel->ActiveSelf() || continueDialog_.Alive(); }

@@ -26,22 +26,22 @@ constexpr float kWarningSeconds = 5.0f;
 
 void MainController::AddScoreClassic(int newScore) {
     totalScore += newScore;
-    if (scoreText != nullptr) scoreText->text = std::to_string(totalScore);
+    scoreText->text = std::to_string(totalScore);
     goal += newScore;
     if (goal >= levelGoal) {
         currDiff += 1;
-        if (levelText != nullptr) levelText->text = std::to_string(currDiff);
+        levelText->text = std::to_string(currDiff);
         goal -= levelGoal;
         levelGoal = 2 * currDiff + 8;
     }
-    if (progressBar != nullptr && levelGoal > 0)
+    if (levelGoal > 0)
         progressBar->layout.sizeDelta = {static_cast<float>(goal) / static_cast<float>(levelGoal) * kBarWidth,
                                          kBarHeight};
 }
 
 void MainController::AddScoreChallenge(int newScore) {
     totalScore += newScore;
-    if (scoreText != nullptr) scoreText->text = std::to_string(totalScore);
+    scoreText->text = std::to_string(totalScore);
 }
 
 void MainController::UpdateTime() {
@@ -51,12 +51,12 @@ void MainController::UpdateTime() {
         PlaySfx(Sound::Others::WarningTime);
     }
     if (remainTime > 0) {
-        if (timerTxt != nullptr) timerTxt->text = play::MinutesSeconds(remainTime);
+        timerTxt->text = play::MinutesSeconds(remainTime);
         return;
     }
     remainTime = 0;
     if (!timeUp) {
-        if (timerTxt != nullptr) timerTxt->text = "0:00";
+        timerTxt->text = "0:00";
         timeUp = true;
         OnTimeUp();
     }
@@ -92,12 +92,12 @@ void MainController::AcceptContinue(int cost) {
 }
 
 void MainController::ContinueClick() {
-    if (continuePanel != nullptr) continuePanel->SetActive(false);
+    continuePanel->SetActive(false);
     ClearRows1(rows1);
 }
 
 void MainController::GiveUpClick() {
-    if (continuePanel != nullptr) continuePanel->SetActive(false);
+    continuePanel->SetActive(false);
     ShowEndGame(true, false);
 }
 
@@ -112,6 +112,5 @@ void MainController::ShowEndGame(bool isClassic, bool complete) {
     UpdatePanels();
     const float shown = isClassic ? passTime : remainTime;
     const int time = static_cast<int>(std::trunc(shown));
-    if (endGamePanel != nullptr)
-        endGamePanel->UpdateInfo(currDiff, totalScore, clearedLine, time, isClassic, complete, continueCount);
+    endGamePanel->UpdateInfo(currDiff, totalScore, clearedLine, time, isClassic, complete, continueCount);
 }

@@ -24,8 +24,6 @@ json Piece(const Brick* b) {
     return {{"type", b->brickType}, {"pos", Position(b->brickPos)}, {"cells", Cells(*b)}};
 }
 
-std::string LabelText(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
-
 const char* StateName(MainController::GAMESTATE s) {
     switch (s) {
         case MainController::GAMESTATE::PLAYING:
@@ -49,7 +47,7 @@ nlohmann::json MainController::Inspect() const {
         piece["falling"] = b->falling;
         board.push_back(std::move(piece));
     }
-    const bool holdEmpty = holdBrick == nullptr || holdBrick->parts.empty();
+    const bool holdEmpty = holdBrick->parts.empty();
     return {
         {"state", StateName(gameState)},
         {"mode", gameMode},
@@ -71,11 +69,11 @@ nlohmann::json MainController::Inspect() const {
         {"continueOffered", IsContinueOffered()},
         {"active", Piece(currentBrick)},
         {"shadow", Piece(shadowBrick)},
-        {"next", nextBrick != nullptr ? json(nextBrick->brickType) : json(nullptr)},
-        {"next2", next2Brick != nullptr ? json(next2Brick->brickType) : json(nullptr)},
+        {"next", nextBrick->brickType},
+        {"next2", next2Brick->brickType},
         {"hold", holdEmpty ? json(nullptr) : json(holdBrick->brickType)},
         {"bricks", std::move(board)},
-        {"labels", {{"score", LabelText(scoreText)}, {"level", LabelText(levelText)}, {"timer", LabelText(timerTxt)}}},
-        {"endPanel", endGamePanel != nullptr ? endGamePanel->Inspect() : json(nullptr)},
+        {"labels", {{"score", scoreText->text}, {"level", levelText->text}, {"timer", timerTxt->text}}},
+        {"endPanel", endGamePanel->Inspect()},
     };
 }

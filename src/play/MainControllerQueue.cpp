@@ -23,7 +23,6 @@ int Whole(float v) { return static_cast<int>(std::trunc(v)); }
 int MainController::RandomType() { return GetEngine().random().Range(0, Brick::NUM_TYPES); }
 
 void MainController::SpawnABrick(int type, bool allowHold) {
-    if (brickTemplate == nullptr || brickRegion == nullptr) return;
     platform::Node& node = GetEngine().Instantiate(brickTemplate->GetNode(), brickRegion);
     node.layout.scale = {1, 1};
     Brick* brick = node.GetComponent<Brick>();
@@ -37,12 +36,10 @@ void MainController::SpawnABrick(int type, bool allowHold) {
     currentBrick = brick;
     holdable = allowHold;
     bricks.push_back(brick);
-    if (shadowBrick != nullptr) {
-        // Normally already empty; a leftover shape would break the cell-for-cell copy.
-        if (!shadowBrick->parts.empty()) shadowBrick->DestroyAllPart();
-        shadowBrick->SpawnBrick(type, true);
-        UpdateShadow();
-    }
+    // Normally already empty; a leftover shape would break the cell-for-cell copy.
+    if (!shadowBrick->parts.empty()) shadowBrick->DestroyAllPart();
+    shadowBrick->SpawnBrick(type, true);
+    UpdateShadow();
 }
 
 void MainController::PlacePreview(Brick& preview) {
@@ -52,7 +49,6 @@ void MainController::PlacePreview(Brick& preview) {
 }
 
 void MainController::RandomNextBrick() {
-    if (nextBrick == nullptr || next2Brick == nullptr) return;
     nextBrick->DestroyAllPart();
     nextBrick->SpawnBrick(next2Brick->brickType, false);
     PlacePreview(*nextBrick);
@@ -64,14 +60,12 @@ void MainController::RandomNextBrick() {
 void MainController::SpawnNextBrick(float time) {
     // Runs even if the game has ended meanwhile; such a piece never moves.
     Timer::Schedule(*this, time, [this] {
-        if (nextBrick == nullptr) return;
         SpawnABrick(nextBrick->brickType, true);
         RandomNextBrick();
     });
 }
 
 void MainController::SpawnStaticBrick(const std::vector<std::string>& rows) {
-    if (brickTemplate == nullptr || brickRegion == nullptr) return;
     const std::vector<Vec2> positions = Quenby::Utils::GetPositions(rows);
     // A block without cells or wider than the board cannot stand on it.
     const bool fits = std::all_of(positions.begin(), positions.end(),
@@ -93,9 +87,8 @@ void MainController::SpawnStaticBrick(const std::vector<std::string>& rows) {
 }
 
 void MainController::OnHoldClick() {
-    const bool empty = holdBrick == nullptr || holdBrick->parts.empty();
+    const bool empty = holdBrick->parts.empty();
     const bool allowed = gameState == GAMESTATE::PLAYING && holdable && currentBrick != nullptr &&
-                         holdBrick != nullptr && nextBrick != nullptr &&
                          (empty || holdBrick->brickType != currentBrick->brickType);
     if (!allowed) {
         PlaySfx(Sound::Others::CantHold);
@@ -103,8 +96,8 @@ void MainController::OnHoldClick() {
     }
     PlaySfx(Sound::Others::Hold);
     holdable = false;
-    if (touchHereTxt != nullptr) touchHereTxt->SetActive(false);
-    if (shadowBrick != nullptr) shadowBrick->DestroyAllPart();
+    touchHereTxt->SetActive(false);
+    shadowBrick->DestroyAllPart();
     const int newType = empty ? nextBrick->brickType : holdBrick->brickType;
     holdBrick->DestroyAllPart();
     holdBrick->SpawnBrick(currentBrick->brickType, false);
@@ -139,7 +132,7 @@ bool MainController::CanRotate(const Brick& brick) const {
 }
 
 void MainController::UpdateShadow() {
-    if (currentBrick == nullptr || shadowBrick == nullptr) return;
+    if (currentBrick == nullptr) return;
     const Brick& active = *currentBrick;
     Brick& shadow = *shadowBrick;
     const std::size_t n = std::min(active.parts.size(), shadow.parts.size());

@@ -29,7 +29,7 @@ void MainController::OnBrickStopped() {
     checking = true;
     if (currentBrick != nullptr) topRow = std::max(topRow, Whole(currentBrick->TopRow()));
     PlaySfx(Sound::Others::BrickStop);
-    if (shadowBrick != nullptr) shadowBrick->DestroyAllPart();
+    shadowBrick->DestroyAllPart();
     CheckAndClear();
 }
 
@@ -46,7 +46,7 @@ bool MainController::CheckAndClear() {
     if (LastSpawnedTop() >= TOP_OUT_ROW) {
         if (gameMode == GameMode::CLASSIC_MODE) {
             GetEngine().log().Write("END");
-            if (continuePanel != nullptr) continuePanel->SetActive(true);
+            continuePanel->SetActive(true);
         } else {
             ShowEndGame(false, false);
         }

@@ -23,6 +23,7 @@
 #include "play/GameSprites.h"
 #include "play/MainController.h"
 #include "ui/Animations.h"
+#include "ui/DialogController.h"
 #include "ui/Dialogs.h"
 #include "ui/PersistentObjects.h"
 #include "ui/UICamera.h"
@@ -325,5 +326,7 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
 
     root.AddChild(std::move(screen));
     // Last, so dialogs draw over the whole screen.
-    AddContinueDialog(ui::AddDialogs(root));
+    DialogController& dialogs = ui::AddDialogs(root);
+    dialogs.keysThrough = MainController::PieceKeys();
+    AddContinueDialog(dialogs);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 
+// "Ballance": the class's established name; kept on purpose, not a typo to fix.
 class CurrencyBallance : public platform::ComponentT<CurrencyBallance> {
 public:
     CurrencyBallance() = default;

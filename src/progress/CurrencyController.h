@@ -19,5 +19,6 @@ public:
     // After every successful credit or debit.
     static inline progress::Event<> onBalanceChanged;
     // After every credit, with the amount credited (raised after onBalanceChanged).
+    // "Ballance": the event's established name; kept on purpose, not a typo to fix.
     static inline progress::Event<int> onBallanceIncreased;
 };

@@ -14,12 +14,12 @@ void PauseSettings::Awake() {
 }
 
 void PauseSettings::Start() {
-    if (music != nullptr) music->SetIsOn(Settings::MusicEnabled(), false);
-    if (sound != nullptr) sound->SetIsOn(Settings::SoundEnabled(), false);
+    music->SetIsOn(Settings::MusicEnabled(), false);
+    sound->SetIsOn(Settings::SoundEnabled(), false);
     if (bound_) return;
     bound_ = true;
     for (platform::Toggle* toggle : {music, sound})
-        if (toggle != nullptr) toggle->onValueChanged.Add(*this, [](PauseSettings& p, bool) { p.OnToggleChanged(); });
+        toggle->onValueChanged.Add(*this, [](PauseSettings& p, bool) { p.OnToggleChanged(); });
 }
 
 void PauseSettings::Remap(const platform::CloneMap& map) {
@@ -30,19 +30,15 @@ void PauseSettings::Remap(const platform::CloneMap& map) {
 void PauseSettings::OnToggleChanged() { PlayButtonSound(); }
 
 void PauseSettings::SaveSetting() {
-    if (music != nullptr) {
-        if (Music::instance != nullptr) {
-            Music::instance->SetEnabled(music->isOn, true);
-        } else {
-            Settings::SetMusicEnabled(music->isOn);
-        }
+    if (Music::instance != nullptr) {
+        Music::instance->SetEnabled(music->isOn, true);
+    } else {
+        Settings::SetMusicEnabled(music->isOn);
     }
-    if (sound != nullptr) {
-        if (Sound::instance != nullptr) {
-            Sound::instance->SetEnabled(sound->isOn);
-        } else {
-            Settings::SetSoundEnabled(sound->isOn);
-        }
+    if (Sound::instance != nullptr) {
+        Sound::instance->SetEnabled(sound->isOn);
+    } else {
+        Settings::SetSoundEnabled(sound->isOn);
     }
 }
 

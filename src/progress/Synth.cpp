@@ -370,30 +370,76 @@ private:
     std::vector<double> table_;
 };
 
-// Adds a note to a looping track; anything past the end wraps to the start.
-void AddLoopNote(Signal& out, const Wavetable& wave, double start, double length, double freq,
-                 double gain, double attack, double release, double decay) {
-    const std::size_t first = Samples(start);
-    const std::size_t count = Samples(length);
-    const double step = freq / kRate;
-    const double fall = decay > 0.0 ? std::exp(-1.0 / (decay * kRate)) : 1.0;
-    double level = gain;
-    double phase = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        out[(first + i) % out.size()] += level * Fade(t, attack, length, release) * wave.At(phase);
-        level *= fall;
-        phase += step;
-        if (phase >= 1.0) phase -= 1.0;
+// A note of the looping track, rendered a block at a time. Anything past the
+// track's end wraps to its start; that tail keeps its own place in the note's
+// glide so it resumes exactly where the note was, as if rendered in one go.
+class LoopNote {
+public:
+    LoopNote(const Wavetable& wave, double start, double length, double freq, double gain, double attack,
+             double release, double decay, std::size_t trackLength)
+        : wave_(&wave), first_(Samples(start)), count_(Samples(length)), step_(freq / kRate),
+          fall_(decay > 0.0 ? std::exp(-1.0 / (decay * kRate)) : 1.0), attack_(attack), release_(release),
+          length_(length) {
+        head_ = {0, gain, 0.0};
+        headEnd_ = std::min(count_, trackLength > first_ ? trackLength - first_ : 0);
+        tail_ = head_;
+        if (headEnd_ == count_) tail_.i = count_;  // nothing wraps
+        while (tail_.i < headEnd_) Advance(tail_);
     }
-}
 
-Signal BuildMusic() {
-    Signal s(Samples(kSongLength), 0.0);
-    const Wavetable padWave({{1.0, 1.0}, {2.0, 0.5}, {3.0, 0.25}, {4.0, 0.12}, {5.0, 0.06}});
-    const Wavetable bassWave({{1.0, 1.0}, {2.0, 0.3}});
-    const Wavetable pluckWave({{1.0, 1.0}, {2.0, 0.2}, {3.0, 0.05}});
+    // Adds what falls on samples [from, from + block.size()) of the track.
+    void AddTo(std::vector<double>& block, std::size_t from) {
+        const std::size_t to = from + block.size();
+        // The wrapped tail lands at the track's start.
+        Render(tail_, count_, 0, headEnd_, from, to, block);
+        Render(head_, headEnd_, first_, 0, from, to, block);
+    }
 
+private:
+    struct State {
+        std::size_t i;
+        double level;
+        double phase;
+    };
+
+    void Advance(State& s) const {
+        s.level *= fall_;
+        s.phase += step_;
+        if (s.phase >= 1.0) s.phase -= 1.0;
+        ++s.i;
+    }
+
+    // Renders the note's samples from s.i up to `end` whose place in the track,
+    // i + add - sub, falls in [from, to).
+    void Render(State& s, std::size_t end, std::size_t add, std::size_t sub, std::size_t from, std::size_t to,
+                std::vector<double>& block) const {
+        while (s.i < end) {
+            const std::size_t at = s.i + add - sub;
+            if (at >= to) return;
+            if (at >= from) {
+                const double t = static_cast<double>(s.i) / kRate;
+                block[at - from] += s.level * Fade(t, attack_, length_, release_) * wave_->At(s.phase);
+            }
+            Advance(s);
+        }
+    }
+
+    const Wavetable* wave_;
+    std::size_t first_;
+    std::size_t count_;
+    double step_;
+    double fall_;
+    double attack_;
+    double release_;
+    double length_;
+    std::size_t headEnd_ = 0;  // the note's samples before the track's end
+    State head_{};
+    State tail_{};
+};
+
+std::vector<LoopNote> MusicNotes(const Wavetable& padWave, const Wavetable& bassWave, const Wavetable& pluckWave) {
+    const std::size_t track = Samples(kSongLength);
+    std::vector<LoopNote> notes;
     const double chordLength = kBarsPerChord * kBar;
     for (std::size_t c = 0; c < kChords.size(); ++c) {
         const Chord& chord = kChords[c];
@@ -408,10 +454,10 @@ Signal BuildMusic() {
         for (int note : chord.pad) {
             const double f = MidiHz(note);
             // Two voices a few cents apart give the pad its slow shimmer.
-            AddLoopNote(s, padWave, start, length, f * 1.0017, 0.11, attack, release, 0.0);
-            AddLoopNote(s, padWave, start, length, f / 1.0017, 0.11, attack, release, 0.0);
+            notes.emplace_back(padWave, start, length, f * 1.0017, 0.11, attack, release, 0.0, track);
+            notes.emplace_back(padWave, start, length, f / 1.0017, 0.11, attack, release, 0.0, track);
         }
-        AddLoopNote(s, bassWave, start, length, MidiHz(chord.bass), 0.3, attack * 0.5, release, 0.0);
+        notes.emplace_back(bassWave, start, length, MidiHz(chord.bass), 0.3, attack * 0.5, release, 0.0, track);
 
         for (int bar = 0; bar < kBarsPerChord; ++bar) {
             const Pattern& pattern = bar == 0 ? kPatternA : kPatternB;
@@ -422,20 +468,38 @@ Signal BuildMusic() {
                 // The arpeggio keeps time across the loop point; its last
                 // notes are cut short to end with the track.
                 const double ring = std::min(1.2, kSongLength - t);
-                AddLoopNote(s, pluckWave, t, ring, MidiHz(chord.arp[static_cast<std::size_t>(pattern[step])]),
-                            0.22 * accent, 0.005, std::min(0.3, ring * 0.8), 0.35);
+                notes.emplace_back(pluckWave, t, ring, MidiHz(chord.arp[static_cast<std::size_t>(pattern[step])]),
+                                   0.22 * accent, 0.005, std::min(0.3, ring * 0.8), 0.35, track);
             }
         }
     }
-    return s;
+    return notes;
 }
 
-platform::Clip FinishMusic(Signal s) {
-    const double gain = FromDb(kMusicPeakDb) / Peak(s);
+// The track's peak before scaling, measured from the notes above (MusicPeaksAtItsLevel
+// holds the clip to its level, so a change of the notes shows there). Knowing it
+// ahead lets each block go straight into the 16-bit clip.
+constexpr double kMusicRawPeak = 0.94878950325202971;
+constexpr std::size_t kMusicBlock = 8192;
+
+platform::Clip BuildMusic() {
+    const Wavetable padWave({{1.0, 1.0}, {2.0, 0.5}, {3.0, 0.25}, {4.0, 0.12}, {5.0, 0.06}});
+    const Wavetable bassWave({{1.0, 1.0}, {2.0, 0.3}});
+    const Wavetable pluckWave({{1.0, 1.0}, {2.0, 0.2}, {3.0, 0.05}});
+    std::vector<LoopNote> notes = MusicNotes(padWave, bassWave, pluckWave);
+    const std::size_t track = Samples(kSongLength);
+    const double gain = FromDb(kMusicPeakDb) / kMusicRawPeak;
     auto clip = std::make_shared<platform::SoundClip>();
     clip->name = "MainMusic";
-    clip->samples.reserve(s.size());
-    for (double v : s) clip->samples.push_back(static_cast<short>(std::lround(v * gain * 32767.0)));
+    clip->samples.reserve(track);
+    std::vector<double> block;
+    for (std::size_t from = 0; from < track; from += kMusicBlock) {
+        block.assign(std::min(kMusicBlock, track - from), 0.0);
+        for (LoopNote& note : notes) note.AddTo(block, from);
+        for (double v : block)
+            clip->samples.push_back(
+                static_cast<short>(std::clamp(std::lround(v * gain * 32767.0), -32767L, 32767L)));
+    }
     return clip;
 }
 
@@ -466,7 +530,7 @@ platform::Clip MakeButtonClip() {
 }
 
 platform::Clip MakeMusicClip() {
-    static const platform::Clip clip = FinishMusic(BuildMusic());
+    static const platform::Clip clip = BuildMusic();
     return clip;
 }
 

@@ -26,7 +26,7 @@ void GameMode::Awake() {
     inspector_ = GetEngine().AddInspector("home", [this]() -> nlohmann::json {
         return {{"mode", selectedIndex},
                 {"diff", diff},
-                {"difficultyAlpha", difficulty != nullptr ? difficulty->alpha : 1.0f},
+                {"difficultyAlpha", difficulty->alpha},
                 {"difficultyName", difficultyName != nullptr ? difficultyName->text : std::string()}};
     });
 }
@@ -44,14 +44,12 @@ void GameMode::Start() {
 
 void GameMode::UpdateModes(int index) {
     selectedIndex = index;
-    if (classicSelected != nullptr) classicSelected->SetActive(index == CLASSIC_MODE);
-    if (challengeSelected != nullptr) challengeSelected->SetActive(index == CHALLENGE_MODE);
-    if (difficulty != nullptr) {
-        const bool classic = index == CLASSIC_MODE;
-        difficulty->alpha = classic ? 1.0f : 0.5f;
-        // Dimmed arrows take no touches either.
-        difficulty->interactable = classic;
-    }
+    classicSelected->SetActive(index == CLASSIC_MODE);
+    challengeSelected->SetActive(index == CHALLENGE_MODE);
+    const bool classic = index == CLASSIC_MODE;
+    difficulty->alpha = classic ? 1.0f : 0.5f;
+    // Dimmed arrows take no touches either.
+    difficulty->interactable = classic;
     Quenby::Utils::SetGameMode(index);
 }
 
@@ -81,7 +79,7 @@ void GameMode::StepDifficulty(int delta) {
 void GameMode::UpdateDifficultySprite() {
     if (diff < 1 || diff > NumDifficulties()) return;
     const auto i = static_cast<std::size_t>(diff - 1);
-    if (difficultyImage != nullptr) difficultyImage->picture = difficulties[i];
+    difficultyImage->picture = difficulties[i];
     if (difficultyName != nullptr && i < difficultyNames.size()) difficultyName->text = difficultyNames[i];
 }
 

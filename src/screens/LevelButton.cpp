@@ -14,9 +14,13 @@
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
 
-void LevelButton::Awake() {
+void LevelButton::RequireLayout() const {
     REQUIRE_FIELD(levelTxt, "LevelButton needs levelTxt");
     REQUIRE_FIELD(image, "LevelButton needs image");
+}
+
+void LevelButton::Awake() {
+    RequireLayout();
     // A copy of a bound button is bound already: the listener follows its owner.
     if (bound_) return;
     if (auto* button = GetNode().GetComponent<platform::Button>()) {
@@ -38,11 +42,9 @@ void LevelButton::UpdateLevelState() {
     unlockLvl = LevelController::GetUnlockLevel(currWorld);
     locked_ = LevelController::GetUnlockWorld() < currWorld || unlockLvl < level;
 
-    if (levelTxt != nullptr) {
-        levelTxt->text = std::to_string(level);
-        levelTxt->GetNode().SetActive(!locked_);
-    }
-    if (image != nullptr) image->picture = locked_ ? lockSprite : level == unlockLvl ? currentSprite : passSprite;
+    levelTxt->text = std::to_string(level);
+    levelTxt->GetNode().SetActive(!locked_);
+    image->picture = locked_ ? lockSprite : level == unlockLvl ? currentSprite : passSprite;
     if (starSlots != nullptr) starSlots->SetActive(!locked_);
 
     const int n = LevelController::GetNumStar(currWorld, level);
@@ -60,7 +62,6 @@ void LevelButton::OnClick() {
 }
 
 const char* LevelButton::FaceName() const {
-    if (image == nullptr) return "none";
     if (image->picture == lockSprite) return "lock";
     if (image->picture == currentSprite) return "current";
     if (image->picture == passSprite) return "pass";

@@ -31,6 +31,8 @@ public:
     platform::Node* starSlots = nullptr;
 
     void Awake() override;
+    // Also run by the level selection on its template: buttons are filled as soon as they are copied.
+    void RequireLayout() const;
     void Remap(const platform::CloneMap& map) override;
 
     void UpdateLevelState();

@@ -31,6 +31,10 @@ void SelectLevelController::Awake() {
     REQUIRE_FIELD(lockedContent, "SelectLevelController needs lockedContent");
     REQUIRE_FIELD(levelContent, "SelectLevelController needs levelContent");
     REQUIRE_FIELD(levelButtonTemplate, "SelectLevelController needs levelButtonTemplate");
+    const auto* button = levelButtonTemplate->GetComponent<LevelButton>();
+    platform::CheckRequiredField(*this, button != nullptr,
+                                 "SelectLevelController needs a LevelButton on levelButtonTemplate");
+    button->RequireLayout();
     BaseController::Awake();
     platform::Node& holder = GetNode().CreateChild("discardedLevels");
     holder.SetActive(false);
@@ -52,7 +56,6 @@ void SelectLevelController::Start() {
 }
 
 void SelectLevelController::ClearLevelContent() {
-    if (levelContent == nullptr) return;
     // The engine destroys at the end of the frame; moving the old buttons out
     // at once leaves the grid empty for the new page in this same frame.
     platform::Engine& engine = GetEngine();
@@ -66,22 +69,19 @@ void SelectLevelController::ClearLevelContent() {
 void SelectLevelController::UpdateInfor() {
     ClearLevelContent();
     const int n = Quenby::Utils::GetNumLevels(currWorld);
-    if (levelContent != nullptr && levelButtonTemplate != nullptr) {
-        for (int i = 0; i < n; ++i) {
-            platform::Node& button = GetEngine().Instantiate(*levelButtonTemplate, levelContent);
-            button.layout.scale = {1, 1};
-            // Named by level so the driver and tests can press one.
-            button.SetName("level" + std::to_string(i + 1));
-            button.SetActive(true);
-        }
+    for (int i = 0; i < n; ++i) {
+        platform::Node& button = GetEngine().Instantiate(*levelButtonTemplate, levelContent);
+        button.layout.scale = {1, 1};
+        // Named by level so the driver and tests can press one.
+        button.SetName("level" + std::to_string(i + 1));
+        button.SetActive(true);
     }
-    if (lockedContent != nullptr) lockedContent->SetActive(LevelController::GetUnlockWorld() < currWorld);
+    lockedContent->SetActive(LevelController::GetUnlockWorld() < currWorld);
     const auto w = static_cast<std::size_t>(currWorld - 1);
-    if (collectTxt != nullptr) collectTxt->text = "收集 " + std::to_string(Const::UNLOCK_STARS[w]);
+    collectTxt->text = "收集 " + std::to_string(Const::UNLOCK_STARS[w]);
     LevelController::SetCurrentWorld(currWorld);
-    if (worldName != nullptr) worldName->text = std::string(Const::WORLD_NAMES[w]);
+    worldName->text = std::string(Const::WORLD_NAMES[w]);
     if (worldNumberTxt != nullptr) worldNumberTxt->text = "第 " + std::to_string(currWorld) + " 世界";
-    if (levelContent == nullptr) return;
     std::vector<LevelButton*> buttons;
     for (const auto& child : levelContent->Children())
         if (auto* b = child->GetComponent<LevelButton>()) buttons.push_back(b);
@@ -89,7 +89,6 @@ void SelectLevelController::UpdateInfor() {
 }
 
 void SelectLevelController::UpdateTotalStar() {
-    if (totalStarTxt == nullptr) return;
     totalStarTxt->text =
         std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" + std::to_string(3 * Quenby::Utils::GetTotalLevels());
 }
@@ -123,25 +122,22 @@ void SelectLevelController::OnShopClick() {
 }
 
 nlohmann::json SelectLevelController::Inspect() const {
-    const auto text = [](const platform::Text* t) { return t != nullptr ? t->text : std::string(); };
     nlohmann::json buttons = nlohmann::json::array();
-    if (levelContent != nullptr) {
-        for (const auto& child : levelContent->Children()) {
-            const LevelButton* b = child->GetComponent<LevelButton>();
-            if (b == nullptr) continue;
-            int stars = 0;
-            for (const platform::Node* star : b->stars) stars += star != nullptr && star->ActiveSelf() ? 1 : 0;
-            buttons.push_back({{"level", b->level},
-                               {"locked", b->IsLocked()},
-                               {"face", b->FaceName()},
-                               {"number", b->levelTxt != nullptr && b->levelTxt->GetNode().ActiveSelf()},
-                               {"stars", stars}});
-        }
+    for (const auto& child : levelContent->Children()) {
+        const LevelButton* b = child->GetComponent<LevelButton>();
+        if (b == nullptr) continue;
+        int stars = 0;
+        for (const platform::Node* star : b->stars) stars += star != nullptr && star->ActiveSelf() ? 1 : 0;
+        buttons.push_back({{"level", b->level},
+                           {"locked", b->IsLocked()},
+                           {"face", b->FaceName()},
+                           {"number", b->levelTxt->GetNode().ActiveSelf()},
+                           {"stars", stars}});
     }
     return {{"currWorld", currWorld},
-            {"worldName", text(worldName)},
-            {"collect", text(collectTxt)},
-            {"totalStars", text(totalStarTxt)},
-            {"lockShown", lockedContent != nullptr && lockedContent->ActiveSelf()},
+            {"worldName", worldName->text},
+            {"collect", collectTxt->text},
+            {"totalStars", totalStarTxt->text},
+            {"lockShown", lockedContent->ActiveSelf()},
             {"buttons", buttons}};
 }

@@ -6,7 +6,8 @@
 
 class CUtils {
 public:
-    // Loads the scene with that build index (through the fader when asked and present).
+    // Asks for the scene with that build index, with the fading curtain when
+    // asked (the fader plays it; without one the scene loads directly).
     static void LoadScene(int sceneIndex, bool useScreenFader);
     static void LoadScene(SceneId scene, bool useScreenFader) { LoadScene(static_cast<int>(scene), useScreenFader); }
     static void ReloadScene(bool useScreenFader);

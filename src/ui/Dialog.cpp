@@ -1,7 +1,6 @@
 #include "ui/Dialog.h"
 
 #include "platform/Animator.h"
-#include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
 #include "ui/DialogController.h"
@@ -47,20 +46,9 @@ void Dialog::Remap(const platform::CloneMap& map) {
     onDialogCompleteClosed.Remap(map);
 }
 
-void Dialog::Update() {
-    if (!enableEscapeToClose || !GetEngine().input().GetKeyDown(platform::Key::Escape)) return;
-    // One press closes one dialog: only the one on top, and not one that came
-    // back on top this very frame because the one above it closed.
-    if (shownFrame_ == GetEngine().time().frameCount) return;
-    const DialogController* manager = DialogController::instance;
-    if (manager != nullptr && manager->current != this) return;
-    OnEscape();
-}
-
 void Dialog::Show() {
     GetNode().SetActive(true);
     if (closed_) return;
-    shownFrame_ = GetEngine().time().frameCount;
     // A busy animator (or none) skips the show animation, but the dialog still
     // counts as showing so that it can be closed again.
     if (anim != nullptr && IsIdle()) anim->SetTrigger("show");

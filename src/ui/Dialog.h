@@ -25,7 +25,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
@@ -37,6 +36,10 @@ public:
     bool IsShowing() const { return isShowing; }
     // Closed: the dialog has been handed to the engine for destruction.
     bool IsClosed() const { return closed_; }
+    // The back key, handed over by the manager while this dialog is on top.
+    void OnBackKey() {
+        if (enableEscapeToClose) OnEscape();
+    }
 
     // Taken from the dialog's own object when not set.
     platform::Animator* anim = nullptr;
@@ -56,7 +59,7 @@ public:
 protected:
     // Subclasses hook their own end-of-dialog handling here (call the base).
     virtual void OnDialogCompleteClosed();
-    // The back key on this dialog while it is the current one.
+    // What the back key does to this dialog (when it may close it).
     virtual void OnEscape() { Close(); }
 
 private:
@@ -64,7 +67,6 @@ private:
 
     bool completeHooked_ = false;  // own OnDialogCompleteClosed subscribed (from the start step on)
     bool closed_ = false;
-    long long shownFrame_ = -1;  // the frame it last came on top
 };
 
 // Gives a dialog subclass its Clone().

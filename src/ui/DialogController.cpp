@@ -13,11 +13,26 @@
 
 void DialogController::Awake() {
     inspector_ = GetEngine().AddInspector("dialogs", [this] { return Inspect(); });
+    GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Dialog);
 }
 
 void DialogController::OnDestroy() {
     if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
     inspector_ = 0;
+    GetEngine().inputStack().Remove(*this);
+}
+
+void DialogController::OnKeys(platform::KeyEdges& keys) {
+    if (current == nullptr) return;
+    // One press, one dialog: the edge is spent on the top one, so a dialog that
+    // comes back on top as this one closes does not close on the same press.
+    if (keys.TakeDown(platform::Key::Escape)) current->OnBackKey();
+    keys.TakeAllBut(keysThrough);
+}
+
+platform::PointerVerdict DialogController::OnPointerDown(const platform::Node* hit) {
+    if (current == nullptr) return platform::PointerVerdict::Pass;
+    return platform::CoverBeneath(GetNode(), hit);
 }
 
 void DialogController::Remap(const platform::CloneMap& map) {
@@ -168,7 +183,6 @@ bool DialogController::IsDialogShowing(DialogType type) const {
 void DialogController::OnOneDialogOpened(Dialog& /*dialog*/) {}
 
 void DialogController::OnOneDialogClosed(Dialog& dialog) {
-    lastClosedFrame_ = GetEngine().time().frameCount;
     if (&dialog != current) {
         // A dialog below the top closed (or was destroyed): it must not come back.
         Forget(dialog);
@@ -185,12 +199,6 @@ void DialogController::OnOneDialogClosed(Dialog& dialog) {
 
 void DialogController::Forget(Dialog& dialog) {
     dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), &dialog), dialogs.end());
-}
-
-bool DialogController::BlocksInput() {
-    const DialogController* self = instance;
-    if (self == nullptr) return false;
-    return self->current != nullptr || self->lastClosedFrame_ == self->GetEngine().time().frameCount;
 }
 
 nlohmann::json DialogController::Inspect() const {

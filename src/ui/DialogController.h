@@ -4,8 +4,9 @@
 // each request, decides what happens to the dialog already on screen (the
 // DialogShow options), keeps the dialogs waiting underneath in a stack and
 // raises an event when a dialog is shown and another when the last one closes.
-// While a dialog is current, the stack owns the input: nothing beneath it takes
-// touches (the overlay), and the back key belongs to the dialog.
+// While a dialog is current, the dialogs are the top of the input stack: the
+// back key goes to the dialog on top, and no touch or key reaches what lies
+// beneath (but the keys the screen lets through).
 
 #include <array>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/Input.h"
+#include "platform/InputStack.h"
 #include "platform/Listeners.h"
 #include "platform/OwnedCallback.h"
 #include "platform/Service.h"
@@ -23,7 +26,8 @@ class Node;
 }  // namespace platform
 class Dialog;
 
-class DialogController : public platform::Service<DialogController, platform::ServicePolicy::NewestWins> {
+class DialogController : public platform::Service<DialogController, platform::ServicePolicy::NewestWins>,
+                         public platform::InputHandler {
 public:
     void Awake() override;
     void OnDestroy() override;
@@ -52,9 +56,10 @@ public:
     // register theirs here). The template is switched off, so copies start hidden.
     void SetTemplate(DialogType type, Dialog* dialog);
 
-    // For the play controller's keys and the scene-key buttons: a dialog owns
-    // the input now, or one closed this frame (its key press is spent).
-    static bool BlocksInput();
+    // While a dialog is current: the back key to the dialog on top, every other
+    // key but `keysThrough` taken; touches beneath the dialog layer swallowed.
+    void OnKeys(platform::KeyEdges& keys) override;
+    platform::PointerVerdict OnPointerDown(const platform::Node* hit) override;
 
     nlohmann::json Inspect() const;
 
@@ -63,6 +68,9 @@ public:
     platform::Listeners<> onDialogsOpened;
     platform::Listeners<> onDialogsClosed;
     std::vector<Dialog*> dialogs;  // bottom to top; `current` on top
+    // Keys that reach the screen beneath any dialog (the play screen's piece
+    // keys, which act while the game is paused as well).
+    std::vector<platform::Key> keysThrough;
 
 private:
     void Push(Dialog& dialog);
@@ -70,5 +78,4 @@ private:
     void Forget(Dialog& dialog);
 
     int inspector_ = 0;
-    long long lastClosedFrame_ = -1;
 };

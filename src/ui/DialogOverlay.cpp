@@ -29,7 +29,6 @@ void DialogOverlay::OnDestroy() {
 void DialogOverlay::Remap(const platform::CloneMap& map) { overlay = map.Map(overlay); }
 
 void DialogOverlay::OnDialogsOpened() {
-    if (overlay == nullptr) return;
     overlay->SetActive(true);
     const DialogController* manager = DialogController::instance;
     if (manager == nullptr || manager->current == nullptr) return;
@@ -41,6 +40,4 @@ void DialogOverlay::OnDialogsOpened() {
     }
 }
 
-void DialogOverlay::OnDialogsClosed() {
-    if (overlay != nullptr) overlay->SetActive(false);
-}
+void DialogOverlay::OnDialogsClosed() { overlay->SetActive(false); }

@@ -4,7 +4,6 @@
 
 #include "platform/Engine.h"
 #include "platform/Node.h"
-#include "ui/DialogController.h"
 #include "ui/DonotDestroyOnLoad.h"
 #include "ui/QuitGame.h"
 
@@ -12,10 +11,13 @@ void FirstSceneController::Awake() {
     platform::Engine& engine = GetEngine();
     engine.time().targetFrameRate = FRAME_RATE;
     engine.protectedPrefs().SetEncryption(true);
+    engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
 }
 
-void FirstSceneController::Update() {
-    if (!GetEngine().input().GetKeyDown(platform::Key::Escape) || DialogController::BlocksInput()) return;
+void FirstSceneController::OnDestroy() { GetEngine().inputStack().Remove(*this); }
+
+void FirstSceneController::OnKeys(platform::KeyEdges& keys) {
+    if (!keys.TakeDown(platform::Key::Escape)) return;
     if (QuitGame::instance != nullptr) QuitGame::instance->ShowConfirmDialog();
 }
 

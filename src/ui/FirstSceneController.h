@@ -1,20 +1,23 @@
 #pragma once
 
 // The first screen's start-up: 60 frames per second and the preference
-// cipher on; the back key there offers to quit when no dialog is up.
+// cipher on; the back key there offers to quit when no dialog takes it first.
 
+#include "platform/InputStack.h"
 #include "platform/Service.h"
 
 namespace platform {
 class Node;
 }  // namespace platform
 
-class FirstSceneController : public platform::Service<FirstSceneController, platform::ServicePolicy::NewestWins> {
+class FirstSceneController : public platform::Service<FirstSceneController, platform::ServicePolicy::NewestWins>,
+                             public platform::InputHandler {
 public:
     static constexpr int FRAME_RATE = 60;
 
     void Awake() override;
-    void Update() override;
+    void OnDestroy() override;
+    void OnKeys(platform::KeyEdges& keys) override;
 };
 
 // Places what the first screen carries (its controller and the game master)

@@ -10,6 +10,7 @@ void OkDialog::Remap(const platform::CloneMap& map) {
 void OkDialog::OnOkClick() {
     PlayButtonSound();
     if (onOkClick) onOkClick();
+    // The second click sound is the dialog's established behaviour; kept on purpose.
     PlayButtonSound();
     Close();
 }

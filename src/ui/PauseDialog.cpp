@@ -21,10 +21,6 @@ void PauseDialog::Remap(const platform::CloneMap& map) {
     settings = map.Map(settings);
 }
 
-void PauseDialog::MenuClick() {
-    if (settings != nullptr) settings->MenuClick();
-}
+void PauseDialog::MenuClick() { settings->MenuClick(); }
 
-void PauseDialog::ContinueClick() {
-    if (settings != nullptr) settings->ContinueClick();
-}
+void PauseDialog::ContinueClick() { settings->ContinueClick(); }

@@ -5,17 +5,18 @@
 #include "ui/CUtils.h"
 #include "ui/DialogController.h"
 
-namespace {
-
-bool KeyWentDown(const platform::Component& c, bool useKeyCode, platform::Key key) {
-    // A key meant for the dialog on top (or spent closing one this frame) is not ours.
-    return useKeyCode && c.GetEngine().input().GetKeyDown(key) && !DialogController::BlocksInput();
+void ButtonGotoScene::Awake() {
+    MyButton::Awake();
+    GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Screen);
 }
 
-}  // namespace
+void ButtonGotoScene::OnDestroy() {
+    GetEngine().inputStack().Remove(*this);
+    MyButton::OnDestroy();
+}
 
-void ButtonGotoScene::Update() {
-    if (KeyWentDown(*this, useKeyCode, keyCode)) OnButtonClick();
+void ButtonGotoScene::OnKeys(platform::KeyEdges& keys) {
+    if (useKeyCode && keys.TakeDown(keyCode)) OnButtonClick();
 }
 
 void ButtonGotoScene::OnButtonClick() {
@@ -24,8 +25,12 @@ void ButtonGotoScene::OnButtonClick() {
     CUtils::LoadScene(sceneIndex, useScreenFader);
 }
 
-void GotoScene::Update() {
-    if (KeyWentDown(*this, useKeyCode, keyCode)) LoadScene();
+void GotoScene::Awake() { GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Screen); }
+
+void GotoScene::OnDestroy() { GetEngine().inputStack().Remove(*this); }
+
+void GotoScene::OnKeys(platform::KeyEdges& keys) {
+    if (useKeyCode && keys.TakeDown(keyCode)) LoadScene();
 }
 
 void GotoScene::LoadScene() { CUtils::LoadScene(sceneIndex, useScreenFader); }

@@ -2,15 +2,19 @@
 
 // The buttons screens place to change scenes: go to a scene (optionally on a
 // key too), play, replay (optionally after a question). Each plays the button
-// sound first; the key-driven ones do nothing while a dialog is current.
+// sound first. The key-driven ones take their key from the input stack as part
+// of the screen, so a dialog on top keeps it from them.
 
 #include "platform/Input.h"
+#include "platform/InputStack.h"
 #include "progress/MyButton.h"
 
 // Loads `sceneIndex`; going home also asks for the "nat" ad.
-class ButtonGotoScene : public platform::ComponentT<ButtonGotoScene, MyButton> {
+class ButtonGotoScene : public platform::ComponentT<ButtonGotoScene, MyButton>, public platform::InputHandler {
 public:
-    void Update() override;
+    void Awake() override;
+    void OnDestroy() override;
+    void OnKeys(platform::KeyEdges& keys) override;
     void OnButtonClick() override;
 
     int sceneIndex = 0;
@@ -20,9 +24,11 @@ public:
 };
 
 // Not a button: a key (or a call to LoadScene) changes the scene, silently.
-class GotoScene : public platform::ComponentT<GotoScene> {
+class GotoScene : public platform::ComponentT<GotoScene>, public platform::InputHandler {
 public:
-    void Update() override;
+    void Awake() override;
+    void OnDestroy() override;
+    void OnKeys(platform::KeyEdges& keys) override;
     void LoadScene();
 
     int sceneIndex = 0;

@@ -9,16 +9,15 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
-#include "ui/CUtils.h"
 
 void ScreenFader::Awake() {
     REQUIRE_FIELD(curtain, "ScreenFader needs curtain");
     REQUIRE_FIELD(animator, "ScreenFader needs animator");
     platform::Engine& engine = GetEngine();
     sceneListener_ = engine.AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
+    engine.SetTransitionPlayer(platform::SceneTransition::Fade, *this, *this);
     inspector_ = engine.AddInspector("fader", [this] {
-        return nlohmann::json{
-            {"state", State()}, {"curtain", CurtainOn()}, {"playing", animator != nullptr && animator->IsPlaying()}};
+        return nlohmann::json{{"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
     });
 }
 
@@ -27,6 +26,7 @@ void ScreenFader::OnDestroy() {
     if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
     if (inspector_ != 0) engine.RemoveInspector(inspector_);
     sceneListener_ = inspector_ = 0;
+    engine.ClearTransitionPlayer(*this);
 }
 
 void ScreenFader::Remap(const platform::CloneMap& map) {
@@ -35,18 +35,18 @@ void ScreenFader::Remap(const platform::CloneMap& map) {
 }
 
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
-    if (animator != nullptr) animator->SetTrigger("fade_out");
+    animator->SetTrigger("fade_out");
     // The curtain takes touches from here on, so nothing beneath is pressed mid-change.
-    if (curtain != nullptr) curtain->SetActive(true);
+    curtain->SetActive(true);
     Timer::Schedule(*this, DURATION, [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
     });
 }
 
 void ScreenFader::FadeIn(std::function<void()> onComplete) {
-    if (animator != nullptr) animator->SetTrigger("fade_in");
+    animator->SetTrigger("fade_in");
     Timer::Schedule(*this, DURATION, [this, onComplete = std::move(onComplete)] {
-        if (curtain != nullptr) curtain->SetActive(false);
+        curtain->SetActive(false);
         if (onComplete) onComplete();
     });
 }
@@ -59,14 +59,14 @@ void ScreenFader::GotoScene(int sceneIndex) {
                                 " not loaded");
         return;
     }
-    FadeOut([sceneIndex] { CUtils::LoadScene(sceneIndex, false); });
+    FadeOut([this, sceneIndex] { GetEngine().LoadScene(sceneIndex); });
 }
 
-std::string ScreenFader::State() const { return animator != nullptr ? animator->CurrentStateName() : ""; }
+std::string ScreenFader::State() const { return animator->CurrentStateName(); }
 
-bool ScreenFader::CurtainOn() const { return curtain != nullptr && curtain->ActiveInHierarchy(); }
+bool ScreenFader::CurtainOn() const { return curtain->ActiveInHierarchy(); }
 
 void ScreenFader::OnSceneLoaded() {
-    if (!IsActiveAndEnabled() || animator == nullptr) return;
+    if (!IsActiveAndEnabled()) return;
     if (animator->IsInState("ScreenFader_Out")) FadeIn();
 }

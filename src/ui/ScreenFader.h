@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/SceneChange.h"
 #include "platform/Service.h"
 
 namespace platform {
@@ -14,7 +15,10 @@ class Animator;
 class Node;
 }  // namespace platform
 
-class ScreenFader : public platform::Service<ScreenFader, platform::ServicePolicy::FirstWins> {
+// It plays the engine's Fade transition, so a faded scene change finds it
+// through the request rather than by name.
+class ScreenFader : public platform::Service<ScreenFader, platform::ServicePolicy::FirstWins>,
+                    public platform::SceneTransitionPlayer {
 public:
     static constexpr float DURATION = 0.37f;  // each way
 
@@ -29,6 +33,8 @@ public:
     // Closes the curtain, then loads the scene (it opens again on the new scene).
     // Ignored while a change is under way (the curtain is up).
     void GotoScene(int sceneIndex);
+    // A faded scene change handed over by the engine.
+    void Play(const platform::SceneChange& change) override { GotoScene(change.scene); }
 
     // The animator's state ("ScreenFader_In", "FadeOut", "ScreenFader_Out", "FadeIn").
     std::string State() const;

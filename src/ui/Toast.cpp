@@ -75,7 +75,7 @@ void Toast::CompleteHiding() {
 }
 
 std::string Toast::ShownText() const {
-    if (!isShowing || messageTransform == nullptr) return "";
+    if (!isShowing) return "";
     const auto* text = messageTransform->GetComponent<platform::Text>();
     return text != nullptr ? text->text : "";
 }
@@ -91,7 +91,6 @@ void Toast::SetChildrenActive(bool on) {
 }
 
 void Toast::FitBackground() {
-    if (backgroundTransform == nullptr || messageTransform == nullptr) return;
     const auto* text = messageTransform->GetComponent<platform::Text>();
     if (text == nullptr) return;
     platform::Painter* painter = GetEngine().GetPainter();

@@ -273,6 +273,46 @@ TEST_F(AdConfigTest, ClosingARefreshingUnitStopsItsRefresh) {
     EXPECT_EQ(m.SearchAdParam("cflo")->removeKey, "ban");
 }
 
+TEST_F(AdConfigTest, BothTemplatesCarryEveryRuleOfTheirRecord) {
+    // Every rule away from its default (refresh off, so the close template keeps the removal).
+    Record("VIVO", "ruled", {{"kind", "VIVOData"},   {"adType", "initNativeBanner"},
+                             {"showKey", "ban"},     {"closeKey", "cban"},
+                             {"adId", "r"},          {"isFirst", false},
+                             {"isInterval", true},   {"interval", 2},
+                             {"stopInterval", true}, {"param", 4101},
+                             {"isPause", true},      {"isCD", true},
+                             {"CDTime", 9},          {"stopCDTime", true},
+                             {"isDealyTime", true},  {"delayTime", 3},
+                             {"refreshTime", 40},    {"isRemoveKey", true},
+                             {"removeKey", "flo"},   {"isBannerRefreshForScene", true},
+                             {"sceneName", "Play"}});
+    ZorMoxaAdManager& m = Start(Channel::VIVO);
+
+    ZorAdRules want;
+    want.isFirst = false;
+    want.isInterval = true;
+    want.interval = 2;
+    want.stopInterval = true;
+    want.param = 4101;
+    want.isPause = true;
+    want.isCD = true;
+    want.CDTime = 9;
+    want.stopCDTime = true;
+    want.isDealyTime = true;
+    want.delayTime = 3;
+    want.refreshTime = 40;
+    want.isRemoveKey = true;
+    want.removeKey = "flo";
+    want.isBannerRefreshForScene = true;
+    want.sceneName = "Play";
+    for (const char* key : {"ban", "cban"}) {
+        SCOPED_TRACE(key);
+        const auto found = m.SearchAdParam(key);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(static_cast<const ZorAdRules&>(*found), want);
+    }
+}
+
 TEST_F(AdConfigTest, SceneBannersAreTheShowTemplatesThatAskForThem) {
     Record("XIAOMI", "1_home",
            {{"kind", "XMData"},

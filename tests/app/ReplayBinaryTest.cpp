@@ -116,6 +116,20 @@ TEST_F(ReplayBinaryTest, AGameRecordedInOneProcessReplaysInAnotherToTheSameDiges
     ExpectReplaysHeadlessAndInAWindow(file, digest);
 }
 
+// Runs recorded by earlier builds of the game (kept in tests/data/replays) replay
+// to the digest they recorded: a classic game played by the bot, and a game
+// with the pause dialog and two resizes.
+TEST_F(ReplayBinaryTest, KeptRecordingsReplayToTheirRecordedDigests) {
+    for (const char* name : {"classic-seed2.jsonl", "pause-and-resize.jsonl"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = testsupport::TestData() / "replays" / name;
+        std::smatch m;
+        const std::string recorded = ReadAll(file);
+        ASSERT_TRUE(std::regex_search(recorded, m, std::regex(R"re("t":"end".*"digest":"([0-9a-f]{16})")re")));
+        ExpectReplaysHeadlessAndInAWindow(file, m[1].str());
+    }
+}
+
 // The view, the layout on its edges and where a touch lands follow the
 // screen: a replay runs at the recorded screen, whatever its window's shape.
 TEST_F(ReplayBinaryTest, AGameWithAResizeReplaysAtTheRecordedScreenSizes) {

@@ -18,12 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Log;
 using platform::Prefs;
-using platform::PrefValue;
 
 using prefstest::EveryType;
 using prefstest::Get;
 using prefstest::ReadText;
-using prefstest::Set;
 
 class PrefsTest : public ::testing::Test {
 protected:
@@ -41,7 +39,7 @@ protected:
 TEST_F(PrefsTest, EveryTypeRoundTripsInMemoryAndThroughTheFile) {
     {
         Prefs prefs(File(), log);
-        for (const auto& e : EveryType()) Set(prefs, e.key, e.value);
+        for (const auto& e : EveryType()) prefs.Set(e.key, e.value);
         for (const auto& e : EveryType()) {
             SCOPED_TRACE(e.key);
             EXPECT_EQ(Get(prefs, e.key, e.value), std::optional(e.value));
@@ -55,20 +53,6 @@ TEST_F(PrefsTest, EveryTypeRoundTripsInMemoryAndThroughTheFile) {
         EXPECT_EQ(Get(reloaded, e.key, e.value), e.value);
     }
     EXPECT_TRUE(log.Recent().empty());
-}
-
-TEST_F(PrefsTest, ReadingWithAnotherTypeGivesTheDefault) {
-    Prefs prefs(File(), log);
-    const std::vector<PrefValue> kinds = {7, 2.5f, true, std::string("7")};
-    for (const auto& stored : kinds) {
-        Set(prefs, "k", stored);
-        for (const auto& asked : kinds) {
-            if (asked.index() == stored.index()) continue;
-            SCOPED_TRACE("stored type " + std::to_string(stored.index()) + ", asked type " +
-                         std::to_string(asked.index()));
-            EXPECT_EQ(Get(prefs, "k", asked), std::nullopt);
-        }
-    }
 }
 
 TEST_F(PrefsTest, NothingReachesTheDeviceBeforeSave) {

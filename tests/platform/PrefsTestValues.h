@@ -1,7 +1,7 @@
 #pragma once
 
-// Typed set and get through either preference store, so one table of values
-// drives the round-trip tests of both.
+// A table of values of every type and a typed read through either preference
+// store, so one table drives the round-trip tests of both.
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Prefs.h"
+#include "platform/PrefStore.h"
 
 namespace prefstest {
 
@@ -40,24 +40,6 @@ inline const std::vector<Entry>& EveryType() {
     return entries;
 }
 
-template <typename Store>
-void Set(Store& store, const std::string& key, const platform::PrefValue& value) {
-    std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) {
-                store.SetInt(key, v);
-            } else if constexpr (std::is_same_v<T, float>) {
-                store.SetFloat(key, v);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                store.SetBool(key, v);
-            } else {
-                store.SetString(key, v);
-            }
-        },
-        value);
-}
-
 inline int Other(int v) { return v + 1; }
 inline float Other(float v) { return v + 1.0f; }
 inline bool Other(bool v) { return !v; }
@@ -65,8 +47,8 @@ inline std::string Other(const std::string& v) { return v + "?"; }
 
 // The value read with the getter of `like`'s type, or nullopt when the getter
 // gave its default (asking with two different defaults tells them apart).
-template <typename Store>
-std::optional<platform::PrefValue> Get(const Store& store, const std::string& key, const platform::PrefValue& like) {
+inline std::optional<platform::PrefValue> Get(const platform::PrefStore& store, const std::string& key,
+                                              const platform::PrefValue& like) {
     return std::visit(
         [&](const auto& v) -> std::optional<platform::PrefValue> {
             using T = std::decay_t<decltype(v)>;

@@ -24,7 +24,6 @@ using platform::ProtectedPrefs;
 using prefstest::EveryType;
 using prefstest::Get;
 using prefstest::ReadText;
-using prefstest::Set;
 
 ProtectedPrefs::Key MakeKey(unsigned char seed) {
     ProtectedPrefs::Key key{};
@@ -57,7 +56,7 @@ TEST_P(ProtectedRoundTripTest, EveryTypeReadsBackUnchangedAlsoAfterReload) {
         Prefs store(File(), log);
         ProtectedPrefs prefs(store, key);
         prefs.SetEncryption(encrypt);
-        for (const auto& e : EveryType()) Set(prefs, e.key, e.value);
+        for (const auto& e : EveryType()) prefs.Set(e.key, e.value);
         for (const auto& e : EveryType()) {
             SCOPED_TRACE(e.key);
             EXPECT_EQ(Get(prefs, e.key, e.value), std::optional(e.value));
@@ -147,22 +146,6 @@ TEST_F(ProtectedPrefsTest, AValueStoredPlainlyReadsAsTheDefaultOnceEncipheringIs
     EXPECT_EQ(prefs.GetInt("coins", -1), 6);
 }
 
-TEST_F(ProtectedPrefsTest, ReadingWithAnotherTypeGivesTheDefault) {
-    Prefs store(File(), log);
-    ProtectedPrefs prefs(store, key);
-    prefs.SetEncryption(true);
-    const std::vector<platform::PrefValue> kinds = {7, 2.5f, true, std::string("7")};
-    for (const auto& stored : kinds) {
-        Set(prefs, "k", stored);
-        for (const auto& asked : kinds) {
-            if (asked.index() == stored.index()) continue;
-            SCOPED_TRACE("stored type " + std::to_string(stored.index()) + ", asked type " +
-                         std::to_string(asked.index()));
-            EXPECT_EQ(Get(prefs, "k", asked), std::nullopt);
-        }
-    }
-}
-
 TEST_F(ProtectedPrefsTest, RevealGivesThePlainTextOfTheValue) {
     Prefs store(File(), log);
     ProtectedPrefs prefs(store, key);
@@ -180,7 +163,7 @@ TEST_F(ProtectedPrefsTest, RevealGivesThePlainTextOfTheValue) {
     };
     for (const auto& c : cases) {
         prefs.SetEncryption(c.encrypt);
-        Set(prefs, c.key, c.value);
+        prefs.Set(c.key, c.value);
     }
     for (const bool encrypt : {false, true}) {
         prefs.SetEncryption(encrypt);

@@ -486,4 +486,43 @@ TEST_F(SdlPainterTest, OnlySteadySizesArePrescaled) {
     EXPECT_EQ(painter->Stats().cachedScaled, 0u);
 }
 
+// A window paints retained: once a label is the only thing that changes, its
+// repaint starts from the snapshot kept before it and draws from the label on,
+// and every paint leaves the pixels a full repaint leaves.
+TEST_F(SdlPainterTest, ALabelChangeRepaintsFromTheLabelAndKeepsWhatCameBefore) {
+    DisplayList list = HomeLikeScreen();
+    const std::size_t label = 5;  // "挑战"
+    ASSERT_EQ(list[label].kind, DrawCmd::Kind::Text);
+    auto kept = SdlPainter::Offscreen(405, 720);
+    kept->SetRetained(true);
+    ASSERT_TRUE(kept->Retained());
+    auto full = SdlPainter::Offscreen(405, 720);
+    const auto paintBoth = [&] {
+        kept->Paint(list);
+        full->Paint(list);
+        const auto a = kept->OffscreenPixels(), b = full->OffscreenPixels();
+        ASSERT_EQ(a.size(), b.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] == b[i] ? 0u : 1u;
+        EXPECT_EQ(differing, 0u) << "with the label at \"" << list[label].text << "\"";
+    };
+    paintBoth();
+    list[label].text = "挑战 0";  // the first change shows where the list changes
+    paintBoth();
+    for (const char* text : {"挑战 1", "挑战 2", "挑战 3"}) {
+        list[label].text = text;
+        const auto before = kept->Stats();
+        paintBoth();
+        const auto after = kept->Stats();
+        EXPECT_EQ(after.resumedPaints, before.resumedPaints + 1);
+        EXPECT_EQ(after.drawnCommands - before.drawnCommands, static_cast<long long>(list.size() - label));
+    }
+    // A change before the kept part repaints in full, and still the same pixels.
+    list[1].text = "方块";
+    const auto before = kept->Stats();
+    paintBoth();
+    EXPECT_EQ(kept->Stats().resumedPaints, before.resumedPaints);
+    EXPECT_EQ(kept->Stats().drawnCommands - before.drawnCommands, static_cast<long long>(list.size()));
+}
+
 }  // namespace

@@ -8,11 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <curl/curl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +15,8 @@
 
 #include "platform/Node.h"
 #include "platform/Web.h"
-#include "support/ChildProcess.h"
+#include "support/HttpTestServer.h"
+#include "support/RefusingPort.h"
 
 namespace platform {
 namespace {
@@ -28,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 using ::testing::HasSubstr;
+using testsupport::RefusingPort;
 
 constexpr auto kAnswerDeadline = 5s;
 
@@ -35,57 +32,6 @@ constexpr auto kAnswerDeadline = 5s;
 WebClient::Callback Unowned(std::function<void(const WebResponse&)> fn) {
     return WebClient::Callback::Unowned(std::move(fn));
 }
-
-std::filesystem::path ServerScript() {
-    if (const char* source = std::getenv("BRICKFALL_SOURCE")) {
-        return std::filesystem::path(source) / "tests/support/http_test_server.py";
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "support/http_test_server.py";
-}
-
-// The loopback test server as a child process. It exits when its stdin
-// closes, so a crashed test leaves nothing behind.
-class TestServer {
-public:
-    TestServer() : process_("python3", {ServerScript().string()}, {}, 2s) {
-        // Its first line is the port it listens on.
-        if (!process_.Started()) return;
-        if (const auto line = process_.ReadLine(5s)) port_ = std::atoi(line->c_str());
-    }
-
-    int Port() const { return port_; }
-
-private:
-    testsupport::ChildProcess process_;
-    int port_ = 0;
-};
-
-// A loopback port bound but not listening: connecting there is refused, and
-// no other process can take the port while this holds it.
-class RefusingPort {
-public:
-    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            return;
-        }
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() {
-        if (fd_ >= 0) close(fd_);
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int Port() const { return port_; }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
 
 // Starts a GET and polls until its answer arrives or the deadline passes.
 std::optional<WebResponse> Fetch(WebClient& web, const std::string& url) {
@@ -109,15 +55,15 @@ WebLimits TestLimits() {
 
 class WebClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = std::make_unique<TestServer>(); }
+    static void SetUpTestSuite() { server_ = std::make_unique<testsupport::HttpTestServer>(); }
     static void TearDownTestSuite() { server_.reset(); }
-    void SetUp() override { ASSERT_GT(server_->Port(), 0) << "test server did not start: " << ServerScript(); }
-
-    static std::string Url(const std::string& path) {
-        return "http://127.0.0.1:" + std::to_string(server_->Port()) + path;
+    void SetUp() override {
+        ASSERT_GT(server_->Port(), 0) << "test server did not start: " << testsupport::HttpTestServer::Script();
     }
 
-    static inline std::unique_ptr<TestServer> server_;
+    static std::string Url(const std::string& path) { return server_->Url(path); }
+
+    static inline std::unique_ptr<testsupport::HttpTestServer> server_;
 };
 
 TEST_F(WebClientTest, JsonAnswerParses) {

@@ -1,9 +1,8 @@
-// A screen built without a field it needs stops at once with a message
-// (debug and test builds), or logs it (release builds).
+// A screen built without a field it needs stops at once with a message, in
+// every build: the code after the checks uses the fields without asking again.
 
 #include <functional>
 #include <memory>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "board/BrickPart.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "play/EndGamePanel.h"
 #include "play/MainController.h"
 #include "play/PlayScene.h"
 #include "progress/PauseSettings.h"
@@ -21,12 +21,6 @@ namespace {
 
 using platform::Engine;
 using platform::Node;
-
-#ifdef NDEBUG
-constexpr bool kFatalChecks = false;
-#else
-constexpr bool kFatalChecks = true;
-#endif
 
 // The play screen as its builder makes it, then `unwire` undoes one field before anything wakes.
 void PlayScreenWithout(Engine& engine, std::function<void(Node& root)> unwire) {
@@ -49,7 +43,6 @@ struct Case {
     const char* message;
 };
 
-// Cases that a later one destroys come first, for the release run on one engine.
 const Case kCases[] = {
     {"a toast without its background",
      [](Engine& e) {
@@ -86,6 +79,12 @@ const Case kCases[] = {
          });
      },
      "BrickPart needs frame"},
+    // The end panel is hidden until a game ends; the play controller checks it when it wakes.
+    {"an end panel without its score label",
+     [](Engine& e) {
+         PlayScreenWithout(e, [](Node& root) { Find<MainController>(root).endGamePanel->scoreTxt = nullptr; });
+     },
+     "EndGamePanel needs scoreTxt"},
 };
 
 class RequiredFieldsDeathTest : public testsupport::EngineTest {
@@ -99,14 +98,7 @@ protected:
 TEST_F(RequiredFieldsDeathTest, AMissingFieldStopsTheBuildWithItsMessage) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (kFatalChecks) {
-            EXPECT_DEATH(c.build(*engine), c.message);
-        } else {
-            // Release: the message is logged when the component wakes.
-            engine->log().Drain();
-            c.build(*engine);
-            EXPECT_TRUE(engine->log().Contains(std::string("missing wiring: ") + c.message));
-        }
+        EXPECT_DEATH(c.build(*engine), c.message);
     }
 }
 

@@ -178,4 +178,12 @@ TEST(Synth, MusicIsAQuietSeamlessLoop) {
     }
 }
 
+// The music is written into its 16-bit clip a block at a time with a gain set
+// from its known peak: the clip must still peak at its level, neither quieter
+// nor clipped, or that peak no longer matches the notes.
+TEST(Synth, MusicPeaksAtItsLevel) {
+    const Clip music = progress::MakeMusicClip();
+    EXPECT_NEAR(Db(PeakOf(*music) * 32768.0 / 32767.0), -10.0, 0.01);
+}
+
 }  // namespace

@@ -83,6 +83,22 @@ class ChildLines(unittest.TestCase):
         self.assertEqual(bench.renderer_of(child), "405x720 x11/opengl")
         self.assertEqual(child.stop(), -15)  # SIGTERM, which SDL turns into a clean quit
 
+    def test_the_first_frames_steps_are_read_from_their_line(self):
+        cases = [
+            ("first frame: before the window 41 ms, video 9 ms, first step (the home scene) 30 ms, "
+             "paint and present 212 ms",
+             [("before the window", 41), ("video", 9), ("first step (the home scene)", 30),
+              ("paint and present", 212)]),
+            ("first frame: ", []),
+            ("first frame: video soon, window 3 ms", [("window", 3)]),  # a part without its figure is left out
+        ]
+        for line, steps in cases:
+            with self.subTest(line=line):
+                m = bench.FIRST_FRAME_STEPS.search(line)
+                self.assertIsNotNone(m)
+                self.assertEqual(bench.parse_steps(m.group(1)), steps)
+        self.assertIsNone(bench.FIRST_FRAME_STEPS.search("first frame shown 12 ms after launch"))
+
     def test_a_program_that_ends_without_the_line_gives_none(self):
         child = bench.Child(["sh", "-c", "echo starting >&2; exit 3"], ":0")
         self.assertIsNone(child.wait_for(bench.FIRST_FRAME, 10))

@@ -45,6 +45,13 @@ protected:
         return out;
     }
     static bool Visible(const Dialog* d) { return d->GetNode().ActiveInHierarchy(); }
+    // Whether a key edge offered to the input stack is left for the screen beneath the dialogs.
+    bool KeyReachesTheScreen(Key k) {
+        platform::KeyEdges keys;
+        keys.SetDown(k);
+        engine->inputStack().OfferKeys(keys);
+        return keys.Down(k);
+    }
     static std::string AnimState(const Dialog* d) { return d->anim->CurrentStateName(); }
 
     int opened = 0;
@@ -275,7 +282,7 @@ TEST_F(DialogControllerTest, TheBackdropBlocksTouchesBeneathTheCurrentDialog) {
     TapAt({290, 120});
     Tap("belowBtn");
     EXPECT_EQ(belowClicks, 1);
-    EXPECT_TRUE(DialogController::BlocksInput());
+    EXPECT_FALSE(KeyReachesTheScreen(Key::Return));
 
     // A dialog left visible under another is beneath the backdrop too.
     const platform::Vec2 lowerNo = Active("noBtn")->WorldRect().Center();
@@ -290,7 +297,7 @@ TEST_F(DialogControllerTest, TheBackdropBlocksTouchesBeneathTheCurrentDialog) {
     Seconds(kHide + 0.05);
     dc->CloseCurrentDialog();
     Seconds(kHide + 0.05);
-    EXPECT_FALSE(DialogController::BlocksInput());
+    EXPECT_TRUE(KeyReachesTheScreen(Key::Return));
     Tap("belowBtn");
     EXPECT_EQ(belowClicks, 2);
 }

@@ -1,9 +1,6 @@
 // The start-up fetch against a loopback server: "reportId" stored as "ri" in
 // the plain store, every failure ignored, no request without an address.
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -23,6 +18,7 @@
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/HttpTestServer.h"
+#include "support/RefusingPort.h"
 #include "ui/CUtils.h"
 #include "ui/GTil.h"
 #include "ui/PersistentObjects.h"
@@ -30,32 +26,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A loopback port bound but not listening: connecting there is refused.
-class RefusingPort {
-public:
-    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            return;
-        }
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() {
-        if (fd_ >= 0) close(fd_);
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int Port() const { return port_; }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
+using testsupport::RefusingPort;
 
 // The component the fetch runs on, as the persistent canvas is.
 class Behaviour : public platform::ComponentT<Behaviour> {};

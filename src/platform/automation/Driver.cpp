@@ -361,12 +361,12 @@ Json Driver::SetPref(const Json& cmd) {
         ProtectedPrefs& p = engine_.protectedPrefs();
         const bool was = p.Encryption();
         p.SetEncryption(true);
-        WritePref(p, key, v);
+        p.Set(key, v);
         p.SetEncryption(was);
         saved = p.Save();
     } else {
         Prefs& p = engine_.prefs();
-        WritePref(p, key, v);
+        p.Set(key, v);
         saved = p.Save();
     }
     if (!saved) throw CommandError{"the preference store could not be written"};

@@ -15,10 +15,10 @@ void PutPref(Engine& engine, const StoredPref& pref) {
         ProtectedPrefs& p = engine.protectedPrefs();
         const bool was = p.Encryption();
         p.SetEncryption(true);
-        WritePref(p, pref.key, pref.value);
+        p.Set(pref.key, pref.value);
         p.SetEncryption(was);
     } else {
-        WritePref(engine.prefs(), pref.key, pref.value);
+        engine.prefs().Set(pref.key, pref.value);
     }
 }
 

@@ -145,6 +145,12 @@ struct SdlPainter::Impl {
     // stretched pictures are kept at their output size and copied 1:1.
     bool software = false;
     bool keepScaled = false;
+    // A GPU renderer (and Mesa's llvmpipe most of all) compiles a pipeline for
+    // every kind of draw it meets first: there every draw is one kind, a
+    // blended copy of a linearly filtered texture (plain fills copy a white
+    // pixel), so the first frame compiles one.
+    bool oneKind = false;
+    TexturePtr white;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled;
     std::size_t scaledPixels = 0;
     // Large opaque rectangles of the list being drawn, by command index: what
@@ -155,6 +161,23 @@ struct SdlPainter::Impl {
     };
     std::vector<Occluder> occluders;
     PixelRect clipNow;
+    // Retained drawing: the frame is drawn into `canvas`, and `snapshot` keeps
+    // the canvas as it stood after the first `snapAt` commands, the part of the
+    // list that has not changed for a while. A repaint whose changes all come
+    // later starts from the snapshot and draws only the rest. Commands inside
+    // that part are cut only by occluders inside it, so the kept pixels never
+    // depend on what comes after.
+    bool retained = false;
+    TexturePtr canvas;
+    TexturePtr snapshot;
+    int canvasW = 0;
+    int canvasH = 0;
+    bool snapValid = false;
+    std::size_t snapAt = 0;
+    PixelRect snapArea;
+    PixelRect lastArea;  // the output area the last list was drawn in
+    std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, a ring
+    std::size_t recentNext = 0;
     DisplayList last;
     Letterbox map;
     std::optional<Vec2> fixedView;
@@ -162,6 +185,9 @@ struct SdlPainter::Impl {
 
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
+        canvas.reset();
+        snapshot.reset();
+        white.reset();
         texts.clear();
         scaled.clear();
         pictures.clear();
@@ -212,6 +238,17 @@ struct SdlPainter::Impl {
         SDL_RendererInfo info{};
         software = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         keepScaled = software;
+        oneKind = !software;
+    }
+
+    SDL_Texture* White() {
+        if (white) return white.get();
+        white.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (!white) return nullptr;
+        const std::uint32_t pixel = 0xFFFFFFFFu;
+        SDL_UpdateTexture(white.get(), nullptr, &pixel, 4);
+        SDL_SetTextureScaleMode(white.get(), SDL_ScaleModeLinear);
+        return white.get();
     }
 
     const PictureEntry* PictureTexture(const Picture& picture) {
@@ -324,6 +361,7 @@ struct SdlPainter::Impl {
             TexturePtr tex(SDL_CreateTextureFromSurface(renderer.get(), s.get()));
             if (!tex) return nullptr;
             SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+            if (oneKind) SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);  // drawn 1:1 all the same
             ++stats.textRenders;
             it = texts.emplace(key, TextEntry{std::move(tex), s->w, s->h, 0}).first;
         }
@@ -390,6 +428,11 @@ struct SdlPainter::Impl {
         if (!cmd.picture) {
             const Rect p = map.ToPixels(cmd.rect);
             const SDL_FRect dst{p.x, p.y, p.w, p.h};
+            if (SDL_Texture* tex = oneKind ? White() : nullptr) {
+                Tint(tex, SDL_BLENDMODE_BLEND, r, g, b, a);
+                SDL_RenderCopyF(renderer.get(), tex, nullptr, &dst);
+                return;
+            }
             // Blending at full alpha stores the colour anyway; storing it directly is a plain fill.
             SDL_SetRenderDrawBlendMode(renderer.get(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer.get(), r, g, b, a);
@@ -399,7 +442,7 @@ struct SdlPainter::Impl {
         const PictureEntry* pic = PictureTexture(cmd.picture);
         if (pic == nullptr) return;
         SDL_Texture* tex = pic->texture.get();
-        const SDL_BlendMode blend = pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        const SDL_BlendMode blend = pic->opaque && a == 255 && !oneKind ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         const PixelImage& img = *cmd.picture;
         if (img.slice > 0) {
             const PixelRect box = map.ToPixelRect(cmd.rect);
@@ -522,24 +565,11 @@ struct SdlPainter::Impl {
         current = clip;
     }
 
-    void Draw(const DisplayList& list) {
-        map = MappingNow();
-        SDL_RenderSetClipRect(renderer.get(), nullptr);
-        const PixelRect area = map.Area();
-        const bool backdrop = !list.empty() && PaintBackdrop(list.front(), area);
-        if (!backdrop) {
-            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-            SDL_RenderClear(renderer.get());
-        }
-        occluders.clear();
-        if (keepScaled) {
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const PixelRect cover = OpaqueCover(list[i], Intersect(map.ToPixelRect(list[i].clip), area));
-                if (static_cast<long long>(cover.w) * cover.h >= kOccluderMinPixels) occluders.push_back({i, cover});
-            }
-        }
-        PixelRect current{-1, -1, -1, -1};
-        for (std::size_t i = backdrop ? 1 : 0; i < list.size(); ++i) {
+    // Draws commands [begin, end). Occluders cut what lies under them; a command
+    // before `kept` only by occluders before `kept` (the part a snapshot keeps).
+    void DrawRange(const DisplayList& list, std::size_t begin, std::size_t end, std::size_t kept,
+                   const PixelRect& area, PixelRect& current) {
+        for (std::size_t i = begin; i < end; ++i) {
             const DrawCmd& cmd = list[i];
             const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
             if (Empty(clip)) continue;
@@ -554,6 +584,7 @@ struct SdlPainter::Impl {
                 const PixelRect seen = Intersect(*drawn, clip);
                 for (const Occluder& o : occluders) {
                     if (o.index <= i) continue;
+                    if (i < kept && o.index >= kept) break;
                     if (Empty(seen) || Contains(o.rect, seen)) {
                         hidden = true;
                         break;
@@ -565,7 +596,125 @@ struct SdlPainter::Impl {
             SetClipOnce(clip, current);
             FillRect(cmd, cut);
         }
+    }
+
+    void FindOccluders(const DisplayList& list, const PixelRect& area) {
+        occluders.clear();
+        if (!keepScaled) return;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const PixelRect cover = OpaqueCover(list[i], Intersect(map.ToPixelRect(list[i].clip), area));
+            if (static_cast<long long>(cover.w) * cover.h >= kOccluderMinPixels) occluders.push_back({i, cover});
+        }
+    }
+
+    void Draw(const DisplayList& list) {
+        map = MappingNow();
+        if (retained && CanvasReady()) {
+            DrawRetained(list);
+            return;
+        }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
+        const PixelRect area = map.Area();
+        const bool backdrop = !list.empty() && PaintBackdrop(list.front(), area);
+        if (!backdrop) {
+            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer.get());
+        }
+        FindOccluders(list, area);
+        PixelRect current{-1, -1, -1, -1};
+        DrawRange(list, backdrop ? 1 : 0, list.size(), list.size(), area, current);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    // A canvas and a snapshot of the output's size; false when the renderer cannot draw into textures.
+    bool CanvasReady() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        if (canvas && w == canvasW && h == canvasH) return true;
+        snapValid = false;
+        canvas.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        snapshot.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!canvas || !snapshot) {
+            Note(std::string("sdl: no layer textures, repainting in full: ") + SDL_GetError());
+            canvas.reset();
+            snapshot.reset();
+            retained = false;
+            return false;
+        }
+        // Copied whole at their own size; the canvas is opaque, so blending copies it exactly.
+        for (SDL_Texture* t : {canvas.get(), snapshot.get()}) {
+            SDL_SetTextureBlendMode(t, oneKind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(t, oneKind ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        canvasW = w;
+        canvasH = h;
+        return true;
+    }
+
+    // Copies one whole texture onto the current target, pixel for pixel.
+    void CopyWhole(SDL_Texture* from) {
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        SDL_RenderCopy(renderer.get(), from, nullptr, nullptr);
+    }
+
+    // The first command that differs from the list painted last.
+    std::size_t FirstChange(const DisplayList& list) const {
+        const std::size_t n = std::min(list.size(), last.size());
+        std::size_t i = 0;
+        while (i < n && list[i] == last[i]) ++i;
+        return i;
+    }
+
+    void DrawRetained(const DisplayList& list) {
+        // About two seconds of play: long enough to see a label that changes every second.
+        constexpr std::size_t kRecentPaints = 30;
+        const PixelRect area = map.Area();
+        if (!(area == snapArea)) snapValid = false;  // resized: every pixel moves
+        const bool comparable = area == lastArea && !last.empty();
+        const std::size_t changed = comparable ? FirstChange(list) : 0;
+        if (comparable) {
+            if (recentChanges.size() < kRecentPaints) recentChanges.push_back(changed);
+            else recentChanges[recentNext] = changed;
+            recentNext = (recentNext + 1) % kRecentPaints;
+        }
+        lastArea = area;
+        // Keep what has not changed in any recent repaint (at first, the whole list).
+        std::size_t keep = recentChanges.empty()
+                               ? list.size()
+                               : *std::min_element(recentChanges.begin(), recentChanges.end());
+        keep = std::min(keep, list.size());
+        const bool resume = snapValid && snapAt <= changed && snapAt <= keep;
+        const std::size_t start = resume ? snapAt : 0;
+
+        SDL_SetRenderTarget(renderer.get(), canvas.get());
+        if (resume) {
+            CopyWhole(snapshot.get());
+            ++stats.resumedPaints;
+        } else {
+            SDL_RenderSetClipRect(renderer.get(), nullptr);
+            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer.get());
+        }
+        FindOccluders(list, area);
+        PixelRect current{-1, -1, -1, -1};
+        DrawRange(list, start, keep, keep, area, current);
+        stats.drawnCommands += static_cast<long long>(list.size() - start);
+        if (keep == 0) {
+            snapValid = false;
+        } else if (!resume || keep != snapAt) {
+            SDL_SetRenderTarget(renderer.get(), snapshot.get());
+            CopyWhole(canvas.get());
+            SDL_SetRenderTarget(renderer.get(), canvas.get());
+            snapAt = keep;
+            snapValid = true;
+            snapArea = area;
+            current = {-1, -1, -1, -1};
+        }
+        DrawRange(list, keep, list.size(), keep, area, current);
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        CopyWhole(canvas.get());
     }
 
     void Sweep() {
@@ -593,7 +742,9 @@ std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, 
     if (!impl->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     impl->UseSoftwareScaling();
     impl->InitText(std::move(font));
-    return std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
+    auto painter = std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
+    painter->SetRetained(true);
+    return painter;
 }
 
 std::unique_ptr<SdlPainter> SdlPainter::Offscreen(int width, int height, Log* log) {
@@ -687,5 +838,28 @@ bool SdlPainter::Accelerated() const {
 const std::string& SdlPainter::FontPath() const { return impl_->fontFile.path; }
 
 void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->software; }
+
+void SdlPainter::SetRetained(bool on) {
+    impl_->retained = on && SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE;
+    impl_->snapValid = false;
+    impl_->recentChanges.clear();
+    if (!impl_->retained) {
+        impl_->canvas.reset();
+        impl_->snapshot.reset();
+    }
+}
+
+bool SdlPainter::Retained() const { return impl_->retained; }
+
+std::vector<std::uint32_t> SdlPainter::OffscreenPixels() const {
+    SDL_Surface* s = impl_->surface.get();
+    if (s == nullptr) return {};
+    SDL_RenderFlush(impl_->renderer.get());
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+    return out;
+}
 
 }  // namespace platform::sdl

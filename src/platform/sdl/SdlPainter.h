@@ -6,11 +6,14 @@
 // colour), so repainting an unchanged screen costs only the copies. The
 // software renderer also keeps stretched pictures and nine-slice panels
 // pre-scaled at the size they are drawn, so a steady screen is copied 1:1.
+// A window keeps the unchanged start of the list drawn (SetRetained).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Render.h"
 #include "platform/sdl/FontLookup.h"
@@ -30,6 +33,8 @@ struct PainterStats {
     long long textRenders = 0;     // text textures made with SDL_ttf
     long long pictureUploads = 0;  // pictures turned into textures
     long long scaledBuilds = 0;    // pre-scaled copies made (software renderer only)
+    long long resumedPaints = 0;   // retained paints that started from the kept snapshot
+    long long drawnCommands = 0;   // commands drawn by retained paints (those the snapshot held are not)
     std::size_t cachedPictures = 0;
     std::size_t cachedTexts = 0;
     std::size_t cachedScaled = 0;
@@ -67,6 +72,15 @@ public:
     // Pre-scaled copies and the direct backdrop write (software renderer only, on
     // by default). Off paints every stretch through SDL each time, for comparisons.
     void SetPrescaling(bool on);
+    // Retained drawing (on by default in a window): the frame is drawn into a
+    // canvas texture and the unchanged start of the list is kept as a snapshot,
+    // so a repaint draws only from the first changed command on. The pixels are
+    // those of a full repaint. Off, or where the renderer has no target textures,
+    // every paint draws the whole list.
+    void SetRetained(bool on);
+    bool Retained() const;
+    // An offscreen painter's output as it stands (ARGB, row by row); empty for a window.
+    std::vector<std::uint32_t> OffscreenPixels() const;
 
     struct Impl;
 

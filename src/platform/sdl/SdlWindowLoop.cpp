@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 
@@ -62,17 +63,46 @@ private:
 
 }  // namespace
 
+// The milliseconds of each step from the launch to the first frame, logged once
+// beside "first frame shown" so that a slow start says where its time went.
+class StartMarks {
+public:
+    StartMarks(const Clock& clock, double launchedAt) : clock_(clock), last_(launchedAt), on_(launchedAt >= 0.0) {}
+    void Mark(const char* what) {
+        if (!on_) return;
+        const double now = clock_.RealSeconds();
+        text_ += (text_.empty() ? "" : ", ") + std::string(what) + " " +
+                 std::to_string(static_cast<int>((now - last_) * 1000.0 + 0.5)) + " ms";
+        last_ = now;
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    const Clock& clock_;
+    double last_;
+    bool on_;
+    std::string text_;
+};
+
 int RunWindow(Engine& engine, WindowOptions options) {
+    // A replay's engine runs on recorded time; the window still keeps to real time.
+    SystemClock realClock;
+    Clock& clock = options.stepFrame ? realClock : engine.clock();
+    StartMarks marks(clock, options.launchedAt);
+    marks.Mark("before the window");
     // fontconfig takes a while to load its configuration: let it run while the video starts.
     auto font = std::async(std::launch::async, &FindChineseFont);
     VideoSubsystem video;
+    marks.Mark("video");
     int w = options.width, h = options.height;
     FitToDisplay(w, h);
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    marks.Mark("window");
     auto painter = SdlPainter::ForWindow(window.get(), &engine.log(), font.get());
+    marks.Mark("renderer and font");
     PainterScope scope(engine, painter.get());
     engine.log().Write("sdl: window " + std::to_string(w) + "x" + std::to_string(h) + " on " +
                        SDL_GetCurrentVideoDriver() + ", renderer " + painter->RendererName());
@@ -82,13 +112,11 @@ int RunWindow(Engine& engine, WindowOptions options) {
     Input ignored;
     EventRouter router(options.stepFrame ? ignored : engine.input());
     bool paused = false;
-    // A replay's engine runs on recorded time; the window still keeps to real time.
-    SystemClock realClock;
-    Clock& clock = options.stepFrame ? realClock : engine.clock();
     const double start = clock.RealSeconds();
     double last = start;
     double nextFrame = start;
     int unchangedFrames = 0;  // frames in a row with no input and nothing new to show
+    DisplayList list;         // kept between frames, so a steady frame reuses its storage
 
     while (!router.QuitRequested() && !engine.QuitRequested()) {
         int outW = 0, outH = 0, winW = 0, winH = 0;
@@ -134,15 +162,20 @@ int RunWindow(Engine& engine, WindowOptions options) {
             break;
         }
         last = now;
+        const bool firstFrame = options.launchedAt >= 0.0;
+        if (firstFrame) marks.Mark("first step (the home scene)");
 
         if (options.stepFrame) painter->ShowView(engine.ViewSize());  // the frame may have changed it
-        DisplayList list = BuildDisplayList(engine);
+        BuildDisplayList(engine, list);
+        if (firstFrame) marks.Mark("display list");
         const bool repaint = router.TakeRepaint() || list != painter->LastPainted();
         if (repaint) painter->Paint(list);
         unchangedFrames = repaint || anyEvent ? 0 : unchangedFrames + 1;
-        if (options.launchedAt >= 0.0) {
+        if (firstFrame) {
+            marks.Mark("paint and present");
             const int ms = static_cast<int>((clock.RealSeconds() - options.launchedAt) * 1000.0 + 0.5);
             engine.log().Write("first frame shown " + std::to_string(ms) + " ms after launch");
+            engine.log().Write("first frame: " + marks.Text());
             options.launchedAt = -1.0;
         }
 
