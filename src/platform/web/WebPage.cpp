@@ -1,11 +1,12 @@
-// The game's page: builds the engine's services from the browser's, registers
-// the game's scenes and runs the frame loop on the browser's animation
-// frames. Like app/main.cpp, the one file here that knows the game above the
-// seam (its scenes and its ad layer's start).
+// The game's page: builds the engine's services from the browser's, hands the
+// engine to the game (app/WebMain.cpp) and runs the frame loop on the
+// browser's animation frames.
 //
 // Page address options: ?seed=N (the random seed), ?channel=NAME (the ad
 // channel). The page's functions for a test (brickfall_query, _hold, _step,
 // _finish_replay) read state and hold the loop; they never feed input.
+
+#include "platform/web/WebPage.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -19,9 +20,6 @@
 #include <sstream>
 #include <string>
 
-#include "ads/ZorInit.h"
-#include "ads/ZorMoxaAdManager.h"
-#include "app/SceneRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -40,7 +38,6 @@
 #include "platform/web/WebPainter.h"
 #include "platform/web/WebStorage.h"
 #include "sodium.h"
-#include "ui/SceneId.h"
 
 extern "C" {
 void brickfall_js_query_param(const char* name, char* out, int size);
@@ -82,7 +79,7 @@ struct FrameStats {
 
 class WebApp {
 public:
-    WebApp() {
+    explicit WebApp(const platform::web::PageGame& game) {
         platform::Services s;
         s.log = std::make_unique<platform::Log>(true);
         log_ = s.log.get();
@@ -119,10 +116,10 @@ public:
         else
             s.clock = std::move(clock);
 
-        std::optional<ZorType::Channel> channel;
-        if (const std::string name = QueryParam("channel"); !name.empty()) {
-            channel = ZorType::ParseChannel(name);
-            if (!channel) s.log->Write("web: unknown channel " + name + "; the ad settings' own is used");
+        std::string channel;
+        if (const std::string asked = QueryParam("channel"); !asked.empty()) {
+            channel = game.channel ? game.channel(asked) : std::string();
+            if (channel.empty()) s.log->Write("web: unknown channel " + asked + "; the ad settings' own is used");
         }
 
         engine_ = std::make_unique<Engine>(std::move(s));
@@ -138,13 +135,11 @@ public:
             // The page has an activity (its JavaScript bridge): a replay stands one in too, so the
             // ad layer takes the same paths; the bridge's answers are in the replay as messages.
             header.recordBridge = true;
-            header.channel = channel ? ZorType::ChannelName(*channel) : "";
+            header.channel = channel;
             recorder_->Start(*engine_, header);
         }
         driver_ = std::make_unique<platform::automation::Driver>(*engine_, platform::automation::DriverOptions{});
-        ZorInit::AdManageInit(*engine_, channel);
-        RegisterGameScenes(*engine_);
-        engine_->LoadScene(static_cast<int>(SceneId::Home));
+        game.start(*engine_, channel);
         last_ = engine_->clock().RealSeconds();
     }
 
@@ -170,8 +165,8 @@ public:
             seenArrived_ = arrivedBefore;
         }
         storage_->FlushIfChanged();
-        platform::DisplayList list = BuildDisplayList(*engine_);
-        if (resized || list != painter_->LastPainted()) painter_->Paint(list);
+        BuildDisplayList(*engine_, list_);
+        if (resized || list_ != painter_->LastPainted()) painter_->Paint(list_);
         const double end = emscripten_get_now();
         stats_.Add(end - start, start - lastFrameStart_);
         lastFrameStart_ = start;
@@ -297,6 +292,7 @@ private:
     long long seenArrived_ = 0;
     long long lastInputFrame_ = -1;
     FrameStats stats_;
+    platform::DisplayList list_;  // kept between frames, so a steady frame allocates nothing new
     std::string answer_;
 
 public:
@@ -350,9 +346,11 @@ EMSCRIPTEN_KEEPALIVE const char* brickfall_finish_replay() {
 
 }  // extern "C"
 
-int main() {
+namespace platform::web {
+
+int RunPage(const PageGame& game) {
     try {
-        page = new WebApp();  // lives as long as the page
+        page = new WebApp(game);  // lives as long as the page
     } catch (const std::exception& e) {
         emscripten_log(EM_LOG_ERROR, "brickfall: cannot start: %s", e.what());
         return 1;
@@ -360,3 +358,5 @@ int main() {
     emscripten_set_main_loop(OnFrame, 0, 0);
     return 0;
 }
+
+}  // namespace platform::web

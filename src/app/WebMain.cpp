@@ -1,0 +1,27 @@
+// The browser build's entry: the page (platform/web) runs the game's scenes
+// and ad layer, as main.cpp does for the desktop's window.
+
+#include <optional>
+#include <string>
+
+#include "ads/ZorInit.h"
+#include "ads/ZorType.h"
+#include "app/SceneRegistry.h"
+#include "platform/Engine.h"
+#include "platform/web/WebPage.h"
+#include "ui/SceneId.h"
+
+int main() {
+    platform::web::PageGame game;
+    game.channel = [](const std::string& asked) {
+        const std::optional<ZorType::Channel> c = ZorType::ParseChannel(asked);
+        return c ? ZorType::ChannelName(*c) : std::string();
+    };
+    game.start = [](platform::Engine& engine, const std::string& channel) {
+        // Before the scenes, so the scheduler starts on the chosen channel.
+        ZorInit::AdManageInit(engine, channel.empty() ? std::nullopt : ZorType::ParseChannel(channel));
+        RegisterGameScenes(engine);
+        engine.LoadScene(static_cast<int>(SceneId::Home));
+    };
+    return platform::web::RunPage(game);
+}
