@@ -65,7 +65,9 @@ struct FrameStats {
     long long frames = 0;
     double workTotal = 0, workMax = 0;
     double gapTotal = 0, gapMax = 0;
-    double firstFrameMs = -1;  // since the page began loading
+    double startMs = -1;       // since the page began loading: the program starts
+    double firstFrameMs = -1;  // since the page began loading: the first frame is shown
+    double firstFrameWorkMs = 0;
     void Add(double work, double gap) {
         ++frames;
         workTotal += work;
@@ -80,6 +82,7 @@ struct FrameStats {
 class WebApp {
 public:
     explicit WebApp(const platform::web::PageGame& game) {
+        stats_.startMs = emscripten_get_now();  // the program and its resources are loaded
         platform::Services s;
         s.log = std::make_unique<platform::Log>(true);
         log_ = s.log.get();
@@ -125,8 +128,9 @@ public:
         engine_ = std::make_unique<Engine>(std::move(s));
         painter_ = std::make_unique<platform::web::WebPainter>(kCanvas, *log_);
         engine_->SetPainter(painter_.get());
-        input_ = std::make_unique<platform::web::WebInput>(engine_->input(),
-                                                           [this] { return painter_->CurrentMapping(); });
+        input_ = std::make_unique<platform::web::WebInput>(
+            engine_->input(), [this] { return painter_->CurrentMapping(); },
+            [this](bool hidden) { ApplyPause(hidden); });
         UpdateScreen();
         if (recorder_) {
             platform::replay::Header header;
@@ -149,11 +153,6 @@ public:
         if (engine_->QuitRequested()) return;
         const double start = emscripten_get_now();
         const bool resized = UpdateScreen();
-        if (input_->Hidden() != paused_) {
-            paused_ = input_->Hidden();
-            if (recorder_) recorder_->NotePause(paused_);
-            engine_->SetPaused(paused_);
-        }
         const double now = engine_->clock().RealSeconds();
         const long long arrivedBefore = input_->Arrived();
         engine_->Step(std::min(now - last_, kMaxFrameTime));
@@ -172,6 +171,7 @@ public:
         lastFrameStart_ = start;
         if (stats_.firstFrameMs < 0) {
             stats_.firstFrameMs = end;
+            stats_.firstFrameWorkMs = end - start;
             log_->Write("first frame shown " + std::to_string(static_cast<int>(std::lround(end))) +
                         " ms after the page began loading");
             brickfall_js_page_ready();
@@ -180,6 +180,17 @@ public:
             emscripten_cancel_main_loop();
             brickfall_js_page_quit();
         }
+    }
+
+    // The page was hidden (another tab or app, the phone locked, the page closing) or shown again.
+    // Applied at once: a hidden page runs no frames, and may never run another. The game saves
+    // on the pause as on the desktop, and the save goes to storage here, not at a next frame.
+    void ApplyPause(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        if (recorder_) recorder_->NotePause(paused);
+        engine_->SetPaused(paused);
+        storage_->FlushIfChanged();
     }
 
     std::string Query(const std::string& line) {
@@ -214,10 +225,18 @@ public:
             answer["workMaxMs"] = stats_.workMax;
             answer["gapMeanMs"] = stats_.frames > 1 ? stats_.gapTotal / static_cast<double>(stats_.frames - 1) : 0.0;
             answer["gapMaxMs"] = stats_.gapMax;
+            answer["startMs"] = stats_.startMs;
             answer["firstFrameMs"] = stats_.firstFrameMs;
+            answer["firstFrameWorkMs"] = stats_.firstFrameWorkMs;
             answer["textUploads"] = painter_->TextUploads();
             // Figures from here on: {"cmd":"perf","reset":true} starts them again (the first frame stays).
-            if (cmd.value("reset", false)) stats_ = FrameStats{0, 0, 0, 0, 0, stats_.firstFrameMs};
+            if (cmd.value("reset", false)) {
+                FrameStats kept;
+                kept.startMs = stats_.startMs;
+                kept.firstFrameMs = stats_.firstFrameMs;
+                kept.firstFrameWorkMs = stats_.firstFrameWorkMs;
+                stats_ = kept;
+            }
         } else {
             answer = Json{{"ok", false}, {"error", "unknown query \"" + name + "\""}};
         }
