@@ -18,12 +18,16 @@ void RewardedVideoButton::Awake() {
 
 void RewardedVideoButton::OnClick() {
     PlayButtonSound();
-    ZorGlobal::StartAds().CallAds("video", ZorResolve::Callback(this, &RewardedVideoButton::OnUserEarnedReward),
-                                  nullptr);
+    // The reward belongs to the wallet, not to this button: a video watched to
+    // its end pays even when the shop or dialog that asked has closed meanwhile.
+    ZorGlobal::StartAds().CallAds("video", ZorResolve::Callback::Unowned(&RewardedVideoButton::GrantReward), nullptr);
 }
 
-void RewardedVideoButton::OnUserEarnedReward() {
+void RewardedVideoButton::OnUserEarnedReward() { GrantReward(); }
+
+void RewardedVideoButton::GrantReward() {
     CurrencyController::CreditBalance(REWARD);
+    // The toast goes to whatever screen is up; the persistent one outlives them all.
     if (Toast::instance != nullptr) Toast::instance->ShowMessage("你获得了 " + std::to_string(REWARD) + " 宝石", 3.0f);
 }
 

@@ -22,6 +22,8 @@ public:
 
     void OnClick();
     void OnUserEarnedReward();
+    // The credit and its toast, with no button needed.
+    static void GrantReward();
 };
 
 // A ready-made rewarded-video button ("看视频 +120"), for the dialogs and

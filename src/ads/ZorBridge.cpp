@@ -26,8 +26,8 @@ void ZorBridge::Awake() {
         engine.Destroy(GetNode());
         return;
     }
-    // Off Android the Java bridge knows no classes, so `ao` stays empty and
-    // every outbound call is skipped.
+    // A Java bridge without the activity (no stand-in on a desktop) knows no
+    // classes, so `ao` stays empty and every outbound call is skipped.
     platform::JavaBridge& java = engine.java();
     ac = java.FindClass(PLAYER_CLASS);
     if (ac) ao = java.GetStaticObjectField(ac, ACTIVITY_FIELD, ACTIVITY_SIGNATURE);
@@ -163,6 +163,10 @@ void ZorBridge::onAdClose(const std::string& text) {
     // video, not to a banner the game showed.
     if (info.type == TYPE_NATIVE_BANNER && isComplete) {
         isComplete = false;
+        return;
+    }
+    if (info.type == TYPE_REWARD_VIDEO) {
+        RewardCloseCallBack.Raise(info.param);
         return;
     }
     if (const auto* event = CloseEventFor(info.type)) event->Raise(info.param);

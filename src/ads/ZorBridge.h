@@ -106,6 +106,8 @@ public:
     ZorEvent<NativePatchCloseCallBackDelegate> NativePatchCloseCallBack;
     ZorEvent<InterstitialCloseCallBackDelegate> InterstitialCloseCallBack;
     ZorEvent<ShowToastDelegate> ShowToast;
+    // A rewarded video closed, watched or not; what it paid comes by completion.
+    ZorEvent<RewardCompleteCallBackDelegate> RewardCloseCallBack;
     bool isComplete = false;
     // Raised when the SDK reports the automatic interstitial's slot shown; the
     // automatic-interstitial component subscribes to it while it lives.

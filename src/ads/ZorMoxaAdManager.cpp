@@ -6,7 +6,6 @@
 
 #include "ads/ZorBridge.h"
 #include "ads/ZorPrefabs.h"
-#include "ads/ZorTestAds.h"
 #include "ads/ZorTools.h"
 #include "platform/Engine.h"
 #include "platform/FloatText.h"
@@ -93,10 +92,8 @@ void ZorMoxaAdManager::Awake() {
         zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
     }
 
-    // Off Android the test display stands in for the SDK's ads (channel NONE
-    // shows none); made first so the overlay's toasts and panels draw over it.
-    if (channel != ZorType::Channel::NONE && UseTestAds() && engine.FindNode(ZorTestAds::OBJECT_NAME) == nullptr)
-        engine.PersistentRoot().AddChild(MakeZorTestAds());
+    // Made after the bridge: the desktop's stand-in activity puts up its test
+    // display as the bridge finds it, and the overlay draws over that.
     platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools(channel));
     zorToolsObj = tools.IsMarkedForDestroy() ? nullptr : tools.GetComponent<ZorTools>();
     if (zorToolsObj == nullptr) {
@@ -126,6 +123,9 @@ void ZorMoxaAdManager::SubscribeBridge() {
     b.NativePatchCloseCallBack.Subscribe(this, [this](const std::string& p) { NativePatchClose(p); });
     b.InterstitialCloseCallBack.Subscribe(this, [this](const std::string& p) { InterstitialClose(p); });
     b.IsRewardAdAvaliable.Subscribe(this, [this](const std::string& p) { RewardIsReady(p); });
+    b.RewardCloseCallBack.Subscribe(this, [this](const std::string& p) {
+        if (const auto slot = Slot(p)) ReleaseSound(*slot);
+    });
 }
 
 void ZorMoxaAdManager::OnDestroy() {
@@ -143,15 +143,13 @@ void ZorMoxaAdManager::OnDestroy() {
         b.NativePatchCloseCallBack.Unsubscribe(this);
         b.InterstitialCloseCallBack.Unsubscribe(this);
         b.IsRewardAdAvaliable.Unsubscribe(this);
+        b.RewardCloseCallBack.Unsubscribe(this);
     }
+    soundHolds.clear();
+    GetEngine().audio().SetHeld(false);
 }
 
 ZorBridge* ZorMoxaAdManager::Bridge() const { return bridgeAlive_.Alive() ? zorBridge : nullptr; }
-
-bool ZorMoxaAdManager::UseTestAds() const {
-    const ZorBridge* bridge = Bridge();
-    return GetEngine().device().Platform() != "Android" && (bridge == nullptr || !bridge->ao);
-}
 
 // ---- requests ----
 
@@ -264,6 +262,9 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
         ShowLog("error !!!!!! request losed");
         return;
     }
+    // No channel, no SDK: whatever path a show or close took (a banner switch,
+    // the banner timer), it stops here.
+    if (channel == ZorType::Channel::NONE) return;
     ZorShowAD& ad = *adShow;
     const ShowAdType action = ad.showAdType;
     Resume resume;
@@ -286,7 +287,6 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
     if (ad.isRemoveKey) adRefreshPool.erase(ad.removeKey);
 
     ZorBridge* bridge = Bridge();
-    ZorTestAds* test = UseTestAds() ? ZorTestAds::instance : nullptr;
     switch (action) {
         case ShowAdType::showBanner:
             if (bridge != nullptr) bridge->ShowBanner(param);
@@ -297,19 +297,17 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
         case ShowAdType::showNativeBanner:
         case ShowAdType::showNativeBannerTemplate:
             if (bridge != nullptr) bridge->ShowNativeBanner(param);
-            if (test != nullptr) test->ShowNativeBanner();
             break;
         case ShowAdType::closeNativeBanner:
         case ShowAdType::closeNativeBannerTemplate:
             if (bridge != nullptr) bridge->CloseNativeBanner(param);
-            if (test != nullptr) test->CloseNativeBanner();
             break;
         case ShowAdType::showInterstitialAd:
         case ShowAdType::showInterstitialVideoAd:
             interstitialCloseDict[param] = callBack;
+            if (resume) HoldSound(param);
             interstitialClosePauseDict[param] = std::move(resume);
             if (bridge != nullptr) bridge->ShowInterstitialAd(param);
-            if (test != nullptr) test->ShowInterstitial(param);
             break;
         case ShowAdType::showRewardVideo:
             ShowRewardVideo(param, callBack);
@@ -318,30 +316,28 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
         case ShowAdType::showNativeInterstitialTemplate:
             nativeInterstitialCloseDict[param] = callBack;
             nativeInterstitialClosePauseDict[param] = std::move(resume);
+            HoldSound(param);
             if (bridge != nullptr) bridge->ShowNativeInterstitialAd(param);
-            if (test != nullptr) test->ShowNativeInterstitial(param);
             break;
         case ShowAdType::showSplashAd:
             break;
         case ShowAdType::showNativePatch:
             if (bridge != nullptr) bridge->ShowNativePatch(param);
-            if (test != nullptr) test->ShowNativePatch();
             break;
         case ShowAdType::closeNativePatch:
             if (bridge != nullptr) bridge->CloseNativePatch(param);
-            if (test != nullptr) test->CloseNativePatch();
             break;
         case ShowAdType::showIcon:
             if (bridge != nullptr) bridge->ShowSpecAd(param);
             break;
         case ShowAdType::showFullVideo:
             if (bridge != nullptr) bridge->ShowFullVideo(param);
-            if (test != nullptr) test->ShowFullVideo();
             break;
     }
 }
 
 void ZorMoxaAdManager::ShowRewardVideo(int param, const Callback& callBack) {
+    HoldSound(param);
     if (ZorBridge* bridge = Bridge()) bridge->ShowRewardVideo(param);
     rewardCompleteDict[param] = callBack;
 }
@@ -356,13 +352,7 @@ bool ZorMoxaAdManager::IsRewardAdAvaliable(const std::string& key) const {
 // ---- the banner ----
 
 void ZorMoxaAdManager::CloseCurrentBanner() {
-    if (!bannerParam) return;
-    if (UseTestAds()) {
-        if (platform::Node* test = GetEngine().FindNode(ZorTestAds::OBJECT_NAME)) {
-            GetEngine().SendMessage(test->Name(), "CloseNativeBanner", "");
-        }
-        return;
-    }
+    if (!bannerParam || channel == ZorType::Channel::NONE) return;
     ZorBridge* bridge = Bridge();
     if (bridge == nullptr) return;
     if (bannerParam->showAdType == ShowAdType::showNativeBanner)
@@ -397,11 +387,15 @@ void ZorMoxaAdManager::OnSceneLoaded(const std::string& sceneName) {
 // ---- the SDK's answers ----
 
 void ZorMoxaAdManager::RewardVideo(const std::string& param) {
-    if (const auto slot = Slot(param)) RunOnce(rewardCompleteDict, *slot);
+    const auto slot = Slot(param);
+    if (!slot) return;
+    ReleaseSound(*slot);
+    RunOnce(rewardCompleteDict, *slot);
 }
 
 void ZorMoxaAdManager::RewardFailVideo(const std::string& param) {
     const auto slot = Slot(param);
+    if (slot) ReleaseSound(*slot);
     if (!slot || !rewardFailDict.contains(*slot)) return;
     RunOnce(rewardFailDict, *slot);
     rewardReadyDict[*slot] = false;
@@ -414,6 +408,7 @@ void ZorMoxaAdManager::RewardIsReady(const std::string& param) {
 void ZorMoxaAdManager::InterstitialClose(const std::string& param) {
     const auto slot = Slot(param);
     if (!slot) return;
+    ReleaseSound(*slot);
     RunOnce(interstitialCloseDict, *slot);
     RunOnce(interstitialClosePauseDict, *slot);
 }
@@ -421,19 +416,13 @@ void ZorMoxaAdManager::InterstitialClose(const std::string& param) {
 void ZorMoxaAdManager::NativeInterstitialClose(const std::string& param) {
     const auto slot = Slot(param);
     if (!slot) return;
+    ReleaseSound(*slot);
     RunOnce(nativeInterstitialCloseDict, *slot);
     RunOnce(nativeInterstitialClosePauseDict, *slot);
 }
 
 void ZorMoxaAdManager::NativeBannerClose(const std::string& /*param*/) {}
 void ZorMoxaAdManager::NativePatchClose(const std::string& /*param*/) {}
-
-void ZorMoxaAdManager::OnMessage(const std::string& method, const std::string& arg) {
-    if (method == "NativeInterstitialClose")
-        NativeInterstitialClose(arg);
-    else if (method == "InterstitialClose")
-        InterstitialClose(arg);
-}
 
 // ---- toasts, links and the log ----
 
@@ -461,6 +450,7 @@ void ZorMoxaAdManager::Update() {
     const float frameTime = GetEngine().time().unscaledDeltaTime;
     Subtraction(frameTime);
     PauseCheck(frameTime);
+    SoundHoldCheck(frameTime);
     AdRefreshPool(frameTime);
     BackKeyCheck();
     BannerTimer(frameTime);
@@ -481,6 +471,26 @@ void ZorMoxaAdManager::PauseCheck(float frameTime) {
     if (time.timeScale != 0.0f) time.timeScale = 0.0f;
 }
 
+void ZorMoxaAdManager::HoldSound(int param) {
+    soundHolds.insert(param);
+    soundHoldLeft = PAUSE_TIMEOUT;
+    GetEngine().audio().SetHeld(true);
+}
+
+void ZorMoxaAdManager::ReleaseSound(int param) {
+    if (soundHolds.erase(param) == 0 || !soundHolds.empty()) return;
+    GetEngine().audio().SetHeld(false);
+}
+
+void ZorMoxaAdManager::SoundHoldCheck(float frameTime) {
+    if (soundHolds.empty()) return;
+    soundHoldLeft -= frameTime;
+    if (soundHoldLeft > 0.0f) return;
+    soundHolds.clear();
+    ShowLog("sound hold given up: no close from the SDK");
+    GetEngine().audio().SetHeld(false);
+}
+
 void ZorMoxaAdManager::AdRefreshPool(float frameTime) {
     std::vector<std::string> due;
     for (auto& [key, left] : adRefreshPool) {
@@ -498,6 +508,8 @@ void ZorMoxaAdManager::AdRefreshPool(float frameTime) {
 }
 
 void ZorMoxaAdManager::BackKeyCheck() {
+    // Watched in the raw input, not taken from the input stack: the native quit
+    // flow hears every back press, whatever takes it on screen.
     const platform::Input& input = GetEngine().input();
     if (!input.GetKeyDown(platform::Key::Backspace) && !input.GetKeyDown(platform::Key::Escape)) return;
     if (ZorBridge* bridge = Bridge()) bridge->OnQuitGame();

@@ -48,8 +48,6 @@ public:
     // The per-frame step.
     void Update() override;
     void OnDestroy() override;
-    // The test display's "NativeInterstitialClose" and "InterstitialClose".
-    void OnMessage(const std::string& method, const std::string& arg) override;
 
     // ---- requests ----
     void ShowAD(const std::string& key, const Callback& callBack, const Callback& failCallBack = nullptr);
@@ -155,13 +153,21 @@ public:
     std::set<int> pauseSlots;
     float pauseTimeLeft = 0.0f;
 
+    // The game's sound stops while an ad holds it (a pausing interstitial, a
+    // native interstitial, a rewarded video): the slots on screen, until
+    // their close or the video's end, and at most PAUSE_TIMEOUT real seconds
+    // after the last one began.
+    std::set<int> soundHolds;
+    float soundHoldLeft = 0.0f;
+
 private:
+    void HoldSound(int param);
+    void ReleaseSound(int param);
+    void SoundHoldCheck(float frameTime);
     // Holds game time for an interstitial of `param` and returns its resume action.
     Resume TakePause(int param);
     void ReleasePause(const char* why);
     void CloseCurrentBanner();
-    // Off Android with no activity, the test display stands in for the SDK's ads.
-    bool UseTestAds() const;
     void SubscribeBridge();
     // `zorBridge` while its object lives.
     ZorBridge* Bridge() const;

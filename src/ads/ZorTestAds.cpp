@@ -1,5 +1,9 @@
 #include "ads/ZorTestAds.h"
 
+#include <utility>
+
+#include "ads/ZorBridge.h"
+#include "ads/ZorTestAdsBridge.h"
 #include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -63,15 +67,39 @@ void ZorTestAds::CloseNativeBanner() { nativeBanner->SetActive(false); }
 
 void ZorTestAds::CloseNativePatch() { nativePatch->SetActive(false); }
 
-void ZorTestAds::CloseFullVideo() { fullVideo->SetActive(false); }
+void ZorTestAds::CloseFullVideo() {
+    if (!fullVideo->ActiveSelf()) return;
+    fullVideo->SetActive(false);
+    // A rewarded video closed before its end: the SDK reports the close, not the reward.
+    const int reward = std::exchange(nowRewardParam, 0);
+    if (reward != 0 && sdk != nullptr) sdk->Report("onAdClose", ZorBridge::TYPE_REWARD_VIDEO, reward);
+}
+
+void ZorTestAds::ShowRewardVideo(int param) {
+    ShowFullVideo();
+    nowRewardParam = param;
+}
+
+void ZorTestAds::FinishRewardVideo() {
+    const int reward = std::exchange(nowRewardParam, 0);
+    if (reward == 0) return;
+    fullVideo->SetActive(false);
+    if (sdk == nullptr) return;
+    sdk->Report("onAdComplete", ZorBridge::TYPE_REWARD_VIDEO, reward);
+    sdk->Report("onAdClose", ZorBridge::TYPE_REWARD_VIDEO, reward);
+}
+
+bool ZorTestAds::InterstitialShowing() const { return nativeInterstitial->ActiveSelf(); }
+bool ZorTestAds::VideoShowing() const { return fullVideo->ActiveSelf(); }
 
 void ZorTestAds::CloseNativeInterstitial() {
-    if (!nativeInterstitial->ActiveSelf()) return;
+    if (!InterstitialShowing()) return;
     nativeInterstitial->SetActive(false);
-    // What the SDK's close does: the game's close callback and the resume of game time run.
-    GetEngine().SendMessage("ZorMoxaAdMananger",
-                            nowInterstitialIsNative ? "NativeInterstitialClose" : "InterstitialClose",
-                            std::to_string(nowNativeInterstitialParam));
+    // What the SDK's close does, through the same message: the game's close
+    // callback and the resume of game time run on the next frame.
+    if (sdk != nullptr)
+        sdk->Report("onAdClose", nowInterstitialIsNative ? ZorBridge::TYPE_NATIVE_INTERSTITIAL : ZorBridge::TYPE_INTERSTITIAL,
+                    nowNativeInterstitialParam);
 }
 
 void ZorTestAds::PlayVideo() { GetEngine().log().Write("播放"); }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The test display: off Android, where no ad SDK exists, it stands in for the
-// SDK's native banner, interstitials, patch and full video with pictures of
-// its own, and its close reports back exactly like the SDK's close does.
+// The test display: off Android, where no ad SDK exists, it draws the SDK's
+// native banner, interstitials, patch and videos with pictures of its own for
+// the desktop's stand-in activity (ZorTestAdsBridge), and its close buttons
+// report back through that activity exactly as the SDK's close does.
 
 #include <string>
 #include <vector>
@@ -14,13 +15,15 @@ namespace platform {
 class Node;
 }  // namespace platform
 
+class ZorTestAdsBridge;
+
 class ZorTestAds : public platform::Service<ZorTestAds, platform::ServicePolicy::FirstWins> {
 public:
     static constexpr const char* OBJECT_NAME = "ZorTestAds";
 
     void Awake() override;
     void Remap(const platform::CloneMap& map) override;
-    // "CloseNativeBanner", sent by the scheduler when it switches banners.
+    // "CloseNativeBanner": the one operation reachable by name.
     void OnMessage(const std::string& method, const std::string& arg) override;
 
     void ShowNativeBanner();
@@ -34,6 +37,12 @@ public:
     void CloseNativeInterstitial();
     void CloseFullVideo();
     void PlayVideo();
+    // A rewarded video of `param` on the full-video display. Closed early it
+    // pays nothing; FinishRewardVideo is the SDK's report of it watched to the end.
+    void ShowRewardVideo(int param);
+    void FinishRewardVideo();
+    bool InterstitialShowing() const;
+    bool VideoShowing() const;
 
     int nowNativeInterstitialParam = 0;
     platform::Node* nativeBanner = nullptr;
@@ -43,6 +52,10 @@ public:
     std::vector<platform::Picture> ads;  // at least four
     // Whether the interstitial on screen is a native one (its close message differs).
     bool nowInterstitialIsNative = true;
+    // The rewarded video on screen, if any (0: a plain full video).
+    int nowRewardParam = 0;
+    // The stand-in activity its closes report through; it outlives the display.
+    ZorTestAdsBridge* sdk = nullptr;
 
 private:
     void ShowWithPicture(platform::Node* display, platform::Node* pictureNode);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "ads/ZorTestAdsBridge.h"
+
 namespace app {
 namespace {
 
@@ -19,7 +21,8 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* const kUsage =
     "usage: brickfall [--headless] [--control] [--seed N] [--prefs DIR] [--resources DIR]\n"
     "                 [--frames N] [--dt SECONDS] [--screenshot PATH] [--seconds S] [--record-bridge]\n"
-    "                 [--channel NAME] [--record FILE | --replay FILE]\n"
+    "                 [--channel NAME] [--sdk-sim] [--sdk-sim-slot SLOT=ANSWER]\n"
+    "                 [--record FILE | --replay FILE]\n"
     "  --headless        no window: step --frames frames of --dt seconds on a virtual clock\n"
     "  --control         headless, driven by JSON commands on stdin (one per line)\n"
     "  --seed N          fixed random seed\n"
@@ -29,6 +32,9 @@ const char* const kUsage =
     "  --seconds S       window: close after S seconds\n"
     "  --record-bridge   a stand-in Android activity records every ad SDK call (driver: bridge_calls)\n"
     "  --channel NAME    ad channel: NONE (desktop default), OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399\n"
+    "  --sdk-sim         a simulated ad SDK answers the game's calls: videos pay, interstitials close\n"
+    "  --sdk-sim-slot SLOT=fill|fail|silent\n"
+    "                    with --sdk-sim: how one slot answers (fail to fill, or never answer)\n"
     "  --record FILE     write this run's replay (seed, preferences, every input) to FILE\n"
     "  --replay FILE     play a replay back (in a window, or with --headless) and check its digest\n";
 
@@ -51,6 +57,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.control = o.headless = true;
         } else if (a == "--record-bridge") {
             o.recordBridge = true;
+        } else if (a == "--sdk-sim") {
+            o.sdkSim = true;
+        } else if (a == "--sdk-sim-slot") {
+            if (!value(v)) return std::nullopt;
+            int slot = 0;
+            ZorTestAdsBridge::Answer answer{};
+            if (!ZorTestAdsBridge::ParseSlotAnswer(v, slot, answer)) {
+                error = "--sdk-sim-slot wants SLOT=fill, SLOT=fail or SLOT=silent, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.sdkSimSlots.push_back(v);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {
@@ -102,6 +119,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     }
     if (!o.replayFile.empty() && (o.control || !o.recordFile.empty())) {
         error = "--replay plays a recorded run: it cannot be combined with --control or --record";
+        return std::nullopt;
+    }
+    if (!o.sdkSimSlots.empty() && !o.sdkSim) {
+        error = "--sdk-sim-slot needs --sdk-sim";
+        return std::nullopt;
+    }
+    if (o.sdkSim && o.recordBridge) {
+        error = "--sdk-sim and --record-bridge are two stand-ins for one activity: choose one";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.headless) {

@@ -24,6 +24,10 @@ struct LaunchOptions {
     bool help = false;
     // A desktop stand-in for the Android activity records every ad SDK call.
     bool recordBridge = false;
+    // The desktop's stand-in ad SDK answers as a real one would (units ready,
+    // videos complete, interstitials close), each slot filling unless told here.
+    bool sdkSim = false;
+    std::vector<std::string> sdkSimSlots;  // "SLOT=fill|fail|silent"
     std::optional<ZorType::Channel> channel;  // ad channel; none: the ad settings' own
     std::string recordFile;  // write this run's replay here
     std::string replayFile;  // play this replay back instead of taking input

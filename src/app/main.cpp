@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
+#include "ads/ZorTestAdsBridge.h"
 #include "app/LaunchOptions.h"
 #include "app/Replays.h"
 #include "app/SceneRegistry.h"
@@ -91,9 +93,13 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     const platform::replay::Header* recorded = replayed ? &replayed->header : nullptr;
     std::optional<ZorType::Channel> channel = o.channel;
     bool recordBridge = o.recordBridge;
+    bool sdkSim = o.sdkSim;
+    std::vector<std::string> sdkSimSlots = o.sdkSimSlots;
     if (recorded != nullptr) {
         channel = recorded->channel.empty() ? std::nullopt : ZorType::ParseChannel(recorded->channel);
         recordBridge = recorded->recordBridge;
+        sdkSim = recorded->sdkSim;
+        sdkSimSlots = recorded->sdkSimSlots;
     }
 
     if (o.headless) platform::sdl::UseHeadlessDrivers();
@@ -136,10 +142,25 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
             services.clock = std::make_unique<platform::replay::RecordingClock>(std::move(services.clock), *recorder);
     }
 
-    platform::RecordingJavaBridge* bridgeRecorder = nullptr;
+    // The desktop has no Android activity: a stand-in takes the ad SDK's calls. One records them
+    // and answers nothing; the other draws the test ads and, as the simulated SDK, answers too.
+    std::function<std::vector<platform::JavaCall>()> bridgeCalls;
     if (recordBridge) {
         auto java = std::make_unique<platform::RecordingJavaBridge>();
-        bridgeRecorder = java.get();
+        bridgeCalls = [bridge = java.get()] { return bridge->Calls(); };
+        services.java = std::move(java);
+    } else {
+        std::optional<ZorTestAdsBridge::Simulation> simulation;
+        if (sdkSim) {
+            simulation.emplace();
+            for (const std::string& text : sdkSimSlots) {
+                int slot = 0;
+                ZorTestAdsBridge::Answer answer{};
+                if (ZorTestAdsBridge::ParseSlotAnswer(text, slot, answer)) simulation->slots[slot] = answer;
+            }
+        }
+        auto java = std::make_unique<ZorTestAdsBridge>(std::move(simulation));
+        if (sdkSim) bridgeCalls = [bridge = java.get()] { return bridge->Calls(); };
         services.java = std::move(java);
     }
     platform::Engine engine(std::move(services));
@@ -155,6 +176,8 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         header.window = !o.headless;
         header.channel = channel ? ZorType::ChannelName(*channel) : "";
         header.recordBridge = recordBridge;
+        header.sdkSim = sdkSim;
+        header.sdkSimSlots = sdkSimSlots;
         recorder->Start(engine, header);
         // A window leaves Ctrl-C and SIGTERM to SDL, which quits cleanly.
         recorder->KeepOnCrash(target->keptOnCrash, o.headless);
@@ -184,7 +207,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         driver.dt = o.dt;
         driver.takeAdRequests = &ZorMoxaAdManager::TakeAllRequests;
         driver.recorder = recorder.get();
-        if (bridgeRecorder != nullptr) driver.bridgeCalls = [bridgeRecorder] { return bridgeRecorder->Calls(); };
+        driver.bridgeCalls = bridgeCalls;
         platform::Vec2 painted;  // the screen size `painter` was made for
         driver.makePainter = [&]() -> platform::Painter* {
             try {

@@ -11,7 +11,7 @@ void AudioDevice::Remember(AudioRecord record) {
 }
 
 int SilentAudioDevice::Play(const Clip& clip, float volume, bool loop) {
-    if (!clip) return -1;
+    if (!clip || (Held() && !loop)) return -1;
     Remember({clip->name, volume, loop});
     const int voice = next_++;
     // A one-shot is over as soon as it starts; only loops stay on a voice.

@@ -35,6 +35,16 @@ public:
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual bool IsPlaying(int voice) const = 0;
+
+    // While an ad holds the game nothing is heard: playing voices pause where
+    // they are and go on when the hold ends; an effect asked for meanwhile is
+    // dropped, a loop started meanwhile waits paused.
+    void SetHeld(bool held) {
+        if (held == held_) return;
+        held_ = held;
+        ApplyHeld(held);
+    }
+    bool Held() const { return held_; }
     // The plays kept for inspection, oldest first: the last kHistory, so a
     // game left running for hours does not keep every sound it made.
     static constexpr std::size_t kHistory = 256;
@@ -42,9 +52,11 @@ public:
 
 protected:
     void Remember(AudioRecord record);
+    virtual void ApplyHeld(bool /*held*/) {}
 
 private:
     std::deque<AudioRecord> history_;
+    bool held_ = false;
 };
 
 // No sound card, or headless: nothing is heard. Loops play until stopped,

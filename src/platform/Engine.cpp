@@ -22,14 +22,29 @@ Engine::Engine(Services services) : s_(std::move(services)), random_(s_.seed) {
         root->Stretch();
         root->AttachEngine(this);
     }
+    // What the Java side sends (from any thread) waits in the inbox for the next frame.
+    if (s_.java) s_.java->SetMessageSink([this](std::string object, std::string method, std::string text) {
+        PostMessage(object, method, text);
+    });
 }
 
 Engine::~Engine() {
+    // Cut first: once this returns no Java thread is inside the sink, and none
+    // will enter it while the rest of the engine goes.
+    if (s_.java) s_.java->SetMessageSink(nullptr);
     for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
         for (auto& child : root->children_) DestroySubtreeNow(*child);
         root->children_.clear();
     }
+    FlushPrefs();
     if (instance == this) instance = nullptr;
+}
+
+bool Engine::FlushPrefs() {
+    Prefs& prefs = *s_.prefs;
+    if (!prefs.Unsaved()) return true;
+    flushTried_ = prefs.Generation();
+    return prefs.Save();
 }
 
 void Engine::SetScreenSize(Vec2 pixels) {
@@ -272,6 +287,9 @@ void Engine::Step(double dt) {
     RunUpdates();
     RunDueTasks();
     DestroyMarked();
+    // Whatever this frame stored reaches the device now, so a process killed
+    // on the next frame keeps it; a failed write is tried again on the next change.
+    if (s_.prefs->Unsaved() && s_.prefs->Generation() != flushTried_) FlushPrefs();
 }
 
 void Engine::StartPending() {
@@ -314,6 +332,8 @@ void Engine::SetPaused(bool paused) {
         Component* c = live_[i];
         if (c != nullptr && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
     }
+    // A phone often kills an app in the background without another word.
+    if (paused) FlushPrefs();
 }
 
 void Engine::SendMessage(const std::string& objectName, const std::string& method, const std::string& arg) {

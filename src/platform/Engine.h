@@ -128,6 +128,10 @@ public:
     // The frame.
     void Step(double dt);
     void SetPaused(bool paused);  // application pause (focus lost / minimised) and return
+    // Writes the preference store to the device if it holds anything unsaved
+    // (also done at the end of every frame that changed it, on an application
+    // pause and when the engine goes); false when the write failed.
+    bool FlushPrefs();
     // The game asks to end the application; the window loop stops after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -185,6 +189,13 @@ private:
     template <class F>
     void ForEachLive(F&& f);
 
+    struct PostedMessage {
+        std::string objectName, method, arg;
+    };
+    // Before the services, so the inbox outlives the Java bridge that posts to it.
+    std::mutex inboxMutex_;
+    std::vector<PostedMessage> inbox_;  // guarded by inboxMutex_
+
     Services s_;
     Time time_;
     Input input_;
@@ -225,11 +236,7 @@ private:
     class Button* pressedButton_ = nullptr;
     Node* pressedNode_ = nullptr;
 
-    struct PostedMessage {
-        std::string objectName, method, arg;
-    };
-    std::mutex inboxMutex_;
-    std::vector<PostedMessage> inbox_;  // guarded by inboxMutex_
+    std::uint64_t flushTried_ = 0;  // the store's generation last written, or tried
 
     std::map<int, std::pair<std::string, std::function<nlohmann::json()>>> inspectors_;
     int nextInspector_ = 1;

@@ -146,23 +146,42 @@ float Prefs::ReadFloat(const std::string& key, float def) const { return GetAs(v
 bool Prefs::ReadBool(const std::string& key, bool def) const { return GetAs(values_, key, def); }
 std::string Prefs::ReadString(const std::string& key, const std::string& def) const { return GetAs(values_, key, def); }
 
-void Prefs::WriteInt(const std::string& key, int v) { values_[key] = v; }
-void Prefs::WriteFloat(const std::string& key, float v) { values_[key] = v; }
-void Prefs::WriteBool(const std::string& key, bool v) { values_[key] = v; }
-void Prefs::WriteString(const std::string& key, const std::string& v) { values_[key] = v; }
+void Prefs::Put(const std::string& key, PrefValue v) {
+    auto [it, added] = values_.try_emplace(key, v);
+    if (!added) {
+        if (it->second == v) return;
+        it->second = std::move(v);
+    }
+    ++generation_;
+}
+
+void Prefs::WriteInt(const std::string& key, int v) { Put(key, v); }
+void Prefs::WriteFloat(const std::string& key, float v) { Put(key, v); }
+void Prefs::WriteBool(const std::string& key, bool v) { Put(key, v); }
+void Prefs::WriteString(const std::string& key, const std::string& v) { Put(key, v); }
 
 bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-void Prefs::DeleteKey(const std::string& key) { values_.erase(key); }
+void Prefs::DeleteKey(const std::string& key) {
+    if (values_.erase(key) != 0) ++generation_;
+}
 
 bool Prefs::Save() {
-    if (file_.empty()) return true;
+    if (file_.empty()) {
+        saved_ = generation_;
+        return true;
+    }
+    const std::uint64_t writing = generation_;
     json root = json::object();
     for (const auto& [key, value] : values_) root[key] = EntryToJson(value);
     // Invalid UTF-8 would make dump() throw; a replaced byte beats a lost save.
     const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     const AtomicWriteResult result = WriteFileAtomically(file_, text, 0600, beforeCommit_);
-    if (!result.ok) log_.Write("Prefs: save failed: " + result.error);
-    return result.ok;
+    if (!result.ok) {
+        log_.Write("Prefs: save failed: " + result.error);
+        return false;
+    }
+    saved_ = writing;
+    return true;
 }
 
 }  // namespace platform

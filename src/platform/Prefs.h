@@ -4,6 +4,7 @@
 // values with defaults, written to one file only when asked (Save).
 // Saving is atomic: a crash mid-write keeps the previous file.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -27,6 +28,11 @@ public:
     const std::map<std::string, PrefValue>& All() const { return values_; }
 
     bool Save() override;
+    // Counts changes: a value set to what it already was is no change. The
+    // store differs from the device while Generation() != SavedGeneration().
+    std::uint64_t Generation() const { return generation_; }
+    std::uint64_t SavedGeneration() const { return saved_; }
+    bool Unsaved() const { return generation_ != saved_; }
     const std::filesystem::path& File() const { return file_; }
     // Test seam: runs inside Save after the temporary file is written, before
     // it replaces the file; returning false stops the save there, like a crash.
@@ -37,6 +43,8 @@ private:
     Log& log_;
     std::map<std::string, PrefValue> values_;
     BeforeCommit beforeCommit_;
+    std::uint64_t generation_ = 0;
+    std::uint64_t saved_ = 0;
 
     int ReadInt(const std::string& key, int def) const override;
     float ReadFloat(const std::string& key, float def) const override;
@@ -48,6 +56,7 @@ private:
     void WriteString(const std::string& key, const std::string& v) override;
 
     void Load();
+    void Put(const std::string& key, PrefValue v);
 };
 
 }  // namespace platform

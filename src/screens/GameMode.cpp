@@ -79,7 +79,7 @@ void GameMode::StepDifficulty(int delta) {
 void GameMode::UpdateDifficultySprite() {
     if (diff < 1 || diff > NumDifficulties()) return;
     const auto i = static_cast<std::size_t>(diff - 1);
-    difficultyImage->picture = difficulties[i];
+    difficultyImage->picture = difficulties[i]();
     if (difficultyName != nullptr && i < difficultyNames.size()) difficultyName->text = difficultyNames[i];
 }
 

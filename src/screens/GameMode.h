@@ -4,6 +4,7 @@
 // stored mode values' class and lives in `screens` beside it; its two mode
 // constants are those values.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     platform::Group* difficulty = nullptr;        // the difficulty picker, dimmed when it does not apply
     int selectedIndex = CLASSIC_MODE;
     int diff = 1;
-    std::vector<platform::Picture> difficulties;  // one per difficulty, index diff - 1
+    // One per difficulty, index diff - 1; each badge is drawn when it is first shown.
+    std::vector<std::function<platform::Picture()>> difficulties;
     platform::Image* difficultyImage = nullptr;
     // Optional: the difficulty's name under its picture, one name per picture.
     platform::Text* difficultyName = nullptr;

@@ -104,7 +104,7 @@ NodePtr MakeDifficultyCard(screens::GameMode& picker) {
     card->AddChild(std::move(image));
     picker.difficultyName = &AddLabel(*card, "difficultyName", "", 26, Color::White(), 0, 8, 520, 34, true);
     for (int d = 1; d <= screens::art::kDifficultyCount; ++d)
-        picker.difficulties.push_back(screens::art::DifficultyBadge(d));
+        picker.difficulties.push_back([d] { return screens::art::DifficultyBadge(d); });
     picker.difficultyNames = {"简单", "普通", "困难", "疯狂"};
 
     screens::Clicks(card->AddChild(screens::MakeArrowButton("prevBtn", false, {90, 96})))

@@ -22,16 +22,33 @@ void DialogController::OnDestroy() {
     GetEngine().inputStack().Remove(*this);
 }
 
+namespace {
+
+// Destroyed by someone this frame (not closed): it leaves the stack at the frame's end.
+bool Leaving(const Dialog& d) {
+    for (const platform::Node* n = &d.GetNode(); n != nullptr; n = n->Parent())
+        if (n->IsMarkedForDestroy()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool DialogController::HoldsInput() const {
+    // `current` is always on the stack.
+    return std::any_of(dialogs.begin(), dialogs.end(), [](const Dialog* d) { return !Leaving(*d); });
+}
+
 void DialogController::OnKeys(platform::KeyEdges& keys) {
-    if (current == nullptr) return;
+    if (!HoldsInput()) return;
     // One press, one dialog: the edge is spent on the top one, so a dialog that
     // comes back on top as this one closes does not close on the same press.
-    if (keys.TakeDown(platform::Key::Escape)) current->OnBackKey();
+    // A top dialog on its way out gets nothing; the one beneath is on top next frame.
+    if (keys.TakeDown(platform::Key::Escape) && current != nullptr && !Leaving(*current)) current->OnBackKey();
     keys.TakeAllBut(keysThrough);
 }
 
 platform::PointerVerdict DialogController::OnPointerDown(const platform::Node* hit) {
-    if (current == nullptr) return platform::PointerVerdict::Pass;
+    if (!HoldsInput()) return platform::PointerVerdict::Pass;
     return platform::CoverBeneath(GetNode(), hit);
 }
 

@@ -73,6 +73,8 @@ public:
     std::vector<platform::Key> keysThrough;
 
 private:
+    // A dialog is up that is not being destroyed.
+    bool HoldsInput() const;
     void Push(Dialog& dialog);
     void RaiseOpened();
     void Forget(Dialog& dialog);

@@ -18,6 +18,7 @@
 
 #include "ads/ZorInit.h"
 #include "ads/ZorMoxaAdManager.h"
+#include "ads/ZorTestAdsBridge.h"
 #include "platform/Bootstrap.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -46,7 +47,9 @@ protected:
         std::ofstream(Res() / "Ad" / "ZorMoxaAdEditor.json") << settings.dump();
     }
 
-    // `record`: a stand-in activity records the SDK calls; else the desktop's none.
+    // `record`: a stand-in activity records the SDK calls; else the desktop's
+    // test-ads activity when `standIn` is set (simulating the SDK with
+    // `simulation`), and no activity at all otherwise.
     ZorMoxaAdManager& Start(ZorType::Channel channel, bool record = true, std::filesystem::path resources = {}) {
         if (!std::filesystem::exists(Res() / "Ad" / "ZorMoxaAdEditor.json"))
             Settings({{"channel", "NONE"}, {"isRefresh", true}, {"setBannerIntervalTime", 30}, {"isLog", true}});
@@ -61,6 +64,10 @@ protected:
         if (record) {
             auto java = std::make_unique<platform::RecordingJavaBridge>();
             recorder = java.get();
+            s.java = std::move(java);
+        } else if (standIn || simulation) {
+            auto java = std::make_unique<ZorTestAdsBridge>(simulation);
+            testAds = java.get();
             s.java = std::move(java);
         }
         engine = std::make_unique<platform::Engine>(std::move(s));
@@ -99,6 +106,9 @@ protected:
     testsupport::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     platform::RecordingJavaBridge* recorder = nullptr;
+    bool standIn = false;
+    std::optional<ZorTestAdsBridge::Simulation> simulation;
+    ZorTestAdsBridge* testAds = nullptr;
 
 private:
     std::size_t seen_ = 0;

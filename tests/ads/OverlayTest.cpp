@@ -253,8 +253,9 @@ TEST_F(OverlayTest, AnAccompanyingButtonRequestsEachTimeItIsShown) {
     EXPECT_EQ(m.TakeRequests(), (std::vector<std::string>{"flo", "flo"}));
 }
 
-// Off Android, with no activity, the test display stands in for the SDK: its
-// interstitial holds game time until its close button reports the close.
+// Off Android the desktop's stand-in activity draws the SDK's ads on the test
+// display: its interstitial holds game time until its close button reports
+// the close, which reaches the game as the SDK's message on the next frame.
 TEST_F(OverlayTest, TheTestDisplayStandsInForTheSdk) {
     Record("OPPO", "i",
            {{"kind", "OPPOData"},
@@ -263,6 +264,7 @@ TEST_F(OverlayTest, TheTestDisplayStandsInForTheSdk) {
             {"param", 1202},
             {"isPause", true}});
     Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"}, {"param", 4}});
+    standIn = true;
     ZorMoxaAdManager& m = Start(Channel::OPPO, /*record=*/false);
     ASSERT_NE(ZorTestAds::instance, nullptr);
     ZorTestAds& test = *ZorTestAds::instance;
@@ -273,6 +275,7 @@ TEST_F(OverlayTest, TheTestDisplayStandsInForTheSdk) {
     EXPECT_EQ(test.nowNativeInterstitialParam, 1202);
     EXPECT_EQ(TimeScale(), 0.0f);
     TapNode(*test.nativeInterstitial->Find("testInterstitialClose"));
+    Frames(1);
     EXPECT_FALSE(test.nativeInterstitial->ActiveSelf());
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(TimeScale(), 1.0f);

@@ -126,6 +126,30 @@ TEST_F(SchedulerTest, ChannelNoneRunsEveryCallbackAtOnceAndReachesNoSdk) {
     EXPECT_TRUE(NewCalls().empty());
 }
 
+// The banner's own paths (a scene's banner, the game's switch, the timer)
+// bypass the request entry; with no channel they reach no SDK either.
+TEST_F(SchedulerTest, ChannelNoneShowsAndClosesNoBannerWhateverSwitchesIt) {
+    Settings({{"channel", "NONE"}, {"isRefresh", true}, {"setBannerIntervalTime", 10}, {"isLog", false}});
+    Record("NONE", "a",
+           {{"adType", "initBanner"},
+            {"showKey", "ban"},
+            {"closeKey", "cban"},
+            {"param", 9101},
+            {"isBannerRefreshForScene", true},
+            {"sceneName", "Home"}});
+    Start(Channel::NONE);
+    EXPECT_EQ(NewCalls(), std::vector<std::string>{"initBanner"}) << "the start-up initialisation stays";
+    engine->RegisterScene(0, [](platform::Engine&, platform::Node&) {});
+    engine->LoadScene(0);
+    Frames(1);
+    ZorGlobal::StartAds().CallRefreshBanner("ban", true);
+    Seconds(25);
+    ZorGlobal::StartAds().CallRefreshBanner("ban", false);
+    Ask("cban");
+    Frames(2);
+    EXPECT_TRUE(NewCalls().empty());
+}
+
 // With no driver to take them, a long session keeps only the newest requests.
 TEST_F(SchedulerTest, RequestsNobodyTakesAreKeptOnlyUpToTheirLimit) {
     ZorMoxaAdManager& m = Start(Channel::NONE);

@@ -2,6 +2,7 @@
 // screen's requests, the rewarded video's coins, the automatic interstitial's
 // pause and the shop.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,28 @@ TEST_F(TouchpointTest, TheAutomaticInterstitialPausesOnlyARunningGame) {
     EXPECT_TRUE(Logged("游戏暂停结束等显示自动插屏"));
 }
 
+// The play screen hands its game over; once the screen is left, an
+// interstitial pauses nothing, and the next game is handed over afresh.
+TEST_F(TouchpointTest, TheAutomaticInterstitialForgetsAGameWhoseScreenIsGone) {
+    Boot(Channel::OPPO);
+    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
+    Load(SceneId::Play);
+    ASSERT_NE(AutoInsertAd::instance, nullptr);
+    EXPECT_TRUE(AutoInsertAd::instance->HasGame());
+    Load(SceneId::Home);
+    EXPECT_FALSE(AutoInsertAd::instance->HasGame());
+    engine->log().Drain();
+    Sdk("onAdShow", "30", "31648");
+    const std::vector<std::string> lines = engine->log().Drain();
+    EXPECT_EQ(Count(lines, "游戏外显示自动插屏"), 1);
+    EXPECT_EQ(Count(lines, "游戏中显示自动插屏"), 0);
+
+    Load(SceneId::Play);
+    ASSERT_TRUE(MainController::instance->IsPlaying());
+    Sdk("onAdShow", "30", "31648");
+    EXPECT_TRUE(MainController::instance->IsPaused());
+}
+
 TEST_F(TouchpointTest, TheShopOpensFromHomeAndAsksForNat) {
     ZorMoxaAdManager& m = Boot(Channel::NONE);
     Load(SceneId::Home);
@@ -140,3 +163,43 @@ TEST_F(TouchpointTest, TheShopOpensFromHomeAndAsksForNat) {
 }
 
 }  // namespace
+
+TEST_F(TouchpointTest, AVideoCompletedAfterTheShopClosedStillPaysOnce) {
+    ZorMoxaAdManager& m = Boot(Channel::OPPO);
+    Load(SceneId::Home);
+    Click("shopBtn");
+    ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Shop));
+    // The shop's native interstitial comes a second later and holds game time until it closes.
+    Seconds(1.5);
+    ASSERT_EQ(TimeScale(), 0.0f);
+    Sdk("onAdClose", "120", std::to_string(m.SearchAdParam("nat")->param));
+    Frames(30);
+    // The button on screen (the dialog's template holds another, never shown).
+    std::function<RewardedVideoButton*(Node&)> shown = [&](Node& n) -> RewardedVideoButton* {
+        if (!n.ActiveInHierarchy()) return nullptr;
+        if (auto* b = n.GetComponent<RewardedVideoButton>()) return b;
+        for (const auto& child : n.Children())
+            if (auto* b = shown(*child)) return b;
+        return nullptr;
+    };
+    RewardedVideoButton* button = shown(engine->SceneRoot());
+    ASSERT_NE(button, nullptr);
+    const platform::ComponentHandle asked = button->Handle();
+    NewCalls();
+    Click("shopVideoBtn");
+    Frames(1);
+    ASSERT_EQ(Count(NewCalls(), "showWaterFallRewardAd"), 1);
+    Click("shopCloseBtn");
+    Seconds(1.0);
+    ASSERT_FALSE(asked.Alive()) << "the button that asked is gone";
+
+    const int before = CurrencyController::GetBalance();
+    const std::string slot = std::to_string(m.SearchAdParam("video")->param);
+    Sdk("onAdComplete", "140", slot);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 120);
+    Frames(1);
+    EXPECT_EQ(Toast::instance->ShownText(), "你获得了 120 宝石");
+    // A repeated report of the same video pays nothing more.
+    Sdk("onAdComplete", "140", slot);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 120);
+}

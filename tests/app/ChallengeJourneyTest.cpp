@@ -172,6 +172,26 @@ protected:
         Key(game, "Space");
     }
 
+    // Plays until the level ends: every pre-placed cell cleared. A drop falls a
+    // row a frame and rests before it settles; the next piece is the one that
+    // appears higher than the last seen (a falling piece never rises).
+    void PlayToTheEnd(ChildProcess& game, json& g) {
+        for (int pieces = 0; pieces < 60 && g["state"] == "PLAYING"; ++pieces) {
+            if (!g["active"].is_null()) PlaceOnePiece(game, g);
+            int lastY = g["active"].is_null() ? 0 : g["active"]["pos"][1].get<int>();
+            for (int wait = 0; wait < 80; ++wait) {
+                Frames(game, 2);
+                g = Game(game);
+                ASSERT_TRUE(g.is_object()) << Stderr();
+                if (g["state"] != "PLAYING") break;
+                if (g["active"].is_null()) continue;
+                const int y = g["active"]["pos"][1].get<int>();
+                if (y > lastY) break;
+                lastY = y;
+            }
+        }
+    }
+
     testsupport::TempDir dir;
     std::string binary;
 };
@@ -198,23 +218,7 @@ TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches)
     ASSERT_EQ(g["mode"], 1);
     ASSERT_EQ(g["state"], "PLAYING");
 
-    // Play until the level ends: every pre-placed cell cleared. A drop falls a
-    // row a frame and rests before it settles; the next piece is the one that
-    // appears higher than the last seen (a falling piece never rises).
-    for (int pieces = 0; pieces < 60 && g["state"] == "PLAYING"; ++pieces) {
-        if (!g["active"].is_null()) PlaceOnePiece(*game, g);
-        int lastY = g["active"].is_null() ? 0 : g["active"]["pos"][1].get<int>();
-        for (int wait = 0; wait < 80; ++wait) {
-            Frames(*game, 2);
-            g = Game(*game);
-            ASSERT_TRUE(g.is_object()) << Stderr();
-            if (g["state"] != "PLAYING") break;
-            if (g["active"].is_null()) continue;
-            const int y = g["active"]["pos"][1].get<int>();
-            if (y > lastY) break;
-            lastY = y;
-        }
-    }
+    PlayToTheEnd(*game, g);
     ASSERT_EQ(g["state"], "ENDGAME");
     ASSERT_EQ(g["endPanel"]["status"], "complete") << g["endPanel"].dump();
     EXPECT_EQ(g["continueCount"], 0);
@@ -262,6 +266,38 @@ TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches)
     EXPECT_EQ(buttons[1], json({{"level", 2}, {"locked", false}, {"face", "current"}, {"number", true}, {"stars", 0}}));
     EXPECT_EQ(buttons[2]["face"], "lock");
     EXPECT_EQ(state["levelSelect"]["totalStars"], "3/240");
+    Quit(*again);
+}
+
+// A phone often kills the game on the end panel: a process killed a few
+// frames after the panel shows keeps the level's stars and the next level's unlock.
+TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
+    auto game = Launch();
+    ASSERT_TRUE(game->Started());
+    Frames(*game, 2);
+    Click(*game, "challengeBtn");
+    Click(*game, "playBtn");
+    Click(*game, "level1");
+    Frames(*game, 2);
+    json g = Game(*game);
+    ASSERT_EQ(g["state"], "PLAYING") << Stderr();
+    PlayToTheEnd(*game, g);
+    ASSERT_EQ(g["endPanel"]["status"], "complete") << g["endPanel"].dump();
+    Frames(*game, 3);
+    ASSERT_TRUE(game->Signal(SIGKILL));
+    ASSERT_TRUE(game->WaitExit(std::chrono::seconds(20)));
+    ASSERT_TRUE(WIFSIGNALED(game->Status()));
+
+    auto again = Launch();
+    ASSERT_TRUE(again->Started());
+    Frames(*again, 2);
+    const json prefs = again->Ask({{"cmd", "prefs"}})["prefs"];
+    EXPECT_EQ(prefs["num_star_world_1level_1"], 3) << prefs.dump();
+    EXPECT_EQ(prefs["unlocked_level_world_1"], "2");
+    Click(*again, "playBtn");
+    const json buttons = again->Ask({{"cmd", "state"}})["levelSelect"]["buttons"];
+    EXPECT_EQ(buttons[1]["locked"], false);
+    EXPECT_EQ(buttons[0]["stars"], 3);
     Quit(*again);
 }
 

@@ -1,5 +1,6 @@
 // The game binary's command line, run headless as CI and the tools run it.
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -51,9 +53,27 @@ TEST_F(LaunchTest, WindowRunsOnTheDummyDriverAndClosesByItself) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// The start-up fetch ships switched off, so a run that makes no web request
+// never maps libcurl (nor the TLS libraries behind it).
+TEST_F(LaunchTest, LibcurlIsNotLoadedWithoutAWebRequest) {
+    testsupport::ChildProcess game(binary, {"--headless", "--control", "--seed", "2"}, dir.Path() / "game.stderr");
+    ASSERT_TRUE(game.Started());
+    ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 30}})["ok"], true);
+    ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "classicBtn"}})["ok"], true);
+    ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 30}})["ok"], true);
+    std::ifstream maps("/proc/" + std::to_string(game.Pid()) + "/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    ASSERT_NE(mapped.find("libsodium"), std::string::npos) << "the maps were not read";
+    EXPECT_EQ(mapped.find("libcurl"), std::string::npos);
+    game.Ask({{"cmd", "quit"}});
+    EXPECT_TRUE(game.WaitExit(std::chrono::seconds(30)));
+}
+
 TEST_F(LaunchTest, BadCommandLinesAreRefused) {
     for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus", "--channel Oppo", "--record",
-                             "--replay x.jsonl --control", "--replay x.jsonl --record y.jsonl"}) {
+                             "--replay x.jsonl --control", "--replay x.jsonl --record y.jsonl",
+                             "--sdk-sim-slot 1201=fail", "--sdk-sim --sdk-sim-slot 1201=maybe",
+                             "--sdk-sim --sdk-sim-slot fail", "--sdk-sim --record-bridge"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);
     }

@@ -1,6 +1,8 @@
 // The include rules between the source folders: the screens never include
 // each other, only app/ knows every screen, the engine seam reaches nothing
-// above it, only platform/sdl includes SDL and only platform/web emscripten.
+// above it, only platform/sdl includes SDL and only platform/web emscripten,
+// the ad layer never reaches into the play screen, and a scene change never
+// looks for the fader.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,26 @@ TEST(LayersTest, EveryFolderIncludesOnlyWhatItMay) {
         EXPECT_FALSE(!Under(inc.file, "platform/web") &&
                      (inc.target.rfind("emscripten", 0) == 0 || inc.target.rfind("GLES", 0) == 0))
             << "only platform/web includes emscripten's headers";
+    }
+}
+
+TEST(LayersTest, CallsThatGoThroughAHandOverIncludeNothingOfTheOtherSide) {
+    struct Rule {
+        const char* from;    // a folder ("ads/") or a file's stem ("ui/CUtils.")
+        const char* target;  // an include target or the start of one
+        const char* why;
+    };
+    const Rule rules[] = {
+        {"ads/", "play/", "the play screen hands AutoInsertAd what it needs to pause"},
+        {"ui/CUtils.", "ui/ScreenFader", "a scene change carries its transition; the engine hands it to the fader"},
+    };
+    const auto includes = Includes();
+    ASSERT_GT(includes.size(), 100u) << "the sources were not found";
+    for (const Include& inc : includes) {
+        for (const Rule& r : rules) {
+            EXPECT_FALSE(inc.file.rfind(r.from, 0) == 0 && inc.target.rfind(r.target, 0) == 0)
+                << inc.file << " includes " << inc.target << ": " << r.why;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,23 @@ TEST(SilentAudioDevice, RefusesNoClip) {
     SilentAudioDevice audio;
     EXPECT_EQ(audio.Play(nullptr, 1.0f, true), -1);
     EXPECT_TRUE(audio.History().empty());
+}
+
+// While an ad holds the game, effects are not heard and loops wait; both come back after.
+TEST(SilentAudioDevice, AHoldDropsEffectsAndKeepsLoops) {
+    SilentAudioDevice audio;
+    const int music = audio.Play(Beep("music", 0.02), 1.0f, true);
+    audio.SetHeld(true);
+    EXPECT_TRUE(audio.Held());
+    EXPECT_EQ(audio.Play(Beep("move", 0.02), 1.0f, false), -1);
+    const int loop = audio.Play(Beep("track", 0.02), 1.0f, true);
+    EXPECT_GT(loop, 0) << "a track started meanwhile waits for the end of the hold";
+    EXPECT_TRUE(audio.IsPlaying(music));
+    audio.SetHeld(false);
+    EXPECT_GT(audio.Play(Beep("move", 0.02), 1.0f, false), 0);
+    std::vector<std::string> heard;
+    for (const auto& r : audio.History()) heard.push_back(r.clip);
+    EXPECT_EQ(heard, (std::vector<std::string>{"music", "track", "move"}));
 }
 
 TEST(SdlAudio, SilentWhenAskedWithOneLogLine) {
@@ -208,6 +226,17 @@ TEST_P(SdlAudioOpen, FinishedVoiceDoesNotReachTheNextSound) {
     EXPECT_FALSE(audio->IsPlaying(old));
     EXPECT_TRUE(audio->IsPlaying(next));
     audio->Stop(next);
+}
+
+TEST_P(SdlAudioOpen, AHeldVoiceWaitsAndGoesOnAfterTheHold) {
+    const int voice = audio->Play(Beep("shot", 0.2), 1.0f, false);
+    ASSERT_GT(voice, 0);
+    audio->SetHeld(true);
+    EXPECT_EQ(audio->Play(Beep("other", 0.2), 1.0f, false), -1) << "nothing new is heard";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(audio->IsPlaying(voice)) << "paused, not finished, past its length";
+    audio->SetHeld(false);
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(voice); }, std::chrono::seconds(3)));
 }
 
 TEST_P(SdlAudioOpen, EmptyOrMissingClipsAreRefused) {

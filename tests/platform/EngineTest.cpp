@@ -1,13 +1,18 @@
 #include "platform/Engine.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/Bootstrap.h"
 #include "platform/Button.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Timer.h"
 #include "support/EngineFixture.h"
 
@@ -374,6 +379,65 @@ TEST(NodeLayout, AnchorsPivotAndScaleCompose) {
     Node& fill = panel.CreateChild("fill");
     fill.Stretch();
     EXPECT_EQ(fill.WorldRect(), (platform::Rect{100, 200, 100, 50}));
+}
+
+}  // namespace
+
+namespace {
+
+// What a frame stores is on the device when the frame ends, whoever stored it:
+// a process killed on the next frame loses nothing.
+TEST(EnginePrefs, WhatAFrameStoresIsOnTheDeviceWhenItEnds) {
+    testsupport::TempDir dir;
+    platform::BootOptions opts;
+    opts.echoLog = false;
+    opts.seed = 1;
+    opts.prefsDir = dir.Path();
+    auto engine = std::make_unique<platform::Engine>(platform::MakeServices(opts));
+    platform::Prefs& prefs = engine->prefs();
+    int writes = 0;
+    bool failing = false;
+    prefs.SetBeforeCommit([&](const std::filesystem::path&) {
+        ++writes;
+        return !failing;
+    });
+    const std::filesystem::path file = prefs.File();
+    const auto onDevice = [&file](const std::string& key) {
+        platform::Log log(false);
+        return platform::Prefs(file, log).GetInt(key, -1);
+    };
+
+    prefs.SetInt("high_score", 40);
+    EXPECT_EQ(onDevice("high_score"), -1) << "not before the frame ends";
+    engine->Step(1.0 / 60.0);
+    EXPECT_EQ(onDevice("high_score"), 40);
+    EXPECT_EQ(writes, 1);
+
+    // Frames that change nothing, or set what is already stored, write nothing.
+    engine->Step(1.0 / 60.0);
+    prefs.SetInt("high_score", 40);
+    engine->Step(1.0 / 60.0);
+    EXPECT_EQ(writes, 1);
+
+    // A failed write is tried again with the next change, not every frame.
+    failing = true;
+    prefs.SetInt("high_score", 50);
+    for (int i = 0; i < 5; ++i) engine->Step(1.0 / 60.0);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(onDevice("high_score"), 40);
+    failing = false;
+    prefs.SetInt("high_line", 3);
+    engine->Step(1.0 / 60.0);
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(onDevice("high_score"), 50);
+
+    // An application pause and the engine's end write what is left at once.
+    prefs.SetInt("coins", 130);
+    engine->SetPaused(true);
+    EXPECT_EQ(onDevice("coins"), 130);
+    prefs.SetInt("coins", 250);
+    engine.reset();
+    EXPECT_EQ(onDevice("coins"), 250);
 }
 
 }  // namespace

@@ -119,3 +119,34 @@ TEST_F(SdlEventsTest, WindowStateDrivesPauseRepaintAndQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlEventsTest, EndingOrBackgroundingTheAppAsksForTheSaveOnce) {
+    struct Case {
+        SDL_Event event;
+        bool flush;
+    };
+    SDL_Event quit{}, terminating{}, background{}, gone{}, lowMemory{};
+    quit.type = SDL_QUIT;
+    terminating.type = SDL_APP_TERMINATING;
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    gone.type = SDL_APP_DIDENTERBACKGROUND;
+    lowMemory.type = SDL_APP_LOWMEMORY;
+    const Case cases[] = {{quit, true},
+                          {terminating, true},
+                          {background, true},
+                          {gone, true},
+                          {WindowEvent(SDL_WINDOWEVENT_CLOSE), true},
+                          {lowMemory, false},
+                          {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false},
+                          {KeyEvent(SDL_SCANCODE_ESCAPE, true), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event.type);
+        Send(c.event);
+        EXPECT_EQ(router.TakeFlush(), c.flush);
+        EXPECT_FALSE(router.TakeFlush()) << "taken once";
+    }
+}
+
+}  // namespace

@@ -525,4 +525,62 @@ TEST_F(SdlPainterTest, ALabelChangeRepaintsFromTheLabelAndKeepsWhatCameBefore) {
     EXPECT_EQ(kept->Stats().drawnCommands - before.drawnCommands, static_cast<long long>(list.size()));
 }
 
+// The same through windows, as the game paints: on the test's dummy driver the
+// software renderer, under a display (SDL_VIDEODRIVER=x11) the GPU renderer with
+// its one kind of draw. A retained window and one that repaints in full save the
+// same screenshots while a label changes, a panel fades and the output is resized.
+TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    struct Window {
+        SDL_Window* window = nullptr;
+        std::unique_ptr<SdlPainter> painter;
+        ~Window() {
+            painter.reset();
+            if (window != nullptr) SDL_DestroyWindow(window);
+        }
+    };
+    Window kept, full;
+    for (Window* w : {&kept, &full}) {
+        w->window = SDL_CreateWindow("painter", 0, 0, 405, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(w->window, nullptr) << SDL_GetError();
+        w->painter = SdlPainter::ForWindow(w->window);
+    }
+    full.painter->SetRetained(false);
+    // The software renderer's pre-scaled copies can differ from its own stretch by one
+    // step of a channel at some sizes (the backdrop at 720 x 1280), and a full repaint
+    // switches to them on its second paint at a size: compare the retaining alone.
+    for (Window* w : {&kept, &full}) w->painter->SetPrescaling(false);
+    ASSERT_TRUE(kept.painter->Retained()) << kept.painter->RendererName();
+    DisplayList list = HomeLikeScreen();
+    const auto compare = [&](const std::string& step) {
+        SCOPED_TRACE(step + " on " + kept.painter->RendererName());
+        for (Window* w : {&kept, &full}) w->painter->Paint(list);
+        const std::string a = (dir.Path() / "kept.png").string(), b = (dir.Path() / "full.png").string();
+        ASSERT_TRUE(kept.painter->SavePng(a));
+        ASSERT_TRUE(full.painter->SavePng(b));
+        const Png pa(a), pb(b);
+        ASSERT_TRUE(pa.Loaded() && pb.Loaded());
+        ASSERT_EQ(pa.Width(), pb.Width());
+        ASSERT_EQ(pa.Height(), pb.Height());
+        const Difference d = Compare(pa.Width(), pa.Height(), pa, pb);
+        EXPECT_EQ(d.count, 0) << d.first;
+    };
+    compare("first paint");
+    for (int i = 0; i < 4; ++i) {
+        list[5].text = "挑战 " + std::to_string(i);
+        compare("label " + std::to_string(i));
+    }
+    for (const float alpha : {0.2f, 0.6f, 1.0f}) {
+        list[6].color.a = alpha;
+        compare("fading panel");
+    }
+    for (Window* w : {&kept, &full}) SDL_SetWindowSize(w->window, 720, 1280);
+    SDL_PumpEvents();  // the renderers see the new size through the window's events, as in the game
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    compare("resized");
+    list[5].text = "挑战";
+    compare("label after the resize");
+    EXPECT_GT(kept.painter->Stats().resumedPaints, 0);
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ public:
     // Waits up to `timeout` for the process to end; true once it has.
     bool WaitExit(std::chrono::milliseconds timeout);
     int Status() const { return status_; }
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

@@ -11,6 +11,7 @@ its standard input closes (so it never outlives the test that started it).
   /status/N      status N with a JSON body that has a "reportId"
   /missing       404
   /sleep         never answers
+  /late/PATH     PATH's answer, half a second late
   /bytes/N       N bytes with a Content-Length
   /stream/N      N bytes with no Content-Length (ends when the connection closes)
   /redirect      302 to /json
@@ -34,6 +35,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         parts = self.path.strip("/").split("/")
+        if parts[0] == "late":
+            time.sleep(0.5)
+            parts = parts[1:] or [""]
         route = {
             "json": self.send_json,
             "report": lambda: self.send_object({"reportId": int(parts[1]) if parts[1:] and parts[1].isdigit()

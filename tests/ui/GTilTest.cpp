@@ -118,8 +118,10 @@ TEST_F(GTilTest, TheAddressComesFromTheSetting) {
 }
 
 TEST_F(GTilTest, AnAnswerForAGoneOwnerIsDropped) {
-    GTil::PushInfo(*owner, server_->Url("/report/7"));
+    // A late answer, so the owner is surely gone (at the end of the next frame) before it comes.
+    GTil::PushInfo(*owner, server_->Url("/late/report/7"));
     engine->Destroy(owner->GetNode());
+    Frames(1);
     AwaitAnswers();
     EXPECT_EQ(Stored(), std::nullopt);
 }

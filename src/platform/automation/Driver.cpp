@@ -409,7 +409,7 @@ Json Driver::Sdk(const Json& cmd) {
 }
 
 Json Driver::BridgeCalls() {
-    if (!options_.bridgeCalls) throw CommandError{"no recording bridge: start with --record-bridge"};
+    if (!options_.bridgeCalls) throw CommandError{"no recording bridge: start with --record-bridge or --sdk-sim"};
     Json calls = Json::array();
     for (const JavaCall& call : options_.bridgeCalls()) {
         Json args = Json::array();

@@ -153,13 +153,18 @@ bool JniJavaBridge::CallVoidMethod(const JavaRef& object, const std::string& met
     return !ClearException(env);
 }
 
-bool JniJavaBridge::RegisterMessageEntry(const std::string& className, MessageSink sink) {
+std::unique_ptr<JniJavaBridge> JniJavaBridge::ForActivity(JavaVM* vm, const std::string& activityClass) {
+    auto bridge = std::make_unique<JniJavaBridge>(vm);
+    if (!bridge->RememberClass(activityClass) || !bridge->RegisterMessageEntry(activityClass)) return nullptr;
+    return bridge;
+}
+
+bool JniJavaBridge::RegisterMessageEntry(const std::string& className) {
     const JavaRef cls = FindClass(className);
     JNIEnv* env = Env();
     if (!cls || env == nullptr) return false;
     {
         const std::lock_guard lock(entryMutex_);
-        sink_ = std::move(sink);
         receiver_ = this;
     }
     const JNINativeMethod entry{const_cast<char*>("sendMessage"),
@@ -178,9 +183,10 @@ void JNICALL JniJavaBridge::SendMessageEntry(JNIEnv* env, jclass, jstring object
     std::string o = FromJavaString(env, object);
     std::string m = FromJavaString(env, method);
     std::string t = FromJavaString(env, text);
+    // The entry lock keeps the bridge alive while it hands the message on;
+    // with no bridge listening the message has nowhere to go.
     const std::lock_guard lock(entryMutex_);
-    // With no bridge listening the message has nowhere to go.
-    if (receiver_ != nullptr && receiver_->sink_) receiver_->sink_(std::move(o), std::move(m), std::move(t));
+    if (receiver_ != nullptr) receiver_->SendToGame(std::move(o), std::move(m), std::move(t));
 }
 
 }  // namespace platform::jni

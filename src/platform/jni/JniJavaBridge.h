@@ -4,8 +4,8 @@
 // calls void methods on Java objects through JNI, and takes the messages the
 // Java side sends through the activity's native method `sendMessage`.
 
-#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -17,12 +17,6 @@ namespace platform::jni {
 
 class JniJavaBridge final : public JavaBridge {
 public:
-    // (object name, entry point, text). Called on whichever thread the Java
-    // side sent from, so it must be safe to call from any thread, and only
-    // queue: the game hands it to the engine's inbox, which delivers on the
-    // main thread. It must not call back into the bridge.
-    using MessageSink = std::function<void(std::string object, std::string method, std::string text)>;
-
     // `vm` is the process's VM (from JNI_OnLoad on Android); it must outlive the bridge.
     explicit JniJavaBridge(JavaVM* vm);
     ~JniJavaBridge() override;
@@ -41,8 +35,14 @@ public:
     bool RememberClass(const std::string& className);
 
     // Binds `static native void sendMessage(String object, String method, String text)`
-    // of the class to `sink`. One bridge receives at a time; the latest wins.
-    bool RegisterMessageEntry(const std::string& className, MessageSink sink);
+    // of the class to this bridge's message sink (SetMessageSink; the engine
+    // connects it). One bridge receives at a time; the latest wins.
+    bool RegisterMessageEntry(const std::string& className);
+
+    // The bridge of the Android build, wired as the game uses it: remembers the
+    // activity class (call it on a Java thread, such as JNI_OnLoad's or SDL's
+    // game thread) and binds its `sendMessage`. Null when either fails.
+    static std::unique_ptr<JniJavaBridge> ForActivity(JavaVM* vm, const std::string& activityClass);
 
     // The signature CallVoidMethod uses for these arguments, e.g. "(Ljava/lang/String;I)V".
     static std::string MethodSignature(const std::vector<JavaArg>& args);
@@ -57,7 +57,6 @@ private:
 
     JavaVM* vm_;
     std::map<std::string, JavaRef> classes_;
-    MessageSink sink_;
 
     // The bridge the native entry hands messages to, and the lock between
     // Java threads sending and the main thread replacing or destroying it.

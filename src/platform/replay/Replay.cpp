@@ -142,6 +142,15 @@ Header ReadHeader(const json& o) {
     h.screen = ScreenSize(screen);
     h.channel = Text(o, "channel");
     h.recordBridge = Flag(o, "recordBridge");
+    if (o.contains("sdkSim")) {
+        h.sdkSim = Flag(o, "sdkSim");
+        const json& slots = Need(o, "sdkSimSlots");
+        if (!slots.is_array()) throw Bad{"\"sdkSimSlots\" must be a list"};
+        for (const json& slot : slots) {
+            if (!slot.is_string()) throw Bad{"\"sdkSimSlots\" must hold strings"};
+            h.sdkSimSlots.push_back(slot.get<std::string>());
+        }
+    }
     const json& prefs = Need(o, "prefs");
     if (!prefs.is_array()) throw Bad{"\"prefs\" must be a list"};
     for (const json& p : prefs) h.prefs.push_back(ReadPref(p));
@@ -276,7 +285,7 @@ std::string HeaderLine(const Header& h) {
     for (const StoredPref& p : h.prefs) prefs.push_back(PrefJson(p));
     nlohmann::ordered_json screen = {{"w", static_cast<long long>(h.screen.x)},
                                      {"h", static_cast<long long>(h.screen.y)}};
-    const nlohmann::ordered_json o = {{"replay", "brickfall"},
+    nlohmann::ordered_json o = {{"replay", "brickfall"},
                                       {"version", kFormatVersion},
                                       {"seed", h.seed},
                                       {"dt", h.dt},
@@ -286,6 +295,10 @@ std::string HeaderLine(const Header& h) {
                                       {"channel", h.channel},
                                       {"recordBridge", h.recordBridge},
                                       {"prefs", std::move(prefs)}};
+    if (h.sdkSim) {
+        o["sdkSim"] = true;
+        o["sdkSimSlots"] = h.sdkSimSlots;
+    }
     return o.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -35,6 +35,9 @@ struct Header {
     Vec2 screen{580.0f, 866.0f};  // the engine's screen in pixels before the first frame
     std::string channel;     // ad channel name; empty: the ad settings' own
     bool recordBridge = false;
+    // The simulated ad SDK and how its slots answer ("SLOT=fail"); absent in older files.
+    bool sdkSim = false;
+    std::vector<std::string> sdkSimSlots;
     std::vector<StoredPref> prefs;
 };
 

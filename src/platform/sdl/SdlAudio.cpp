@@ -54,7 +54,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     int Play(const Clip& clip, float volume, bool loop) override {
-        if (!clip) return -1;
+        if (!clip || (Held() && !loop)) return -1;
         Remember({clip->name, volume, loop});
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) return -1;
@@ -69,6 +69,7 @@ public:
             log_.Write("audio: cannot play " + clip->name + ": " + Mix_GetError());
             return -1;
         }
+        if (Held()) Mix_Pause(channel);
         const int voice = next_++;
         voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
         return voice;
@@ -89,6 +90,14 @@ public:
     bool IsPlaying(int voice) const override {
         const int channel = ChannelOf(voice);
         return channel >= 0 && Mix_Playing(channel) != 0;
+    }
+
+protected:
+    void ApplyHeld(bool held) override {
+        if (held)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
     }
 
 private:

@@ -24,6 +24,12 @@ std::optional<Key> KeyForScancode(SDL_Scancode code) {
     }
 }
 
+bool EventRouter::TakeFlush() {
+    const bool f = flush_;
+    flush_ = false;
+    return f;
+}
+
 bool EventRouter::TakeRepaint() {
     const bool r = repaint_;
     repaint_ = false;
@@ -45,14 +51,18 @@ void EventRouter::HandleWindow(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_MAXIMIZED: repaint_ = true; break;
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = flush_ = true; break;
         default: break;
     }
 }
 
 void EventRouter::Handle(const SDL_Event& e, const Letterbox& map, Vec2 outputPixels, Vec2 pixelsPerPoint) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT: quit_ = flush_ = true; break;
+        // A phone ends or backgrounds the app on its own terms, often for good.
+        case SDL_APP_TERMINATING:
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: flush_ = true; break;
         case SDL_WINDOWEVENT: HandleWindow(e.window); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

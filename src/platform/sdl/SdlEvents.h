@@ -27,6 +27,9 @@ public:
     bool QuitRequested() const { return quit_; }
     // True once after the window was exposed or resized.
     bool TakeRepaint();
+    // The preferences must reach the device now: the window closes, the
+    // application quits, ends or goes to the background.
+    bool TakeFlush();
     // The game should be paused: focus lost or the window minimised.
     bool Paused() const { return !focused_ || minimised_; }
     bool Minimised() const { return minimised_; }
@@ -36,6 +39,7 @@ private:
 
     Input& input_;
     bool quit_ = false;
+    bool flush_ = false;
     bool repaint_ = true;
     bool focused_ = true;
     bool minimised_ = false;

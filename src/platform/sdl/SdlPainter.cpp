@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -145,12 +146,6 @@ struct SdlPainter::Impl {
     // stretched pictures are kept at their output size and copied 1:1.
     bool software = false;
     bool keepScaled = false;
-    // A GPU renderer (and Mesa's llvmpipe most of all) compiles a pipeline for
-    // every kind of draw it meets first: there every draw is one kind, a
-    // blended copy of a linearly filtered texture (plain fills copy a white
-    // pixel), so the first frame compiles one.
-    bool oneKind = false;
-    TexturePtr white;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled;
     std::size_t scaledPixels = 0;
     // Large opaque rectangles of the list being drawn, by command index: what
@@ -161,23 +156,27 @@ struct SdlPainter::Impl {
     };
     std::vector<Occluder> occluders;
     PixelRect clipNow;
-    // Retained drawing: the frame is drawn into `canvas`, and `snapshot` keeps
-    // the canvas as it stood after the first `snapAt` commands, the part of the
-    // list that has not changed for a while. A repaint whose changes all come
-    // later starts from the snapshot and draws only the rest. Commands inside
-    // that part are cut only by occluders inside it, so the kept pixels never
-    // depend on what comes after.
+    // Retained drawing: each kept level holds the picture as it stood after the
+    // first `at` commands of the list.
+    // The slow level sits where no repaint of the last couple of seconds
+    // changed anything (a label that changes every second, a piece landing),
+    // the fast one where the last few did not (the falling piece). A repaint
+    // starts from the furthest level its changes leave intact and draws only
+    // the rest. Commands are cut only by occluders before the next level, so
+    // kept pixels never depend on what comes after them.
+    struct Kept {
+        TexturePtr texture;
+        std::size_t at = 0;
+        bool valid = false;
+        std::size_t window = 0;        // repaints whose first change it looks at
+    };
     bool retained = false;
-    TexturePtr canvas;
-    TexturePtr snapshot;
-    int canvasW = 0;
-    int canvasH = 0;
-    bool snapValid = false;
-    std::size_t snapAt = 0;
-    PixelRect snapArea;
+    std::array<Kept, 2> kept;
+    int levelsW = 0;
+    int levelsH = 0;
+    PixelRect keptArea;  // the output area the kept levels were drawn in
     PixelRect lastArea;  // the output area the last list was drawn in
-    std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, a ring
-    std::size_t recentNext = 0;
+    std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, newest last
     DisplayList last;
     Letterbox map;
     std::optional<Vec2> fixedView;
@@ -185,9 +184,7 @@ struct SdlPainter::Impl {
 
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
-        canvas.reset();
-        snapshot.reset();
-        white.reset();
+        for (Kept& k : kept) k.texture.reset();
         texts.clear();
         scaled.clear();
         pictures.clear();
@@ -238,17 +235,6 @@ struct SdlPainter::Impl {
         SDL_RendererInfo info{};
         software = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         keepScaled = software;
-        oneKind = !software;
-    }
-
-    SDL_Texture* White() {
-        if (white) return white.get();
-        white.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
-        if (!white) return nullptr;
-        const std::uint32_t pixel = 0xFFFFFFFFu;
-        SDL_UpdateTexture(white.get(), nullptr, &pixel, 4);
-        SDL_SetTextureScaleMode(white.get(), SDL_ScaleModeLinear);
-        return white.get();
     }
 
     const PictureEntry* PictureTexture(const Picture& picture) {
@@ -361,7 +347,6 @@ struct SdlPainter::Impl {
             TexturePtr tex(SDL_CreateTextureFromSurface(renderer.get(), s.get()));
             if (!tex) return nullptr;
             SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-            if (oneKind) SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);  // drawn 1:1 all the same
             ++stats.textRenders;
             it = texts.emplace(key, TextEntry{std::move(tex), s->w, s->h, 0}).first;
         }
@@ -428,11 +413,6 @@ struct SdlPainter::Impl {
         if (!cmd.picture) {
             const Rect p = map.ToPixels(cmd.rect);
             const SDL_FRect dst{p.x, p.y, p.w, p.h};
-            if (SDL_Texture* tex = oneKind ? White() : nullptr) {
-                Tint(tex, SDL_BLENDMODE_BLEND, r, g, b, a);
-                SDL_RenderCopyF(renderer.get(), tex, nullptr, &dst);
-                return;
-            }
             // Blending at full alpha stores the colour anyway; storing it directly is a plain fill.
             SDL_SetRenderDrawBlendMode(renderer.get(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer.get(), r, g, b, a);
@@ -442,7 +422,7 @@ struct SdlPainter::Impl {
         const PictureEntry* pic = PictureTexture(cmd.picture);
         if (pic == nullptr) return;
         SDL_Texture* tex = pic->texture.get();
-        const SDL_BlendMode blend = pic->opaque && a == 255 && !oneKind ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        const SDL_BlendMode blend = pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         const PixelImage& img = *cmd.picture;
         if (img.slice > 0) {
             const PixelRect box = map.ToPixelRect(cmd.rect);
@@ -566,8 +546,8 @@ struct SdlPainter::Impl {
     }
 
     // Draws commands [begin, end). Occluders cut what lies under them; a command
-    // before `kept` only by occluders before `kept` (the part a snapshot keeps).
-    void DrawRange(const DisplayList& list, std::size_t begin, std::size_t end, std::size_t kept,
+    // before `bound` only by occluders before it (the part a kept level holds).
+    void DrawRange(const DisplayList& list, std::size_t begin, std::size_t end, std::size_t bound,
                    const PixelRect& area, PixelRect& current) {
         for (std::size_t i = begin; i < end; ++i) {
             const DrawCmd& cmd = list[i];
@@ -584,7 +564,7 @@ struct SdlPainter::Impl {
                 const PixelRect seen = Intersect(*drawn, clip);
                 for (const Occluder& o : occluders) {
                     if (o.index <= i) continue;
-                    if (i < kept && o.index >= kept) break;
+                    if (i < bound && o.index >= bound) break;
                     if (Empty(seen) || Contains(o.rect, seen)) {
                         hidden = true;
                         break;
@@ -609,7 +589,7 @@ struct SdlPainter::Impl {
 
     void Draw(const DisplayList& list) {
         map = MappingNow();
-        if (retained && CanvasReady()) {
+        if (retained && LevelsReady()) {
             DrawRetained(list);
             return;
         }
@@ -626,28 +606,36 @@ struct SdlPainter::Impl {
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
-    // A canvas and a snapshot of the output's size; false when the renderer cannot draw into textures.
-    bool CanvasReady() {
+    // The kept levels at the output's size; false when the renderer cannot draw into textures.
+    bool LevelsReady() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
-        if (canvas && w == canvasW && h == canvasH) return true;
-        snapValid = false;
-        canvas.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        snapshot.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!canvas || !snapshot) {
+        if (kept[0].texture && w == levelsW && h == levelsH) return true;
+        const auto target = [&] {
+            return TexturePtr(
+                SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        };
+        bool made = true;
+        for (Kept& k : kept) {
+            k.texture = target();
+            k.valid = false;
+            made = made && k.texture != nullptr;
+        }
+        kept[0].window = 30;  // about two seconds of play
+        kept[1].window = 3;
+        if (!made) {
             Note(std::string("sdl: no layer textures, repainting in full: ") + SDL_GetError());
-            canvas.reset();
-            snapshot.reset();
+            for (Kept& k : kept) k.texture.reset();
             retained = false;
             return false;
         }
-        // Copied whole at their own size; the canvas is opaque, so blending copies it exactly.
-        for (SDL_Texture* t : {canvas.get(), snapshot.get()}) {
-            SDL_SetTextureBlendMode(t, oneKind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(t, oneKind ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        // Copied whole at their own size, replacing what was there.
+        for (Kept& k : kept) {
+            SDL_SetTextureBlendMode(k.texture.get(), SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(k.texture.get(), SDL_ScaleModeNearest);
         }
-        canvasW = w;
-        canvasH = h;
+        levelsW = w;
+        levelsH = h;
         return true;
     }
 
@@ -668,53 +656,77 @@ struct SdlPainter::Impl {
     }
 
     void DrawRetained(const DisplayList& list) {
-        // About two seconds of play: long enough to see a label that changes every second.
-        constexpr std::size_t kRecentPaints = 30;
         const PixelRect area = map.Area();
-        if (!(area == snapArea)) snapValid = false;  // resized: every pixel moves
+        if (!(area == keptArea))  // resized: every pixel moves
+            for (Kept& k : kept) k.valid = false;
         const bool comparable = area == lastArea && !last.empty();
         const std::size_t changed = comparable ? FirstChange(list) : 0;
-        if (comparable) {
-            if (recentChanges.size() < kRecentPaints) recentChanges.push_back(changed);
-            else recentChanges[recentNext] = changed;
-            recentNext = (recentNext + 1) % kRecentPaints;
-        }
         lastArea = area;
-        // Keep what has not changed in any recent repaint (at first, the whole list).
-        std::size_t keep = recentChanges.empty()
-                               ? list.size()
-                               : *std::min_element(recentChanges.begin(), recentChanges.end());
-        keep = std::min(keep, list.size());
-        const bool resume = snapValid && snapAt <= changed && snapAt <= keep;
-        const std::size_t start = resume ? snapAt : 0;
+        const std::size_t history = std::max(kept[0].window, kept[1].window);
+        if (comparable) {
+            recentChanges.push_back(changed);
+            if (recentChanges.size() > history) recentChanges.erase(recentChanges.begin());
+        }
+        // Where each level should sit now: before the earliest change of its window
+        // (nowhere until a repaint shows what changes); never before the level above it.
+        std::array<std::size_t, 2> want{};
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            const std::size_t n = std::min(kept[j].window, recentChanges.size());
+            want[j] = n == 0 ? 0
+                             : *std::min_element(recentChanges.end() - static_cast<std::ptrdiff_t>(n),
+                                                 recentChanges.end());
+            want[j] = std::min(want[j], list.size());
+            if (j > 0) want[j] = std::max(want[j], want[j - 1]);
+        }
+        // Start from the furthest level the changes left as it was.
+        for (Kept& k : kept)
+            if (k.valid && k.at > changed) k.valid = false;
+        const Kept* from = nullptr;
+        for (const Kept& k : kept)
+            if (k.valid && (from == nullptr || k.at > from->at)) from = &k;
+        const std::size_t start = from != nullptr ? from->at : 0;
 
-        SDL_SetRenderTarget(renderer.get(), canvas.get());
-        if (resume) {
-            CopyWhole(snapshot.get());
+        stats.drawnCommands += static_cast<long long>(list.size() - start);
+        FindOccluders(list, area);
+        // The levels to take on the way: those that move, at or after the start.
+        std::vector<Kept*> take;
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            Kept& k = kept[j];
+            if (k.valid && k.at == want[j]) continue;
+            if (want[j] == 0 || want[j] < start || (j > 0 && want[j] == want[j - 1])) {
+                if (!(k.valid && k.at <= start)) k.valid = false;
+                continue;
+            }
+            k.at = want[j];
+            k.valid = false;
+            take.push_back(&k);
+        }
+        // Each level taken is drawn into its own texture up to its place, then copied on
+        // into the next level or the output, where the rest is drawn. A steady repaint
+        // takes none: it copies one level into the output and draws the rest there.
+        std::sort(take.begin(), take.end(), [](const Kept* x, const Kept* y) { return x->at < y->at; });
+        SDL_SetRenderTarget(renderer.get(), take.empty() ? nullptr : take.front()->texture.get());
+        if (from != nullptr) {
+            CopyWhole(from->texture.get());
             ++stats.resumedPaints;
         } else {
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer.get());
         }
-        FindOccluders(list, area);
         PixelRect current{-1, -1, -1, -1};
-        DrawRange(list, start, keep, keep, area, current);
-        stats.drawnCommands += static_cast<long long>(list.size() - start);
-        if (keep == 0) {
-            snapValid = false;
-        } else if (!resume || keep != snapAt) {
-            SDL_SetRenderTarget(renderer.get(), snapshot.get());
-            CopyWhole(canvas.get());
-            SDL_SetRenderTarget(renderer.get(), canvas.get());
-            snapAt = keep;
-            snapValid = true;
-            snapArea = area;
+        std::size_t at = start;
+        for (std::size_t t = 0; t < take.size(); ++t) {
+            Kept& k = *take[t];
+            DrawRange(list, at, k.at, k.at, area, current);  // nothing after it may cut what it keeps
+            at = k.at;
+            k.valid = true;
+            SDL_SetRenderTarget(renderer.get(), t + 1 < take.size() ? take[t + 1]->texture.get() : nullptr);
+            CopyWhole(k.texture.get());
             current = {-1, -1, -1, -1};
         }
-        DrawRange(list, keep, list.size(), keep, area, current);
-        SDL_SetRenderTarget(renderer.get(), nullptr);
-        CopyWhole(canvas.get());
+        DrawRange(list, at, list.size(), list.size(), area, current);
+        keptArea = area;
     }
 
     void Sweep() {
@@ -841,12 +853,8 @@ void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->softw
 
 void SdlPainter::SetRetained(bool on) {
     impl_->retained = on && SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE;
-    impl_->snapValid = false;
     impl_->recentChanges.clear();
-    if (!impl_->retained) {
-        impl_->canvas.reset();
-        impl_->snapshot.reset();
-    }
+    for (auto& k : impl_->kept) k.texture.reset();  // made again on the next paint, with nothing kept
 }
 
 bool SdlPainter::Retained() const { return impl_->retained; }

@@ -72,11 +72,12 @@ public:
     // Pre-scaled copies and the direct backdrop write (software renderer only, on
     // by default). Off paints every stretch through SDL each time, for comparisons.
     void SetPrescaling(bool on);
-    // Retained drawing (on by default in a window): the frame is drawn into a
-    // canvas texture and the unchanged start of the list is kept as a snapshot,
-    // so a repaint draws only from the first changed command on. The pixels are
-    // those of a full repaint. Off, or where the renderer has no target textures,
-    // every paint draws the whole list.
+    // Retained drawing (on by default in a window): the parts of the list that
+    // recent repaints left unchanged are kept drawn in target textures (two
+    // levels: what changes every couple of seconds, what changes every few
+    // repaints), so a repaint copies one and draws only from the first changed
+    // command on. The pixels are those of a full repaint. Off, or where the
+    // renderer has no target textures, every paint draws the whole list.
     void SetRetained(bool on);
     bool Retained() const;
     // An offscreen painter's output as it stands (ARGB, row by row); empty for a window.

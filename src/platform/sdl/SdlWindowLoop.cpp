@@ -147,6 +147,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
             if (options.pauseChanged) options.pauseChanged(paused);
             engine.SetPaused(paused);
         }
+        if (router.TakeFlush()) engine.FlushPrefs();
         if (router.QuitRequested()) break;
         if (router.Minimised()) {
             // Nothing to show: sleep until the window comes back, without stepping.

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,10 +31,14 @@ class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string classPath = std::string("-Djava.class.path=") + BRICKFALL_TEST_JAR;
-        JavaVMOption options[2] = {{const_cast<char*>("-Xrs"), nullptr}, {classPath.data(), nullptr}};
+        // No attach listener: nothing attaches to a test's VM, and its thread's own
+        // teardown is what ThreadSanitizer would report, not ours.
+        JavaVMOption options[3] = {{const_cast<char*>("-Xrs"), nullptr},
+                                   {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
+                                   {classPath.data(), nullptr}};
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         void* env = nullptr;
@@ -225,9 +230,10 @@ TEST_F(JniJavaBridgeTest, MessagesFromJavaThreadsReachTheGameOnItsThread) {
     ZorBridge& bridge = AddBridge();
     std::vector<std::string> closes;
     bridge.InterstitialCloseCallBack.Subscribe(this, [&](const std::string& p) { closes.push_back(p); });
-    ASSERT_TRUE(jni->RegisterMessageEntry(kActivityClass, [&](std::string o, std::string m, std::string t) {
+    jni->SetMessageSink([&](std::string o, std::string m, std::string t) {
         inbox.Post(std::move(o), std::move(m), std::move(t));
-    }));
+    });
+    ASSERT_TRUE(jni->RegisterMessageEntry(kActivityClass));
 
     const std::string close = R"({"type":"30","param":"1207","msg":"关闭"})";
     CallStatic("sendFromThread", "SDKManager", "onAdClose", close);
@@ -251,14 +257,99 @@ TEST_F(JniJavaBridgeTest, MessagesWithNoBridgeListeningAreDropped) {
     Inbox inbox;
     {
         JniJavaBridge other(JvmEnvironment::vm);
-        ASSERT_TRUE(other.RegisterMessageEntry(kActivityClass, [&](std::string o, std::string m, std::string t) {
+        other.SetMessageSink([&](std::string o, std::string m, std::string t) {
             inbox.Post(std::move(o), std::move(m), std::move(t));
-        }));
+        });
+        ASSERT_TRUE(other.RegisterMessageEntry(kActivityClass));
         CallStatic("sendMessage", "SDKManager", "onAdClick", "");
     }
     CallStatic("sendFromThread", "SDKManager", "onAdClick", "");
     CallStatic("sendMessage", "SDKManager", "onAdClick", "");
     EXPECT_EQ(inbox.Take().size(), 1u);
+}
+
+// The Android build's wiring (docs/android.md) with an SDK thread that keeps
+// sending while the engine is torn down: the inbox must outlive every send
+// that can reach it, and sends after the teardown are dropped. Run under
+// ThreadSanitizer too (the debug-tsan preset).
+class JniTeardown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(JvmEnvironment::vm, nullptr);
+        void* e = nullptr;
+        ASSERT_EQ(JvmEnvironment::vm->GetEnv(&e, JNI_VERSION_1_6), JNI_OK);
+        env = static_cast<JNIEnv*>(e);
+        cls = env->FindClass(kActivityClass);
+        ASSERT_NE(cls, nullptr);
+    }
+    void TearDown() override {
+        if (cls != nullptr) {
+            StopSending();
+            env->DeleteLocalRef(cls);
+        }
+    }
+    void StartSending(const std::string& entry, const std::string& text) {
+        const jmethodID id = env->GetStaticMethodID(cls, "startSending",
+                                                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+        ASSERT_NE(id, nullptr);
+        jstring o = platform::jni::ToJavaString(env, ZorBridge::OBJECT_NAME);
+        jstring m = platform::jni::ToJavaString(env, entry);
+        jstring t = platform::jni::ToJavaString(env, text);
+        env->CallStaticVoidMethod(cls, id, o, m, t);
+        env->DeleteLocalRef(o);
+        env->DeleteLocalRef(m);
+        env->DeleteLocalRef(t);
+        ASSERT_FALSE(env->ExceptionCheck());
+    }
+    void StopSending() {
+        env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "stopSending", "()V"));
+        if (env->ExceptionCheck()) env->ExceptionClear();
+    }
+    long long Sent() {
+        return static_cast<long long>(env->CallStaticLongMethod(cls, env->GetStaticMethodID(cls, "sentCount", "()J")));
+    }
+    // Waits (at most 10 s) for the Java thread to send `more` further messages.
+    bool WaitForSends(long long more) {
+        const long long target = Sent() + more;
+        for (int i = 0; i < 1000 && Sent() < target; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Sent() >= target;
+    }
+
+    JNIEnv* env = nullptr;
+    jclass cls = nullptr;
+};
+
+TEST_F(JniTeardown, AJavaThreadSendingWhileTheEngineGoesNeverReachesADeadInbox) {
+    const std::string close = R"({"type":"30","param":"7","msg":""})";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        platform::BootOptions opts;
+        opts.echoLog = false;
+        opts.seed = 1;
+        platform::Services services = platform::MakeServices(opts);
+        // As the backend's start-up does it: the bridge first, then the engine, which connects its inbox.
+        services.java = JniJavaBridge::ForActivity(JvmEnvironment::vm, kActivityClass);
+        ASSERT_NE(services.java, nullptr);
+        auto engine = std::make_unique<platform::Engine>(std::move(services));
+        auto node = std::make_unique<platform::Node>("ZorAdBridge");
+        ZorBridge& bridge = node->AddComponent<ZorBridge>();
+        engine->PersistentRoot().AddChild(std::move(node));
+        int closes = 0;
+        bridge.InterstitialCloseCallBack.Subscribe(this, [&](const std::string& p) { closes += p == "7"; });
+        // Once the native entry is bound; the sender then runs through every later round.
+        if (round == 0) StartSending("onAdClose", close);
+
+        // The messages arrive on the game's thread, a frame after they were sent.
+        for (int i = 0; i < 1000 && closes == 0; ++i) {
+            engine->Step(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GT(closes, 0);
+        // Torn down mid-stream; the sender goes on into the next round's engine or into nothing.
+        engine.reset();
+        EXPECT_TRUE(WaitForSends(50)) << "the Java thread stopped sending";
+    }
+    StopSending();
 }
 
 TEST(JniStrings, Utf8AndUtf16RoundTrip) {

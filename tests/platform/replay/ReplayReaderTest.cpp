@@ -24,6 +24,8 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     h.window = true;
     h.channel = "OPPO";
     h.recordBridge = true;
+    h.sdkSim = true;
+    h.sdkSimSlots = {"1201=fail", "2201=silent"};
     h.screen = {405.0f, 720.0f};
     h.prefs = {
         {"game_mode", 1, true}, {"volume", 0.25f, false}, {"music", false, true}, {"ri", std::string("a\"b"), false}};
@@ -50,6 +52,8 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     EXPECT_TRUE(r.header.window);
     EXPECT_EQ(r.header.channel, "OPPO");
     EXPECT_TRUE(r.header.recordBridge);
+    EXPECT_TRUE(r.header.sdkSim);
+    EXPECT_EQ(r.header.sdkSimSlots, h.sdkSimSlots);
     EXPECT_EQ(r.header.screen, h.screen);
     ASSERT_EQ(r.header.prefs.size(), h.prefs.size());
     for (std::size_t i = 0; i < h.prefs.size(); ++i) {
@@ -121,6 +125,8 @@ TEST(ReplayReader, BadFilesAreRefusedWithTheLineAndTheReason) {
          1, "\"type\""},
         {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","channel":"","recordBridge":false,"prefs":[]})",
          1, "missing \"screen\""},
+        {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":580,"h":866},"channel":"","recordBridge":false,"sdkSim":true,"sdkSimSlots":"1201=fail","prefs":[]})",
+         1, "\"sdkSimSlots\" must be a list"},
         {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":[580,866],"channel":"","recordBridge":false,"prefs":[]})",
          1, "\"screen\" must be an object"},
         {R"({"replay":"brickfall","version":2,"seed":1,"dt":0.1,"wall":0,"mode":"headless","screen":{"w":0,"h":866},"channel":"","recordBridge":false,"prefs":[]})",

@@ -32,7 +32,7 @@ protected:
     void SetUp() override { ASSERT_GE(sodium_init(), 0); }
     static Bytes Random(std::size_t n) {
         Bytes b(n);
-        if (n > 0) randombytes_buf(b.data(), n);
+        if (n > 0) randombytes_buf(b.data(), n);  // an empty vector's data() may be null
         return b;
     }
 };

@@ -27,6 +27,36 @@ public class GameActivity {
         t.join();
     }
 
+    private static volatile boolean sending;
+    private static volatile long sent;
+    private static Thread sender;
+
+    // Keeps sending from a Java thread of its own, as an SDK calling back at
+    // any moment would, until stopSending.
+    public static synchronized void startSending(String object, String method, String text) {
+        sending = true;
+        sender = new Thread(() -> {
+            while (sending) {
+                sendMessage(object, method, text);
+                ++sent;
+            }
+        }, "sdk-callbacks");
+        sender.start();
+    }
+
+    public static void stopSending() throws InterruptedException {
+        Thread t;
+        synchronized (GameActivity.class) {
+            sending = false;
+            t = sender;
+            sender = null;
+        }
+        if (t != null) t.join();
+    }
+
+    // Messages the sending thread has sent so far.
+    public static long sentCount() { return sent; }
+
     private static synchronized void record(String method, Object... args) {
         StringBuilder b = new StringBuilder("{\"method\":").append(quote(method)).append(",\"args\":[");
         for (int i = 0; i < args.length; ++i) {
