@@ -18,6 +18,7 @@
 #include "app/Replays.h"
 #include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/RecordingJavaBridge.h"
 #include "platform/Render.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     const std::optional<ZorType::Channel> channel =
         replay->header.channel.empty() ? std::nullopt : ZorType::ParseChannel(replay->header.channel);
 
+    // The ad overlay sizes itself by the device's screen: the recorded one.
+    if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(services.device.get()))
+        desktop->SetScreenSize(replay->header.screen);
     platform::Engine engine(std::move(services));
     platform::replay::Player player(engine, replayClock, *replay);
     player.RestorePrefs();
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!replay->endFrame || digest != replay->digest) {
-        std::cout << "replay: the digest differs: recorded " << replay->digest << ", replayed " << digest << "\n";
+        std::cout << "replay: the digest differs: recorded " << replay->digest << ", replayed " << digest << "\n"
+                  << "replayed state: " << platform::replay::DigestedState(engine) << "\n";
         return 1;
     }
     std::cout << "replay: the digest matches\n";

@@ -1,7 +1,8 @@
 // The include rules between the source folders: the screens never include
 // each other, only app/ knows every screen, the engine seam reaches nothing
-// above it, only platform/sdl includes SDL, the ad layer never reaches into
-// the play screen, and a scene change never looks for the fader.
+// above it, only platform/sdl includes SDL and only platform/web emscripten,
+// the ad layer never reaches into the play screen, and a scene change never
+// looks for the fader.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,9 @@ TEST(LayersTest, EveryFolderIncludesOnlyWhatItMay) {
         EXPECT_FALSE(reachesUp) << "the engine seam includes nothing above it";
         EXPECT_FALSE(!Under(inc.file, "platform/sdl") && inc.target.rfind("SDL", 0) == 0)
             << "only platform/sdl includes SDL";
+        EXPECT_FALSE(!Under(inc.file, "platform/web") &&
+                     (inc.target.rfind("emscripten", 0) == 0 || inc.target.rfind("GLES", 0) == 0))
+            << "only platform/web includes emscripten's headers";
     }
 }
 

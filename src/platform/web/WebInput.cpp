@@ -60,8 +60,8 @@ std::optional<Key> KeyForCode(std::string_view code) {
     return std::nullopt;
 }
 
-WebInput::WebInput(Input& input, std::function<sdl::Letterbox()> mapping)
-    : input_(input), mapping_(std::move(mapping)) {
+WebInput::WebInput(Input& input, std::function<sdl::Letterbox()> mapping, std::function<void(bool)> hidden)
+    : input_(input), mapping_(std::move(mapping)), hiddenChanged_(std::move(hidden)) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
@@ -93,6 +93,12 @@ void WebInput::Pointer(double cssX, double cssY, bool down) {
     ++arrived_;
     const Vec2 pixel{static_cast<float>(cssX * ratio_), static_cast<float>(cssY * ratio_)};
     input_.QueuePointer(mapping_().ToDesign(pixel), down);
+}
+
+void WebInput::SetHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hiddenChanged_) hiddenChanged_(hidden);
 }
 
 void WebInput::Back() {

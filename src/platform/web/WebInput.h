@@ -16,8 +16,10 @@ std::optional<Key> KeyForCode(std::string_view code);
 
 class WebInput {
 public:
-    // `mapping` gives the design area's place on the canvas as it is now.
-    WebInput(Input& input, std::function<sdl::Letterbox()> mapping);
+    // `mapping` gives the design area's place on the canvas as it is now;
+    // `hidden` is told at once when the page is hidden or shown again (no
+    // frame runs while it is hidden, so what must happen then happens there).
+    WebInput(Input& input, std::function<sdl::Letterbox()> mapping, std::function<void(bool)> hidden);
     ~WebInput();
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
@@ -35,11 +37,12 @@ public:
     // For the page's callbacks.
     void Key(platform::Key key, bool down);
     void Pointer(double cssX, double cssY, bool down);
-    void SetHidden(bool hidden) { hidden_ = hidden; }
+    void SetHidden(bool hidden);
 
 private:
     Input& input_;
     std::function<sdl::Letterbox()> mapping_;
+    std::function<void(bool)> hiddenChanged_;
     double ratio_ = 1.0;
     bool hidden_ = false;
     bool backHeld_ = false;
