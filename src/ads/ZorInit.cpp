@@ -5,6 +5,7 @@
 #include "ads/AutoInsertAd.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
+#include "ui/AdSpace.h"
 
 void ZorInit::AdManageInit(platform::Engine& engine, std::optional<ZorType::Channel> channel) {
     if (ZorMoxaAdManager::instance != nullptr) return;
@@ -12,6 +13,8 @@ void ZorInit::AdManageInit(platform::Engine& engine, std::optional<ZorType::Chan
     auto node = std::make_unique<platform::Node>("ZorMoxaAdMananger");
     // Start-up runs when the object joins the persistent tree, on this channel.
     node->AddComponent<ZorMoxaAdManager>().launchChannel = channel;
+    // Where the ads sit, for the screens to keep out of.
+    node->AddComponent<ui::AdSpace>();
     engine.PersistentRoot().AddChild(std::move(node));
 
     if (AutoInsertAd::instance == nullptr) {

@@ -109,8 +109,8 @@ void ZorMoxaAdManager::Awake() {
     InitAdParam();
 
     // Start-up runs before the first scene, so this sees the first one too.
-    sceneListener_ = engine.AddSceneLoadedListener([this](int index) { OnSceneLoaded(SceneName(index)); });
-    inspector_ = engine.AddInspector("ads", [this] { return Inspect(); });
+    engine.onSceneLoaded.Add(*this, [](ZorMoxaAdManager& m, int index) { m.OnSceneLoaded(SceneName(index)); });
+    engine.AddInspector(*this, "ads", [this] { return Inspect(); });
 }
 
 void ZorMoxaAdManager::SubscribeBridge() {
@@ -129,10 +129,6 @@ void ZorMoxaAdManager::SubscribeBridge() {
 }
 
 void ZorMoxaAdManager::OnDestroy() {
-    platform::Engine& engine = GetEngine();
-    if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
-    if (inspector_ != 0) engine.RemoveInspector(inspector_);
-    sceneListener_ = inspector_ = 0;
     if (zorBridge != nullptr && bridgeAlive_.Alive()) {
         ZorBridge& b = *zorBridge;
         b.ShowToast.Unsubscribe(this);
@@ -289,17 +285,21 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
     ZorBridge* bridge = Bridge();
     switch (action) {
         case ShowAdType::showBanner:
+            bannerShown = true;
             if (bridge != nullptr) bridge->ShowBanner(param);
             break;
         case ShowAdType::closeBanner:
+            bannerShown = false;
             if (bridge != nullptr) bridge->CloseBanner(param);
             break;
         case ShowAdType::showNativeBanner:
         case ShowAdType::showNativeBannerTemplate:
+            bannerShown = true;
             if (bridge != nullptr) bridge->ShowNativeBanner(param);
             break;
         case ShowAdType::closeNativeBanner:
         case ShowAdType::closeNativeBannerTemplate:
+            bannerShown = false;
             if (bridge != nullptr) bridge->CloseNativeBanner(param);
             break;
         case ShowAdType::showInterstitialAd:
@@ -353,6 +353,7 @@ bool ZorMoxaAdManager::IsRewardAdAvaliable(const std::string& key) const {
 
 void ZorMoxaAdManager::CloseCurrentBanner() {
     if (!bannerParam || channel == ZorType::Channel::NONE) return;
+    bannerShown = false;
     ZorBridge* bridge = Bridge();
     if (bridge == nullptr) return;
     if (bannerParam->showAdType == ShowAdType::showNativeBanner)
@@ -454,6 +455,7 @@ void ZorMoxaAdManager::Update() {
     AdRefreshPool(frameTime);
     BackKeyCheck();
     BannerTimer(frameTime);
+    if (auto* space = GetNode().GetComponent<ui::AdSpace>()) space->footprint = Footprint();
 }
 
 void ZorMoxaAdManager::Subtraction(float frameTime) {

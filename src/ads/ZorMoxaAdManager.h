@@ -24,6 +24,7 @@
 #include "ads/ZorType.h"
 #include "platform/OwnedCallback.h"
 #include "platform/Service.h"
+#include "ui/AdSpace.h"
 
 class ZorBridge;
 class ZorTools;
@@ -87,6 +88,14 @@ public:
     void BackKeyCheck();
     void BannerTimer(float frameTime);
     void OnSceneLoaded(const std::string& sceneName);
+
+    // ---- the room the ads take (ZorMoxaAdManagerSpace.cpp) ----
+    // What this channel's ads take of the screen on the scene shown now: the
+    // banner band while a banner is up or the scene's configuration shows one
+    // (and the game has not switched it off), the corner spot whenever a
+    // native patch or an icon is configured (they float over every screen).
+    ui::AdFootprint Footprint() const;
+    bool bannerShown = false;  // a banner went to the SDK and was not closed since
 
     // The automation driver's view: pools, pause, time scale, banner.
     nlohmann::json Inspect() const;
@@ -174,6 +183,4 @@ private:
 
     std::vector<std::string> requests_;
     platform::ComponentHandle bridgeAlive_;  // turns null if the bridge object goes first
-    int sceneListener_ = 0;
-    int inspector_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "ads/ZorPanel.h"
 
+#include <algorithm>
+
 #include "ads/ZorGlobal.h"
 #include "ads/ZorTools.h"
 #include "platform/Check.h"
@@ -7,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "ui/Layout.h"
 
 using ZorType::Channel;
 
@@ -37,6 +40,28 @@ void ZorPanel::Awake() {
     if (platform::Node* area = TextArea()) {
         SetOffsets(*area, {static_cast<float>(config.left), static_cast<float>(config.bottom)},
                    {static_cast<float>(-config.right), static_cast<float>(-config.top)});
+    }
+    FlowContent();
+}
+
+// The notice flows to the text area's width and starts at its top.
+void ZorPanel::FlowContent() {
+    if (content == nullptr || panel == nullptr) return;
+    const platform::Vec2 card = panel->GetNode().layout.sizeDelta;
+    const float width = card.x - static_cast<float>(config.left + config.right);
+    const float height = card.y - static_cast<float>(config.top + config.bottom);
+    content->text = ui::FlowText(config.content, width - 4, content->fontSize);
+    const float textH = std::min(height, ui::LineHeight(content->fontSize) * static_cast<float>(ui::CountLines(content->text)));
+    platform::Node& n = content->GetNode();
+    if (&n == TextArea()) {
+        const float bottom = card.y - static_cast<float>(config.top) - textH;
+        SetOffsets(n, {static_cast<float>(config.left), bottom}, {static_cast<float>(-config.right), static_cast<float>(-config.top)});
+    } else {
+        n.layout.anchorMin = {0, 1};
+        n.layout.anchorMax = {1, 1};
+        n.layout.pivot = {0.5f, 1};
+        n.layout.anchoredPosition = {0, 0};
+        n.layout.sizeDelta = {0, textH};
     }
 }
 

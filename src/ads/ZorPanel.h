@@ -44,6 +44,8 @@ public:
     void Adapt();
     // Bound to the close button.
     void ClosePanel();
+    // Breaks the notice into lines of the text area's width, from its top.
+    void FlowContent();
 
     std::vector<ZorPanelConfig> configs;
     ZorPanelConfig config;

@@ -151,7 +151,8 @@ NodePtr MakeToastTemplate() {
 
 // A close button in a test display's corner.
 NodePtr MakeTestClose(const std::string& name, ZorTestAds& owner, void (ZorTestAds::*close)()) {
-    auto btn = ui::MakeNode(name, {1.0f, 1.0f}, {-22, -22}, {36, 36});
+    // Shown with the ad, well within the 3 s a channel allows, and a thumb's size.
+    auto btn = ui::MakeNode(name, {1.0f, 1.0f}, {-4, -4}, {44, 44}, {1.0f, 1.0f});
     ui::AddImage(*btn, Color::White(), zorart::CloseButton(Color::Rgb(0, 0, 0, 0.55f)), true);
     btn->AddComponent<platform::Button>().AddListener(owner, close);
     return btn;
@@ -194,7 +195,8 @@ NodePtr MakeZorTestAds() {
 
     auto banner = ui::MakeNode("testNativeBanner", {0.5f, 0.0f}, {0, 45}, {580, 90});
     ui::AddImage(*banner, Color::White(), {}, true);
-    banner->AddChild(MakeTestLabel("testBannerLabel", "测试广告 · 原生横幅", 24));
+    banner->AddChild(MakeTestLabel("testBannerLabel", "测试广告 · 横幅", 24));
+    banner->AddChild(MakeTestClose("testBannerClose", test, &ZorTestAds::CloseNativeBanner));
     banner->SetActive(false);
     test.nativeBanner = &root->AddChild(std::move(banner));
 
@@ -209,10 +211,15 @@ NodePtr MakeZorTestAds() {
     interstitial->SetActive(false);
     test.nativeInterstitial = &root->AddChild(std::move(interstitial));
 
-    // A patch floats at the right edge, clear of the screen's buttons.
-    auto patch = ui::MakeNode("testNativePatch", {1.0f, 0.5f}, {-12, 60}, {200, 126}, {1.0f, 0.5f});
+    // Placed on the SDK's corner spot when shown; the screens keep clear of it.
+    auto patch = ui::MakeNode("testNativePatch", {1.0f, 1.0f}, {0, 0}, {200, 126}, {1.0f, 1.0f});
     ui::AddImage(*patch, Color::White(), {}, true);
-    patch->AddChild(MakeTestLabel("testPatchLabel", "测试广告\n贴片", 24));
+    // In the lower half, clear of the close control in the upper corner.
+    auto patchLabel = std::make_unique<Node>("testPatchLabel");
+    patchLabel->Stretch();
+    patchLabel->layout.anchorMax = {1.0f, 0.55f};
+    patchLabel->AddComponent<platform::Text>("广告", 24, Color::White()).bold = true;
+    patch->AddChild(std::move(patchLabel));
     patch->AddChild(MakeTestClose("testPatchClose", test, &ZorTestAds::CloseNativePatch));
     patch->SetActive(false);
     test.nativePatch = &root->AddChild(std::move(patch));
@@ -234,7 +241,7 @@ NodePtr MakeNoticeButtons() {
     auto row = ui::MakeNode("noticeButtons", {0.0f, 1.0f}, {16, -26}, {240, 44}, {0, 1.0f});
     const auto add = [&row](const std::string& name, const char* caption, float x, BtnType type) {
         auto btn = ui::MakeNode(name, {0.0f, 0.5f}, {x, 0}, {112, 40}, {0, 0.5f});
-        ui::AddButtonFace(*btn, caption, 20, ui::palette::kStrip, 14);
+        ui::AddButtonFace(*btn, caption, 22, ui::palette::kStrip, 14);
         auto& zb = btn->AddComponent<ZorBtn>();
         zb.btnType = type;
         zb.useType = UseType::UGUI;

@@ -8,6 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
+#include "ui/AdSpace.h"
+#include "ui/Layout.h"
 
 void ZorTestAds::Awake() {
     REQUIRE_FIELD(nativeBanner, "ZorTestAds needs nativeBanner");
@@ -39,18 +41,30 @@ void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictur
     display->SetAsLastSibling();
 }
 
+void ZorTestAds::Update() { PlaceDisplays(); }
+
+// The rectangles the SDK uses (ui/AdSpace.h): the banner at the bottom centre
+// (on a wide screen too), the patch or the icon in the corner spot.
+void ZorTestAds::PlaceDisplays() {
+    const platform::Vec2 view = GetEngine().ViewSize(), screen = GetEngine().ScreenSize();
+    if (nativeBanner != nullptr) ui::PlaceRect(*nativeBanner, ui::BannerRect(view, screen));
+    if (nativePatch != nullptr)
+        ui::PlaceRect(*nativePatch, patchIsIcon ? ui::IconRect(view, screen) : ui::CornerRect(view, screen));
+}
+
 void ZorTestAds::ShowNativeBanner() {
-    nativeBanner->SetActive(false);
-    const platform::Vec2 screen = GetEngine().device().ScreenSize();
-    if (screen.x > screen.y) {
-        nativeBanner->layout.anchorMin = nativeBanner->layout.anchorMax = {0.5f, 0.0f};
-        nativeBanner->layout.sizeDelta = {1000, 150};
-    }
+    PlaceDisplays();
     ShowWithPicture(nativeBanner, nativeBanner);
 }
 
+void ZorTestAds::ShowIcon() { ShowNativePatch(ZorBridge::FLOAT_ICON_PARAM); }
+
 void ZorTestAds::ShowFullVideo() { ShowWithPicture(fullVideo, fullVideo); }
-void ZorTestAds::ShowNativePatch() { ShowWithPicture(nativePatch, nativePatch); }
+void ZorTestAds::ShowNativePatch(int param) {
+    patchIsIcon = param == ZorBridge::FLOAT_ICON_PARAM;
+    PlaceDisplays();
+    ShowWithPicture(nativePatch, nativePatch);
+}
 
 void ZorTestAds::ShowNativeInterstitial(int param) {
     nowNativeInterstitialParam = param;

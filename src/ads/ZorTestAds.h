@@ -23,6 +23,8 @@ public:
 
     void Awake() override;
     void Remap(const platform::CloneMap& map) override;
+    // Keeps the displays on the SDK's rectangles when the screen changes.
+    void Update() override;
     // "CloseNativeBanner": the one operation reachable by name.
     void OnMessage(const std::string& method, const std::string& arg) override;
 
@@ -31,7 +33,9 @@ public:
     void ShowNativeInterstitial(int param);
     // An ordinary interstitial on the same display; its close is an interstitial's.
     void ShowInterstitial(int param);
-    void ShowNativePatch();
+    // The patch's slot: 2082 is the floating icon, shown in the icon's square.
+    void ShowNativePatch(int param = 0);
+    void ShowIcon();
     void CloseNativeBanner();
     void CloseNativePatch();
     void CloseNativeInterstitial();
@@ -52,6 +56,8 @@ public:
     std::vector<platform::Picture> ads;  // at least four
     // Whether the interstitial on screen is a native one (its close message differs).
     bool nowInterstitialIsNative = true;
+    // The patch display stands in for the floating icon.
+    bool patchIsIcon = false;
     // The rewarded video on screen, if any (0: a plain full video).
     int nowRewardParam = 0;
     // The stand-in activity its closes report through; it outlives the display.
@@ -59,4 +65,5 @@ public:
 
 private:
     void ShowWithPicture(platform::Node* display, platform::Node* pictureNode);
+    void PlaceDisplays();
 };

@@ -94,7 +94,8 @@ bool ZorTestAdsBridge::CallVoidMethod(const platform::JavaRef& object, const std
     }
     ZorTestAds* display = Display();
     if (display == nullptr) return true;
-    if (method == "showWaterFallBannerAd") {
+    // Every banner on the banner's rectangle, the icon in the corner spot's square.
+    if (method == "showWaterFallBannerAd" || method == "showBanner") {
         display->ShowNativeBanner();
     } else if (method == "closeWaterFallBannerAd" || method == "closeBanner") {
         display->CloseNativeBanner();
@@ -102,8 +103,10 @@ bool ZorTestAdsBridge::CallVoidMethod(const platform::JavaRef& object, const std
         display->ShowInterstitial(param);
     } else if (method == "showWaterFallInterstitialAd") {
         display->ShowNativeInterstitial(param);
-    } else if (method == "showWaterFallPatchAd" || method == "showWaterFallFloatIconAd") {
-        display->ShowNativePatch();
+    } else if (method == "showWaterFallFloatIconAd" || method == "showSpecAd") {
+        display->ShowIcon();
+    } else if (method == "showWaterFallPatchAd") {
+        display->ShowNativePatch(param);
     } else if (method == "closeWaterFallPatchAd" || method == "closeWaterFallFloatIconAd") {
         display->CloseNativePatch();
     } else if (method == "showFullVideo") {
@@ -161,11 +164,14 @@ void ZorTestAdsBridge::Simulate(const std::string& method, int param) {
             if (d != nullptr && d->InterstitialShowing() && d->nowNativeInterstitialParam == param)
                 d->CloseNativeInterstitial();
         });
-    } else if (method == "showWaterFallBannerAd") {
+    } else if (method == "showWaterFallBannerAd" || method == "showBanner") {
         display->ShowNativeBanner();
+        if (method == "showWaterFallBannerAd") Report("onAdShow", kind, param);
+    } else if (method == "showWaterFallFloatIconAd") {
+        display->ShowIcon();
         Report("onAdShow", kind, param);
-    } else if (method == "showWaterFallPatchAd" || method == "showWaterFallFloatIconAd") {
-        display->ShowNativePatch();
+    } else if (method == "showWaterFallPatchAd") {
+        display->ShowNativePatch(param);
         Report("onAdShow", kind, param);
     } else if (method == "showFullVideo") {
         display->ShowFullVideo();

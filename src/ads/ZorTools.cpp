@@ -72,16 +72,32 @@ platform::Node* ZorTools::ShowPanel(platform::Node* templ, platform::Node*& made
     if (made == nullptr) {
         if (templ == nullptr) return nullptr;
         made = &GetEngine().Instantiate(*templ, canvas);
-        // Fills the overlay: both corner offsets 0.
+        // Fills the overlay: both corner offsets 0 ...
         made->layout.anchorMin = {0, 0};
         made->layout.anchorMax = {1, 1};
         made->layout.anchoredPosition = {0, 0};
         made->layout.sizeDelta = {0, 0};
     }
+    // ... and past it to the screen's edges, which the design area does not reach.
+    CoverView(*made);
     made->layout.scale = {1, 1};
     made->SetActive(true);
     made->SetAsLastSibling();
     return made;
+}
+
+void ZorTools::CoverView(platform::Node& panel) const {
+    if (canvas == nullptr) return;
+    const platform::Vec2 view = GetEngine().ViewSize();
+    const float scale = canvas->layout.scale.x;
+    if (scale <= 0) return;
+    panel.layout.sizeDelta = {(view.x - platform::Engine::kDesignWidth) / scale,
+                              (view.y - platform::Engine::kDesignHeight) / scale};
+}
+
+void ZorTools::Update() {
+    for (platform::Node* panel : {privacyPolicyObj, AgeAppropriateTipsObj})
+        if (panel != nullptr && panel->ActiveSelf()) CoverView(*panel);
 }
 
 void ZorTools::ShowPrivacyPolicy() { ShowPanel(privacyPolicy, privacyPolicyObj); }

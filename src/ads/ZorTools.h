@@ -23,12 +23,17 @@ public:
 
     void Awake() override;
     void Remap(const platform::CloneMap& map) override;
+    // Keeps the open notice panels over the whole screen when its shape changes.
+    void Update() override;
     // "ShowPrivacyPolicy" and "ShowAgeAppropriateTips", sent by the notice buttons.
     void OnMessage(const std::string& method, const std::string& arg) override;
 
     void ShowToast(const std::string& msg, int fontSize);
     void ShowPrivacyPolicy();
     void ShowAgeAppropriateTips();
+    // Spreads a panel made under the canvas over the whole view, so its mask
+    // dims and takes every touch on any screen shape, not only the design area.
+    void CoverView(platform::Node& panel) const;
 
     // 0 matches the width, 1 the height; L is the longer side in pixels.
     static float MatchFactor(platform::Vec2 screenPixels);

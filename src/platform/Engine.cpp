@@ -101,13 +101,6 @@ void Engine::DontDestroyOnLoad(Node& node) {
     if (node.Parent() != persistentRoot_.get()) node.SetParent(*persistentRoot_);
 }
 
-int Engine::AddSceneLoadedListener(std::function<void(int)> listener) {
-    sceneLoaded_[nextListener_] = std::move(listener);
-    return nextListener_++;
-}
-
-void Engine::RemoveSceneLoadedListener(int id) { sceneLoaded_.erase(id); }
-
 void Engine::ApplySceneLoad() {
     if (pendingScene_ < 0) return;
     const int index = pendingScene_;
@@ -127,9 +120,7 @@ void Engine::ApplySceneLoad() {
     currentScene_ = index;
     WakeSubtree(*sceneRoot_);
 
-    auto listeners = sceneLoaded_;
-    for (auto& [id, fn] : listeners)
-        if (sceneLoaded_.count(id)) fn(index);
+    onSceneLoaded.Invoke(index);
 }
 
 // ---- objects ----
@@ -207,7 +198,8 @@ void Engine::DestroySubtreeNow(Node& node) {
             ticking_[c.tickSlot_] = nullptr;
     }
     for (auto& child : node.children_) DestroySubtreeNow(*child);
-    if (node.markedForDestroy_) toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &node), toDestroy_.end());
+    if (node.markedForDestroy_)
+        toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &node), toDestroy_.end());
     if (pressedNode_ == &node) {
         pressedNode_ = nullptr;
         pressedButton_ = nullptr;
@@ -230,9 +222,10 @@ void Engine::DestroyMarked() {
             n->DetachFromParent();  // deletes it
         }
         // Marked nodes whose marked ancestor was already removed are gone with it.
-        toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(),
-                                        [&](Node* n) { return std::find(batch.begin(), batch.end(), n) != batch.end(); }),
-                         toDestroy_.end());
+        toDestroy_.erase(
+            std::remove_if(toDestroy_.begin(), toDestroy_.end(),
+                           [&](Node* n) { return std::find(batch.begin(), batch.end(), n) != batch.end(); }),
+            toDestroy_.end());
     }
     // Compact the live lists, when something has left them.
     if (!holes_) return;
@@ -370,7 +363,8 @@ TaskId Engine::Schedule(Component& owner, double delay, std::function<void()> ta
 }
 
 void Engine::Cancel(TaskId id) {
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; }), tasks_.end());
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; }),
+                 tasks_.end());
 }
 
 void Engine::CancelAll(const Component& owner) {
@@ -454,7 +448,8 @@ void Engine::RouteFramePointer() {
                 auto* b = n->GetComponent<Button>();
                 auto* t = n->GetComponent<Toggle>();
                 if (b == nullptr && t == nullptr) continue;
-                if (!Interactable(*n) || (b != nullptr && !b->interactable) || (t != nullptr && !t->interactable)) break;
+                if (!Interactable(*n) || (b != nullptr && !b->interactable) || (t != nullptr && !t->interactable))
+                    break;
                 pressedNode_ = n;
                 pressedButton_ = b;
                 if (b != nullptr) b->Press();
@@ -479,16 +474,24 @@ void Engine::RouteFramePointer() {
 
 // ---- inspection ----
 
-int Engine::AddInspector(const std::string& section, std::function<nlohmann::json()> view) {
-    inspectors_[nextInspector_] = {section, std::move(view)};
-    return nextInspector_++;
+void Engine::AddInspector(Inspector inspector) {
+    std::erase_if(inspectors_, [](const Inspector& i) { return !i.view; });
+    inspectors_.push_back(std::move(inspector));
 }
 
-void Engine::RemoveInspector(int id) { inspectors_.erase(id); }
+void Engine::AddInspector(Component& owner, const std::string& section, std::function<nlohmann::json()> view) {
+    AddInspector({section, {owner, [view = std::move(view)](nlohmann::json& out) { out = view(); }}});
+}
+
+void Engine::AddInspector(const std::string& section, std::function<nlohmann::json()> view) {
+    using View = OwnedCallback<void(nlohmann::json&)>;
+    AddInspector({section, View::Unowned([view = std::move(view)](nlohmann::json& out) { out = view(); })});
+}
 
 nlohmann::json Engine::Inspect() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [id, entry] : inspectors_) out[entry.first] = entry.second();
+    for (const Inspector& inspector : inspectors_)
+        if (inspector.view) inspector.view(out[inspector.section]);
     return out;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/Input.h"
 #include "platform/InputStack.h"
 #include "platform/JavaBridge.h"
+#include "platform/Listeners.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Picture.h"
@@ -115,9 +116,9 @@ public:
     void ClearTransitionPlayer(const SceneTransitionPlayer& player);
     // Moves a node of the scene under the persistent root so it survives loads.
     void DontDestroyOnLoad(Node& node);
-    // Called after every scene load with the new scene's index.
-    int AddSceneLoadedListener(std::function<void(int)> listener);
-    void RemoveSceneLoadedListener(int id);
+    // Raised after every scene load with the new scene's index; a listener
+    // lasts as long as its owner (Listeners.h).
+    Listeners<int> onSceneLoaded;
 
     // Objects.
     Node& Instantiate(const Node& original, Node* parent = nullptr);
@@ -154,9 +155,11 @@ public:
     // Topmost active node under a design point that takes part in the hit test.
     Node* RayCast(Vec2 designPoint);
 
-    // Read-only views that subsystems offer to the automation driver.
-    int AddInspector(const std::string& section, std::function<nlohmann::json()> view);
-    void RemoveInspector(int id);
+    // Read-only views that subsystems offer to the automation driver, each
+    // under its section while its owner lives; a later view of a section wins.
+    void AddInspector(Component& owner, const std::string& section, std::function<nlohmann::json()> view);
+    // Without an owner, for tests and tools where the lifetime is obvious.
+    void AddInspector(const std::string& section, std::function<nlohmann::json()> view);
     nlohmann::json Inspect() const;
 
     // Set by the backend that paints; null headless until a picture is asked for.
@@ -218,8 +221,6 @@ private:
         SceneTransitionPlayer* player = nullptr;
     };
     std::map<SceneTransition, TransitionSlot> transitions_;
-    std::map<int, std::function<void(int)>> sceneLoaded_;
-    int nextListener_ = 1;
 
     std::vector<Component*> live_;     // creation order; null where destroyed
     std::vector<Component*> ticking_;  // the live ones with frame hooks, likewise
@@ -228,7 +229,7 @@ private:
     std::vector<Component*> waiting_;
     bool holes_ = false;               // a null in live_ or ticking_ since the last compaction
     unsigned long long nextSeq_ = 1;
-    std::vector<Task> tasks_;       // start order
+    std::vector<Task> tasks_;  // start order
     TaskId nextTask_ = 1;
     double fixedAccumulator_ = 0.0;
     std::vector<Node*> toDestroy_;
@@ -238,8 +239,12 @@ private:
 
     std::uint64_t flushTried_ = 0;  // the store's generation last written, or tried
 
-    std::map<int, std::pair<std::string, std::function<nlohmann::json()>>> inspectors_;
-    int nextInspector_ = 1;
+    struct Inspector {
+        std::string section;
+        OwnedCallback<void(nlohmann::json&)> view;  // fills the section
+    };
+    void AddInspector(Inspector inspector);
+    std::vector<Inspector> inspectors_;  // the order added
 };
 
 // Helpers for game code, reaching the running engine.

@@ -1,9 +1,11 @@
 #pragma once
 
-// The listener list of a control: each listener has an owner component (or,
-// for builders and tests where the lifetime is obvious, none). A listener whose
-// owner is gone is dropped and never called; a template copy hands each
-// listener to its owner's copy.
+// The game's one kind of event: a list of listeners, each with an owner
+// component (or, for builders and tests where the lifetime is obvious, none).
+// A listener whose owner is gone is dropped and never called, also when the
+// owner goes while the event is being raised; nobody unsubscribes by hand.
+// A template copy hands each listener to its owner's copy. Controls' clicks,
+// the dialogs' events, the wallet's and the engine's scene loads use it.
 
 #include <algorithm>
 #include <cstddef>
@@ -21,6 +23,7 @@ public:
     using Callback = OwnedCallback<void(Args...)>;
 
     void Add(Callback callback) {
+        Prune();  // a long-lived event heard by short-lived owners stays small
         if (callback) list_.push_back(std::move(callback));
     }
     // owner.method or a callable, owned by `owner` (see OwnedCallback).

@@ -19,6 +19,7 @@
 #include "ui/Animations.h"
 #include "ui/DialogController.h"
 #include "ui/Dialogs.h"
+#include "ui/Layout.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -160,8 +161,8 @@ void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
 NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("endGamePanel", card, 460, 520);
-    // Above the menu button and the bottom bar, which stay reachable under it.
-    card->layout.anchoredPosition = {0, 66};
+    // The heading ribbon stands out above the card's top edge.
+    if (auto* fit = card->Parent()->GetComponent<ui::SafeFit>()) fit->overhangTop = 52;
     auto& panel = overlay->AddComponent<EndGamePanel>();
     AddStars(*card, panel);
     AddResults(engine, *card, panel);

@@ -41,7 +41,7 @@ void MainController::Awake() {
     RequireLayout();
     BaseController::Awake();
     platform::Engine& engine = GetEngine();
-    inspector_ = engine.AddInspector("game", [this] { return Inspect(); });
+    engine.AddInspector(*this, "game", [this] { return Inspect(); });
     engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
     continuePanelInput_.panel = continuePanel;
     engine.inputStack().Push(*this, continuePanelInput_, platform::InputLayer::Offer);
@@ -75,14 +75,6 @@ void MainController::RequireLayout() const {
     REQUIRE_FIELD(menuBtn, "MainController needs menuBtn");
     for (const Brick* brick : {brickTemplate, nextBrick, next2Brick, shadowBrick, holdBrick}) brick->RequireLayout();
     endGamePanel->RequireLayout();
-}
-
-void MainController::OnDestroy() {
-    platform::Engine& engine = GetEngine();
-    if (inspector_ != 0) engine.RemoveInspector(inspector_);
-    inspector_ = 0;
-    engine.inputStack().Remove(*this);
-    engine.inputStack().Remove(continuePanelInput_);
 }
 
 void MainController::RequestAd(const std::string& key) { ZorGlobal::StartAds().CallAds(key, nullptr, nullptr); }

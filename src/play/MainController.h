@@ -5,9 +5,10 @@
 // pieces (clears, loose falls, lift-up, top-out).
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "board/Brick.h"
 #include "platform/InputStack.h"
@@ -90,7 +91,6 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
     // The keyboard, as the screen at the bottom of the input stack: the piece
     // keys, hold, and the back key pausing and resuming.
@@ -192,7 +192,6 @@ private:
         platform::Node* panel = nullptr;  // set when the controller wakes
     };
 
-    int inspector_ = 0;
     ContinuePanelInput continuePanelInput_;
     // The continue dialog on screen, until it is destroyed.
     platform::ComponentHandle continueDialog_;

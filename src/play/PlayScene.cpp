@@ -1,5 +1,6 @@
 #include "play/PlayScene.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "ui/Animations.h"
 #include "ui/DialogController.h"
 #include "ui/Dialogs.h"
+#include "ui/Layout.h"
 #include "ui/PersistentObjects.h"
 #include "ui/UICamera.h"
 #include "ui/Widgets.h"
@@ -33,6 +35,7 @@ namespace {
 
 using platform::Color;
 using platform::Node;
+using platform::Rect;
 using platform::Vec2;
 using ui::AddImage;
 using ui::AddLabel;
@@ -48,7 +51,6 @@ namespace palette = ui::palette;
 // The play area (header, board, side column) is designed as 580 x 866 and
 // scaled by UICamera to the screen; the control bar sits under it.
 constexpr float kAreaW = 580.0f;
-constexpr float kAreaH = 866.0f;
 constexpr float kBarH = 138.0f;
 // Board: 10 x 20 cells of 40 units, shown at 0.98 beside the side column.
 constexpr float kBoardScale = 0.98f;
@@ -56,7 +58,6 @@ constexpr float kCell = static_cast<float>(Brick::BRICK_SIZE);
 constexpr float kBoardW = MainController::NUM_COL * kCell;
 constexpr float kBoardH = 20 * kCell;
 constexpr float kBoardPad = 5.0f;
-constexpr Vec2 kBoardOrigin{8, 8};  // lower-left of the board frame
 constexpr float kPreviewScale = 0.5f;
 
 // The pictures, cell and outline templates every piece shares.
@@ -137,7 +138,7 @@ NodePtr MakePreviewSlot(const std::string& slotName, const std::string& brickNam
 
 NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
     const float w = kBoardW * kBoardScale + 2 * kBoardPad, h = kBoardH * kBoardScale + 2 * kBoardPad;
-    auto frame = MakePanel("boardFrame", kBoardOrigin.x, kBoardOrigin.y, w, h, palette::kBoardFrame, 14);
+    auto frame = MakePanel("boardFrame", 0, 0, w, h, palette::kBoardFrame, 14);
 
     auto region = MakeBox("brickRegion", kBoardPad, kBoardPad, kBoardW, kBoardH);
     region->layout.scale = {kBoardScale, kBoardScale};
@@ -171,105 +172,307 @@ NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
     return frame;
 }
 
-// The side column beside the board, as tall as the board frame.
-constexpr float kSideX = 420.0f;
-constexpr float kSideW = 152.0f;
-constexpr Vec2 kPauseCentre{kSideX + kSideW / 2, kBoardOrigin.y + 50};  // the pause button, in the play area
+// The nodes the arrangement places; the builders below fill it.
+struct PlayNodes {
+    Node* header = nullptr;
+    Node* board = nullptr;
+    Node* side = nullptr;
+    // Side panels top to bottom, each with its contents top to bottom.
+    struct Panel {
+        Node* node = nullptr;
+        float height = 0;
+        std::vector<ui::LayoutItem> contents;
+    };
+    std::vector<Panel> panels;
+    Node* pause = nullptr;
+    Node* timerRegion = nullptr;
+    Node* bottom = nullptr;
+    std::vector<Node*> bars;           // the three bottom bars
+    std::vector<Node*> moveControls;   // left, down, right
+    std::vector<Node*> actionControls; // rotate, drop
+    Node* front = nullptr;
+    Node* menu = nullptr;
+};
 
-NodePtr MakeSideColumn(MainController& mc, const PieceKit& kit) {
-    constexpr float w = kSideW;
-    auto side = MakeBox("sideColumn", kSideX, kBoardOrigin.y, w, kBoardH * kBoardScale + 2 * kBoardPad);
+constexpr float kSideW = 152.0f;  // the side column's narrowest design width
+constexpr Vec2 kPauseSize{140, 64};
+constexpr float kControl = 100.0f;
+constexpr float kBoardFrameW = kBoardW * kBoardScale + 2 * kBoardPad;
+constexpr float kBoardFrameH = kBoardH * kBoardScale + 2 * kBoardPad;
 
-    auto score = MakePanel("scorePanel", 0, 696, w, 98, palette::kPanel);
-    AddLabel(*score, "scoreCaption", "分数", 24, palette::kPale, 0, 60, w, 30);
-    mc.scoreText = &AddLabel(*score, "scoreText", "0", 40, palette::kGold, 0, 10, w, 48, true);
-    side->AddChild(std::move(score));
+// A line of a side panel: stretched across the panel, placed by the panel's column.
+Node& AddLine(Node& panel, PlayNodes::Panel& out, const std::string& name, const std::string& text, float size,
+              Color color, float h, bool bold = false) {
+    auto node = MakeBox(name, 0, 0, kSideW, h);
+    node->AddComponent<platform::Text>(text, size, color).bold = bold;
+    Node& added = panel.AddChild(std::move(node));
+    out.contents.push_back({&added, {kSideW, h}, true});
+    return added;
+}
 
-    auto level = MakePanel("levelPanel", 0, 540, w, 146, palette::kPanel);
-    AddLabel(*level, "levelCaption", "等级", 24, palette::kPale, 0, 110, w, 30);
-    mc.levelText = &AddLabel(*level, "levelText", "1", 38, Color::White(), 0, 62, w, 46, true);
-    auto goalRegion = MakeBox("goalRegion", 0, 0, w, 56);
-    auto barBack = MakeNode("progressBack", {0.5f, 0.5f}, {0, 0}, {103, 46});
-    AddImage(*barBack, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 10));
-    auto bar = MakeNode("progressBar", {0, 0.5f}, {4, 0}, {0, 38}, {0, 0.5f});
-    AddImage(*bar, Color::White(), platform::art::Panel(palette::kProgress.top, palette::kProgress.bottom, 8));
-    mc.progressBar = &barBack->AddChild(std::move(bar));
-    goalRegion->AddChild(std::move(barBack));
-    mc.goalRegion = &level->AddChild(std::move(goalRegion));
-    auto timerRegion = MakeBox("timerRegion", 0, 0, w, 56);
-    AddLabel(*timerRegion, "timerCaption", "时间", 22, palette::kPale, 2, 14, 52, 30);
-    mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, palette::kGold, 48, 8, 100, 42, true);
-    mc.timerRegion = &level->AddChild(std::move(timerRegion));
-    side->AddChild(std::move(level));
+PlayNodes::Panel& AddSidePanel(PlayNodes& nodes, Node& side, const std::string& name, float h) {
+    Node& panel = side.AddChild(MakePanel(name, 0, 0, kSideW, h, palette::kPanel));
+    nodes.panels.push_back({&panel, h, {}});
+    return nodes.panels.back();
+}
 
-    // The two next pieces one above the other: the column is too narrow for them side by side.
-    auto next = MakePanel("nextPanel", 0, 290, w, 240, palette::kPanel);
-    AddLabel(*next, "nextCaption", "下一个", 24, palette::kPale, 0, 204, w, 30);
-    auto nextSlot = MakePreviewSlot("nextSlot", "nextBrick", kit, w / 2, 152, mc.nextBrick);
-    next->AddChild(std::move(nextSlot));
-    auto next2Slot = MakePreviewSlot("next2Slot", "next2Brick", kit, w / 2, 62, mc.next2Brick);
-    next->AddChild(std::move(next2Slot));
-    side->AddChild(std::move(next));
-
-    auto hold = MakePanel("holdPanel", 0, 106, w, 174, palette::kPanel);
-    auto& holdButton = hold->AddComponent<platform::Button>();
-    hold->GetComponent<platform::Image>()->raycastTarget = true;
-    holdButton.AddListener([&mc] { mc.OnHoldClick(); });
-    hold->SetName("holdBtn");
-    AddLabel(*hold, "holdCaption", "暂存", 24, palette::kPale, 0, 138, w, 30);
-    hold->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, w / 2, 74, mc.holdBrick));
-    auto hint = MakeBox("touchHereTxt", 0, 36, w, 44);
-    hint->AddComponent<platform::Text>("点击这里", 26, Color::Rgb(255, 255, 255)).bold = true;
-    mc.touchHereTxt = &hold->AddChild(std::move(hint));
-    side->AddChild(std::move(hold));
-
-    auto pause = MakeClickButton("pauseBtn", "暂停", {0.5f, 0}, {0, kPauseCentre.y - kBoardOrigin.y}, {140, 64},
-                                 palette::kPauseButton, [&mc] { mc.OnPauseClick(); });
-    mc.pauseBtn = &side->AddChild(std::move(pause));
-    return side;
+void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNodes& nodes) {
+    nodes.side = &side;
+    {
+        auto& p = AddSidePanel(nodes, side, "scorePanel", 98);
+        AddLine(*p.node, p, "scoreCaption", "分数", 24, palette::kPale, 30);
+        mc.scoreText = AddLine(*p.node, p, "scoreText", "0", 40, palette::kGold, 48, true).GetComponent<platform::Text>();
+    }
+    {
+        auto& p = AddSidePanel(nodes, side, "levelPanel", 146);
+        AddLine(*p.node, p, "levelCaption", "等级", 24, palette::kPale, 30);
+        mc.levelText = AddLine(*p.node, p, "levelText", "1", 38, Color::White(), 46, true).GetComponent<platform::Text>();
+        // The goal bar and the timer share the panel's last line; the mode shows one.
+        auto goalRegion = MakeBox("goalRegion", 0, 0, kSideW, 56);
+        auto barBack = MakeNode("progressBack", {0.5f, 0.5f}, {0, 0}, {103, 46});
+        AddImage(*barBack, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 10));
+        auto bar = MakeNode("progressBar", {0, 0.5f}, {4, 0}, {0, 38}, {0, 0.5f});
+        AddImage(*bar, Color::White(), platform::art::Panel(palette::kProgress.top, palette::kProgress.bottom, 8));
+        mc.progressBar = &barBack->AddChild(std::move(bar));
+        goalRegion->AddChild(std::move(barBack));
+        mc.goalRegion = &p.node->AddChild(std::move(goalRegion));
+        p.contents.push_back({mc.goalRegion, {kSideW, 56}, true});
+        auto timerRegion = MakeBox("timerRegion", 0, 0, kSideW, 56);
+        AddLabel(*timerRegion, "timerCaption", "时间", 24, palette::kPale, 0, 0, 52, 30);
+        mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, palette::kGold, 0, 0, 100, 42, true);
+        mc.timerRegion = &p.node->AddChild(std::move(timerRegion));
+        nodes.timerRegion = mc.timerRegion;
+    }
+    {
+        // The two next pieces one above the other: the column is too narrow for them side by side.
+        auto& p = AddSidePanel(nodes, side, "nextPanel", 240);
+        AddLine(*p.node, p, "nextCaption", "下一个", 24, palette::kPale, 30);
+        Node& nextSlot = p.node->AddChild(MakePreviewSlot("nextSlot", "nextBrick", kit, 0, 0, mc.nextBrick));
+        p.contents.push_back({&nextSlot, {kSideW, 84}, true});
+        Node& next2Slot = p.node->AddChild(MakePreviewSlot("next2Slot", "next2Brick", kit, 0, 0, mc.next2Brick));
+        p.contents.push_back({&next2Slot, {kSideW, 84}, true});
+    }
+    {
+        auto& p = AddSidePanel(nodes, side, "holdPanel", 174);
+        p.node->SetName("holdBtn");
+        p.node->GetComponent<platform::Image>()->raycastTarget = true;
+        p.node->AddComponent<platform::Button>().AddListener([&mc] { mc.OnHoldClick(); });
+        AddLine(*p.node, p, "holdCaption", "暂存", 24, palette::kPale, 30);
+        Node& slot = p.node->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, 0, 0, mc.holdBrick));
+        p.contents.push_back({&slot, {kSideW, 70}, true});
+        mc.touchHereTxt = &AddLine(*p.node, p, "touchHereTxt", "点击这里", 26, Color::Rgb(255, 255, 255), 40, true);
+    }
+    auto pause = MakeClickButton("pauseBtn", "暂停", {0, 0}, {0, 0}, kPauseSize, palette::kPauseButton,
+                                 [&mc] { mc.OnPauseClick(); });
+    mc.pauseBtn = nodes.pause = &side.AddChild(std::move(pause));
 }
 
 // A round touch control; held controls deliver press and release separately.
-NodePtr MakeTouchControl(const std::string& name, const std::string& caption, float x, ui::Gradient face) {
-    auto n = MakeNode(name, {0, 0.5f}, {x, 0}, {100, 100});
+NodePtr MakeTouchControl(const std::string& name, const std::string& caption, ui::Gradient face) {
+    auto n = MakeBox(name, 0, 0, kControl, kControl);
     ui::AddButtonFace(*n, caption, 30, face, 50);
     return n;
 }
 
-NodePtr MakePlayBar(MainController& mc) {
-    auto bar = MakeBox("playBotPanel", 0, 0, kAreaW, kBarH);
+NodePtr MakePlayBar(MainController& mc, PlayNodes& nodes) {
+    auto bar = std::make_unique<Node>("playBotPanel");
+    bar->Stretch();
 
     // Held controls: the piece acts from press to release.
-    const auto held = [&](const char* name, const char* label, float x, void (MainController::*press)(),
+    const auto held = [&](const char* name, const char* label, void (MainController::*press)(),
                           void (MainController::*release)()) {
-        auto control = MakeTouchControl(name, label, x, palette::kMoveControl);
+        auto control = MakeTouchControl(name, label, palette::kMoveControl);
         auto& button = *control->GetComponent<platform::Button>();
         button.onPress.Add(mc, press);
         button.onRelease.Add(mc, release);
-        bar->AddChild(std::move(control));
+        nodes.moveControls.push_back(&bar->AddChild(std::move(control)));
     };
-    held("leftBtn", "左移", 62, &MainController::OnLeftPressDown, &MainController::OnLeftPressUp);
-    held("downBtn", "加速", 176, &MainController::OnDownPressDown, &MainController::OnDownPressUp);
-    held("rightBtn", "右移", 290, &MainController::OnRightPressDown, &MainController::OnRightPressUp);
+    held("leftBtn", "左移", &MainController::OnLeftPressDown, &MainController::OnLeftPressUp);
+    held("downBtn", "加速", &MainController::OnDownPressDown, &MainController::OnDownPressUp);
+    held("rightBtn", "右移", &MainController::OnRightPressDown, &MainController::OnRightPressUp);
 
-    auto rotate = MakeTouchControl("rotateBtn", "旋转", 404, palette::kActionControl);
+    auto rotate = MakeTouchControl("rotateBtn", "旋转", palette::kActionControl);
     rotate->GetComponent<platform::Button>()->AddListener([&mc] { mc.OnRotatePress(); });
-    bar->AddChild(std::move(rotate));
+    nodes.actionControls.push_back(&bar->AddChild(std::move(rotate)));
 
-    auto drop = MakeTouchControl("dropBtn", "直落", 518, palette::kActionControl);
+    auto drop = MakeTouchControl("dropBtn", "直落", palette::kActionControl);
     drop->GetComponent<platform::Button>()->AddListener([&mc] { mc.OnMoveFlashPress(); });
-    bar->AddChild(std::move(drop));
+    nodes.actionControls.push_back(&bar->AddChild(std::move(drop)));
     return bar;
 }
 
 NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
-    auto bar = MakeBox(name, 0, 0, kAreaW, kBarH);
+    auto bar = std::make_unique<Node>(name);
+    bar->Stretch();
     auto strip = MakeNode(name + "Strip", {0.5f, 0.5f}, {0, 0}, {540, 84});
     AddImage(*strip, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 24));
     strip->AddComponent<platform::Text>(caption, 32, palette::kPale);
     bar->AddChild(std::move(strip));
     bar->SetActive(false);
     return bar;
+}
+
+// Each side panel's lines top to bottom inside it; the timer's caption and
+// value side by side where the goal bar would be.
+void ArrangePanels(const PlayNodes& n) {
+    for (const auto& p : n.panels) {
+        const Vec2 size = p.node->Size();
+        ui::Column(p.contents, {0, 0, size.x, size.y}, {2, 1.0f, 4});
+    }
+    if (n.timerRegion == nullptr) return;
+    const Node* goal = n.timerRegion->Parent()->Find("goalRegion");
+    if (goal == nullptr) return;
+    n.timerRegion->layout = goal->layout;
+    const Vec2 size = goal->Size();
+    ui::Row({{n.timerRegion->Find("timerCaption"), {56, 30}, false}, {n.timerRegion->Find("timerTxt"), {92, 42}, false}},
+            {0, 0, size.x, size.y}, {2, 1.0f, 0});
+}
+
+constexpr float kGap = 8.0f;
+constexpr float kMaxSideScale = 1.6f;
+
+// The side panels and the pause button in `first` and `second` (view
+// rectangles; `second` may be empty, then all go into `first`) at one scale.
+void ArrangeSidePanels(const PlayNodes& n, Rect first, Rect second) {
+    std::vector<ui::LayoutItem> a, b;
+    const auto item = [&](std::size_t i) { return ui::LayoutItem{n.panels[i].node, {kSideW, n.panels[i].height}, true}; };
+    const ui::LayoutItem pause{n.pause, kPauseSize, false};
+    if (second.w <= 0) {
+        for (std::size_t i = 0; i < n.panels.size(); ++i) a.push_back(item(i));
+        a.push_back(pause);
+    } else {
+        // Score, level and pause; the previews: next and hold.
+        a = {item(0), item(1), pause};
+        b = {item(2), item(3)};
+    }
+    // The panels stretch across their line, so their scale comes from the height.
+    const auto fit = [](const std::vector<ui::LayoutItem>& items, Rect box) {
+        float h = 0;
+        for (const auto& it : items) h += it.size.y;
+        return std::min({kMaxSideScale, (box.h - kGap * static_cast<float>(items.size() + 1)) / h, box.w / kSideW});
+    };
+    float s = fit(a, first);
+    if (!b.empty()) s = std::min(s, fit(b, second));
+    ui::Column(a, first, {kGap, s, 0});
+    if (!b.empty()) ui::Column(b, second, {kGap, s, 0});
+    ArrangePanels(n);
+}
+
+// The side column's rectangle as one column or two, whichever shows the panels larger.
+void ArrangeSideArea(const PlayNodes& n, Rect area) {
+    const float oneColumn = std::min(area.w / kSideW, area.h / (722 + 6 * kGap));
+    const float half = (area.w - kGap) / 2;
+    const float twoColumns = std::min(half / kSideW, area.h / (414 + 3 * kGap));
+    if (twoColumns > oneColumn * 1.05f)
+        ArrangeSidePanels(n, {area.x, area.y, half, area.h}, {area.x + half + kGap, area.y, half, area.h});
+    else
+        ArrangeSidePanels(n, area, {});
+}
+
+// The menu button takes the pause button's place, above the panels.
+void PlaceMenu(const PlayNodes& n) {
+    const Rect r = n.pause->WorldRect();
+    ui::PlaceRect(*n.menu, r, r.w / kPauseSize.x);
+}
+
+std::vector<ui::LayoutItem> Controls(const std::vector<Node*>& nodes) {
+    std::vector<ui::LayoutItem> out;
+    for (Node* c : nodes) out.push_back({c, {kControl, kControl}, false});
+    return out;
+}
+
+// Portrait and near-square screens: the header across the top (left of the
+// corner spot), the board and the side panels beside it, the controls under
+// them, all above the banner band. A tall screen gives the controls two rows.
+void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout& layout) {
+    const Rect v = safe.view;
+    const float top = std::max(56.0f, safe.TopReserve() + 4);
+    const float barScale = std::min(v.w / kAreaW, 1.3f);
+    const float bottom = safe.bottomBand;
+    const auto boardScale = [&](float barH) {
+        const float space = v.h - top - barH - bottom - 3 * kGap;
+        return std::min({space / kBoardFrameH, (v.w - 3 * kGap - kSideW) / kBoardFrameW, 1.6f});
+    };
+    float barH = kBarH * barScale;
+    float s = boardScale(barH);
+    // Height the board cannot use goes to a second row of larger controls.
+    const bool twoRows = v.h - top - barH - bottom - kBoardFrameH * s > 0.18f * v.h;
+    if (twoRows) {
+        barH = 2 * kBarH * barScale;
+        s = boardScale(barH);
+    }
+    const float boardSpace = v.h - top - barH - bottom - 3 * kGap;
+    const float spare = std::max(0.0f, boardSpace - kBoardFrameH * s) / 3;
+    const float barY = bottom + kGap + spare;
+    const float boardY = barY + barH + kGap + spare;
+    const float boardW = kBoardFrameW * s, boardH = kBoardFrameH * s;
+
+    ui::PlaceRect(*n.bottom, {0, barY, v.w, barH}, barScale);
+    const float barW = v.w / barScale;
+    for (Node* bar : n.bars) {
+        bar->Stretch();
+        // A caption strip fills its bar, one row tall or two.
+        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->layout.sizeDelta = {barW - 40, barH / barScale - 40};
+    }
+    if (twoRows) {
+        ui::Row(Controls(n.moveControls), {0, 0, barW, kBarH}, {8, 1.3f, 0});
+        ui::Row(Controls(n.actionControls), {0, kBarH, barW, kBarH}, {8, 1.3f, 0});
+    } else {
+        std::vector<ui::LayoutItem> all = Controls(n.moveControls);
+        for (const auto& c : Controls(n.actionControls)) all.push_back(c);
+        ui::Row(all, {0, 0, barW, kBarH}, {8, 1.2f, 0});
+    }
+
+    ui::PlaceRect(*n.board, {kGap, boardY, boardW, boardH}, s);
+    const float sideX = 2 * kGap + boardW;
+    n.side->Stretch();
+    ArrangeSideArea(n, {sideX, boardY, v.w - sideX - kGap, boardH});
+
+    const float headerW = v.w - 2 * kGap - (safe.corner.w > 0 ? safe.corner.w + kGap : 0);
+    ui::PlaceRect(*n.header, {kGap, boardY + boardH, headerW, v.h - boardY - boardH}, 1.0f);
+    PlaceMenu(n);
+    layout.dialogArea = {0, barY + barH, v.w, v.h - top - barY - barH};
+}
+
+// Wide screens: the board in the middle at the height the banner leaves; the
+// score, level and pause on the left, the previews on the right (under the
+// corner spot); the move controls at the lower left, turn and drop at the
+// lower right, both clear of the banner.
+void ArrangeWide(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout& layout) {
+    const Rect v = safe.view;
+    const float bottom = safe.bottomBand;
+    const float s = std::min((v.h - bottom - 2 * kGap) / kBoardFrameH, (v.w * 0.4f) / kBoardFrameW);
+    const float boardW = kBoardFrameW * s, boardH = kBoardFrameH * s;
+    const float boardX = (v.w - boardW) / 2;
+    ui::PlaceRect(*n.board, {boardX, bottom + kGap, boardW, boardH}, s);
+
+    const float sideW = boardX - 2 * kGap;
+    const float rightX = boardX + boardW + kGap;
+    // The controls keep to the sides of the banner.
+    const float controlsW = safe.banner.w > 0 ? std::min(sideW, safe.banner.x - 2 * kGap) : sideW;
+    const float controlScale = std::min(1.5f, controlsW / (3 * kControl + 4 * kGap));
+    const float barH = (kControl + 2 * kGap) * controlScale;
+    ui::PlaceRect(*n.bottom, {0, 0, v.w, barH}, 1.0f);
+    for (Node* bar : n.bars) bar->Stretch();
+    ui::Row(Controls(n.moveControls), {kGap, 0, controlsW, barH}, {kGap, controlScale, 0});
+    ui::Row(Controls(n.actionControls), {v.w - kGap - controlsW, 0, controlsW, barH}, {kGap, controlScale, 0});
+    // The pause and end captions take the move controls' place.
+    for (Node* bar : n.bars) {
+        if (bar == n.bars.front()) continue;
+        ui::PlaceRect(*bar, {kGap, 0, controlsW, barH}, 1.0f);
+        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->layout.sizeDelta = {controlsW - 16, barH - 16};
+    }
+
+    const float headerH = 56;
+    ui::PlaceRect(*n.header, {kGap, v.h - kGap - headerH, sideW, headerH}, 1.0f);
+    n.side->Stretch();
+    const float panelsY = std::max(barH, bottom) + kGap;
+    ArrangeSidePanels(n, {kGap, panelsY, sideW, v.h - kGap - headerH - panelsY},
+                      {rightX, panelsY, sideW, v.h - safe.TopReserve() - kGap - panelsY});
+    PlaceMenu(n);
+    // Dialogs stay centred between the corner spot's column and its mirror.
+    const float edge = safe.corner.w > 0 ? v.w - safe.corner.x + kGap : 0;
+    layout.dialogArea = {edge, bottom, v.w - 2 * edge, v.h - bottom};
 }
 
 }  // namespace
@@ -293,36 +496,51 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     mc.brickTemplate = brickTemplate;
     screen->AddChild(std::move(templates));
 
-    // The play area and the bottom panel are placed by the camera fitting.
-    auto area = MakeNode("playArea", {0.5f, 0.5f}, {0, 0}, {kAreaW, kAreaH});
-    auto header = MakeNode("header", {0.5f, 1.0f}, {0, -34}, {560, 50});
+    // The play area holds the header, the board and the side column; the
+    // screen's arrangement places each of them, and the bottom panel, from the
+    // screen's shape and the room the ads leave.
+    PlayNodes nodes;
+    auto area = std::make_unique<Node>("playArea");
+    area->Stretch();
+    auto header = MakeBox("header", 0, 0, 560, 56);
     header->AddComponent<platform::Text>("方块消除", 34, palette::kGold).bold = true;
-    area->AddChild(std::move(header));
-    area->AddChild(MakeBoard(mc, kit));
-    area->AddChild(MakeSideColumn(mc, kit));
+    nodes.header = &area->AddChild(std::move(header));
+    nodes.board = &area->AddChild(MakeBoard(mc, kit));
+    MakeSideColumn(mc, kit, area->AddChild(MakeBox("sideColumn", 0, 0, kSideW, kBoardFrameH)), nodes);
     Node& playArea = screen->AddChild(std::move(area));
 
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));
     screen->AddChild(MakeEndGamePanel(engine, mc));
     // The bars and the menu button sit over the overlays so they stay bright and reachable.
-    auto bottom = MakeNode("botPanel", {0.5f, 0.0f}, {0, kBarH}, {kAreaW, kBarH}, {0.5f, 1.0f});
-    mc.playBotPanel = &bottom->AddChild(MakePlayBar(mc));
+    auto bottom = MakeBox("botPanel", 0, 0, kAreaW, kBarH);
+    mc.playBotPanel = &bottom->AddChild(MakePlayBar(mc, nodes));
     mc.pauseBotPanel = &bottom->AddChild(MakeCaptionBar("pauseBotPanel", "游戏已暂停"));
     mc.endGameBotPanel = &bottom->AddChild(MakeCaptionBar("endGameBotPanel", "本局结束"));
+    nodes.bars = {mc.playBotPanel, mc.pauseBotPanel, mc.endGameBotPanel};
     Node& botPanel = screen->AddChild(std::move(bottom));
-    // In the pause button's place, scaled with the play area: it must stay
-    // reachable while paused or ended.
-    auto front = MakeNode("playAreaFront", {0.5f, 0.5f}, {0, 0}, {kAreaW, kAreaH});
-    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, kPauseCentre, {140, 64}, palette::kMenuButton,
+    nodes.bottom = &botPanel;
+    // In the pause button's place: it must stay reachable while paused or ended.
+    auto front = std::make_unique<Node>("playAreaFront");
+    front->Stretch();
+    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, {0, 0}, kPauseSize, palette::kMenuButton,
                                 [&mc] { mc.OnMenuClick(); });
     menu->SetActive(false);
-    mc.menuBtn = &front->AddChild(std::move(menu));
+    mc.menuBtn = nodes.menu = &front->AddChild(std::move(menu));
     Node& playAreaFront = screen->AddChild(std::move(front));
 
     auto& camera = screen->AddComponent<UICamera>();
     camera.screenTransform = &playArea;
     camera.botPanel = &botPanel;
     camera.frontTransform = &playAreaFront;
+    camera.placedByLayout = true;
+    auto& layout = screen->AddComponent<ui::ScreenLayout>();
+    layout.arrange = [nodes, &layout](const ui::SafeArea& safe) {
+        // A screen wider than about 6:5 puts the panels beside the board.
+        if (safe.view.w > safe.view.h * 1.2f)
+            ArrangeWide(nodes, safe, layout);
+        else
+            ArrangeTall(nodes, safe, layout);
+    };
 
     root.AddChild(std::move(screen));
     // Last, so dialogs draw over the whole screen.

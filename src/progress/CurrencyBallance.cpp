@@ -8,12 +8,7 @@
 
 void CurrencyBallance::Awake() {
     Refresh();
-    if (subscription_ == 0) subscription_ = CurrencyController::onBalanceChanged.Add([this] { Refresh(); });
-}
-
-void CurrencyBallance::OnDestroy() {
-    if (subscription_ != 0) CurrencyController::onBalanceChanged.Remove(subscription_);
-    subscription_ = 0;
+    CurrencyController::onBalanceChanged.Add(*this, &CurrencyBallance::Refresh);
 }
 
 void CurrencyBallance::Refresh() {

@@ -8,14 +8,7 @@
 // "Ballance": the class's established name; kept on purpose, not a typo to fix.
 class CurrencyBallance : public platform::ComponentT<CurrencyBallance> {
 public:
-    CurrencyBallance() = default;
-    // A copy has its own subscription, made when it wakes.
-    CurrencyBallance(const CurrencyBallance& other) : ComponentT(other) {}
-
+    // Subscribes for as long as it lives; a copy subscribes when it wakes.
     void Awake() override;
-    void OnDestroy() override;
     void Refresh();
-
-private:
-    int subscription_ = 0;
 };

@@ -26,14 +26,14 @@ void CurrencyController::SetBalance(int value) {
 
 void CurrencyController::CreditBalance(int value) {
     SetBalance(Saturate(static_cast<std::int64_t>(GetBalance()) + value));
-    onBalanceChanged.Raise();
-    onBallanceIncreased.Raise(value);
+    onBalanceChanged.Invoke();
+    onBallanceIncreased.Invoke(value);
 }
 
 bool CurrencyController::DebitBalance(int value) {
     const std::int64_t left = static_cast<std::int64_t>(GetBalance()) - value;
     if (left < 0) return false;
     SetBalance(Saturate(left));
-    onBalanceChanged.Raise();
+    onBalanceChanged.Invoke();
     return true;
 }

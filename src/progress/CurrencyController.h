@@ -3,7 +3,7 @@
 // The coin wallet: the balance in the protected store under "coins", written
 // to the device after every change, with events for coin labels and rewards.
 
-#include "progress/Event.h"
+#include "platform/Listeners.h"
 
 class CurrencyController {
 public:
@@ -17,8 +17,8 @@ public:
     static bool DebitBalance(int value);
 
     // After every successful credit or debit.
-    static inline progress::Event<> onBalanceChanged;
+    static inline platform::Listeners<> onBalanceChanged;
     // After every credit, with the amount credited (raised after onBalanceChanged).
     // "Ballance": the event's established name; kept on purpose, not a typo to fix.
-    static inline progress::Event<int> onBallanceIncreased;
+    static inline platform::Listeners<int> onBallanceIncreased;
 };

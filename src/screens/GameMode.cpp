@@ -23,17 +23,12 @@ void GameMode::Awake() {
     REQUIRE_FIELD(difficulty, "GameMode needs difficulty");
     REQUIRE_FIELD(difficultyImage, "GameMode needs difficultyImage");
     // The pickers as the automation driver sees them ("home").
-    inspector_ = GetEngine().AddInspector("home", [this]() -> nlohmann::json {
+    GetEngine().AddInspector(*this, "home", [this]() -> nlohmann::json {
         return {{"mode", selectedIndex},
                 {"diff", diff},
                 {"difficultyAlpha", difficulty->alpha},
                 {"difficultyName", difficultyName != nullptr ? difficultyName->text : std::string()}};
     });
-}
-
-void GameMode::OnDestroy() {
-    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
-    inspector_ = 0;
 }
 
 void GameMode::Start() {

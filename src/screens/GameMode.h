@@ -40,7 +40,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void UpdateModes(int index);
     void OnSelectMode(int index);
@@ -53,8 +52,6 @@ public:
 
 private:
     void StepDifficulty(int delta);
-
-    int inspector_ = 0;
 };
 
 }  // namespace screens

@@ -1,5 +1,6 @@
 #include "screens/HomeScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "screens/ScreenArt.h"
 #include "ui/Dialogs.h"
 #include "ui/FirstSceneController.h"
+#include "ui/Layout.h"
 #include "ui/PersistentObjects.h"
 #include "ui/Widgets.h"
 
@@ -26,6 +28,7 @@ namespace {
 
 using platform::Color;
 using platform::Node;
+using platform::Rect;
 using ui::AddImage;
 using ui::AddLabel;
 using ui::MakeBox;
@@ -64,9 +67,9 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, floa
 
     auto ring = MakeNode(name + "Selected", {0.5f, 0.5f}, {0, 0}, {236, 148});
     AddImage(*ring, palette::kTitleGold, platform::art::Outline(30, 5));
-    auto badge = MakeNode("badge", {1, 1}, {-22, -4}, {64, 30});
+    auto badge = MakeNode("badge", {1, 1}, {-24, -4}, {72, 34});
     AddImage(*badge, Color::White(), platform::art::Panel(Color::Rgb(255, 226, 120), Color::Rgb(240, 170, 50), 12));
-    badge->AddComponent<platform::Text>("已选", 19, Color::Rgb(110, 60, 10)).bold = true;
+    badge->AddComponent<platform::Text>("已选", 23, Color::Rgb(110, 60, 10)).bold = true;
     ring->AddChild(std::move(badge));
     selected = &button->AddChild(std::move(ring));
     return button;
@@ -116,6 +119,58 @@ NodePtr MakeDifficultyCard(screens::GameMode& picker) {
 
 }  // namespace
 
+namespace {
+
+constexpr float kMinTargetPixels = 48;  // a thumb's touch, a little over 7 mm
+constexpr float kMinTextPixels = 25;
+
+struct HomeNodes {
+    std::vector<Node*> bar;  // top bar: notice buttons, coins, shop
+    Node* title = nullptr;
+    Node* mode = nullptr;
+    Node* difficulty = nullptr;
+    Node* play = nullptr;
+    Node* facebook = nullptr;
+};
+
+// The top band: the two notice buttons one above the other, the coins and the
+// shop in a row left of the corner spot; returns the band's height.
+float ArrangeTopBar(const platform::Engine& engine, const std::vector<Node*>& bar, const ui::SafeArea& safe) {
+    const float barScale = ui::ScaleForPixels(engine, 40, kMinTargetPixels);
+    const float h = std::max(92 * barScale + 12, safe.TopReserve() + 4);
+    const float barEnd = safe.corner.w > 0 ? safe.corner.x - 4 : safe.view.w;
+    Node* privacy = bar[0];
+    Node* age = bar[1];
+    std::vector<ui::LayoutItem> row{{nullptr, {112, 92}, false}};
+    for (std::size_t i = 2; i < bar.size(); ++i)
+        if (bar[i] != nullptr) row.push_back({bar[i], bar[i]->layout.sizeDelta, false});
+    std::vector<Rect> placed;
+    const float s = ui::Row(row, {0, safe.view.h - h, barEnd, h}, {10, barScale, 0}, &placed);
+    if (privacy != nullptr && age != nullptr)
+        ui::Column({{privacy, {112, 40}, false}, {age, {112, 40}, false}}, placed.front(), {4, s, 0});
+    return h;
+}
+
+void ArrangeHome(const platform::Engine& engine, const HomeNodes& n, const ui::SafeArea& safe) {
+    const float top = ArrangeTopBar(engine, n.bar, safe);
+    const Rect box{0, safe.area.y, safe.view.w, safe.view.h - top - safe.area.y};
+    // The smallest caption (the mode buttons' lines, 21) must read at the screen's size.
+    const float maxScale = std::max(1.25f, ui::ScaleForPixels(engine, 21, kMinTextPixels));
+    const ui::LayoutItem title{n.title, {500, 180}, true}, mode{n.mode, {520, 216}, true},
+        difficulty{n.difficulty, {520, 196}, true}, play{n.play, {320, 86}, false},
+        facebook{n.facebook, {150, 40}, false};
+    if (box.w > box.h * 1.2f) {
+        // Wide: the title and the modes on the left, the difficulty and Play on the right.
+        const Rect left{box.x, box.y, box.w / 2, box.h}, right{box.x + box.w / 2, box.y, box.w / 2, box.h};
+        ui::Column({title, mode}, left, {12, maxScale, 16});
+        ui::Column({difficulty, play, facebook}, right, {12, maxScale, 16});
+    } else {
+        ui::Column({title, mode, difficulty, play, facebook}, box, {10, maxScale, 20});
+    }
+}
+
+}  // namespace
+
 void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     // First, so the cipher is on before anything of the screen wakes.
     AddFirstSceneObjects(root);
@@ -128,24 +183,36 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
 
     screen->AddChild(ui::MakeBackdrop(palette::kBackdrop));
     // Between the notice buttons (upper left) and the shop (upper right).
-    auto bar = screens::MakeTopBar("topBar");
-    bar->AddChild(screens::MakeCoinPill({341, 48}));
+    auto bar = std::make_unique<Node>("topBar");
+    bar->Stretch();
+    Node& coins = bar->AddChild(screens::MakeCoinPill({0, 0}));
     screen->AddChild(std::move(bar));
-    Node& area = screen->AddChild(screens::MakeDesignArea("homeContent"));
+    auto area = std::make_unique<Node>("homeContent");
+    area->Stretch();
 
-    area.AddChild(MakeTitleCard());
-    area.AddChild(MakeModeCard(controller, picker));
-    area.AddChild(MakeDifficultyCard(picker));
+    HomeNodes nodes;
+    nodes.title = &area->AddChild(MakeTitleCard());
+    ui::KeepContentCentred(*nodes.title, {500, 180});
+    nodes.mode = &area->AddChild(MakeModeCard(controller, picker));
+    ui::KeepContentCentred(*nodes.mode, {520, 216});
+    nodes.difficulty = &area->AddChild(MakeDifficultyCard(picker));
+    ui::KeepContentCentred(*nodes.difficulty, {520, 196});
 
-    auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {290, 104}, {320, 86}, palette::kGoButton, 40);
+    auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {0, 0}, {320, 86}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(controller, [](HomeController& h) { h.OnPlayClick(); });
-    area.AddChild(std::move(play));
-    auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {290, 32}, {150, 40}, palette::kStrip, 20);
+    nodes.play = &area->AddChild(std::move(play));
+    auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {0, 0}, {150, 40}, palette::kStrip, 24);
     screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
-    area.AddChild(std::move(facebook));
+    nodes.facebook = &area->AddChild(std::move(facebook));
+    screen->AddChild(std::move(area));
 
-    root.AddChild(std::move(screen));
     // The ad layer's corner: the notice buttons and the shop.
-    root.AddChild(MakeHomeAds());
+    Node& ads = screen->AddChild(MakeHomeAds());
+    if (Node* notices = ads.Find("noticeButtons")) notices->Stretch();
+    nodes.bar = {ads.Find("privacyBtn"), ads.Find("ageTipsBtn"), &coins, ads.Find("shopBtn")};
+
+    auto& layout = screen->AddComponent<ui::ScreenLayout>();
+    layout.arrange = [nodes, &layout](const ui::SafeArea& safe) { ArrangeHome(layout.GetEngine(), nodes, safe); };
+    root.AddChild(std::move(screen));
     ui::AddDialogs(root);
 }

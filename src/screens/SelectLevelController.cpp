@@ -39,12 +39,7 @@ void SelectLevelController::Awake() {
     platform::Node& holder = GetNode().CreateChild("discardedLevels");
     holder.SetActive(false);
     discarded_ = &holder;
-    inspector_ = GetEngine().AddInspector("levelSelect", [this] { return Inspect(); });
-}
-
-void SelectLevelController::OnDestroy() {
-    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
-    inspector_ = 0;
+    GetEngine().AddInspector(*this, "levelSelect", [this] { return Inspect(); });
 }
 
 void SelectLevelController::Start() {

@@ -29,7 +29,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void UpdateInfor();
     void UpdateTotalStar();
@@ -43,8 +42,6 @@ public:
 
 private:
     void ClearLevelContent();
-
-    int inspector_ = 0;
 
     platform::Node* discarded_ = nullptr;  // inactive holder of the last page's buttons until they are destroyed
 };

@@ -1,5 +1,6 @@
 #include "screens/SelectLevelScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "screens/ScreenArt.h"
 #include "screens/SelectLevelController.h"
 #include "ui/Dialogs.h"
+#include "ui/Layout.h"
 #include "ui/PersistentObjects.h"
 #include "ui/SceneButtons.h"
 #include "ui/SceneId.h"
@@ -25,6 +27,7 @@ namespace {
 
 using platform::Color;
 using platform::Node;
+using platform::Rect;
 using ui::AddImage;
 using ui::AddLabel;
 using ui::MakeBox;
@@ -97,14 +100,12 @@ NodePtr MakeStarTotal(SelectLevelController& c) {
 }
 
 // Covers the grid and Play over a world not yet open; it takes the touches
-// meant for the controls beneath it.
+// meant for the controls beneath it. The arrangement gives it everything below
+// the star total.
 NodePtr MakeLockPanel(SelectLevelController& c) {
-    // The dimmer reaches past the design area's sides and bottom, which a
-    // screen of another shape shows; its top is the grid's.
-    constexpr float reach = 1200;
-    auto panel = MakeBox("lockedContent", -reach, -reach, platform::Engine::kDesignWidth + 2 * reach, reach + 606);
+    auto panel = MakeBox("lockedContent", 0, 0, platform::Engine::kDesignWidth, 606);
     AddImage(*panel, palette::kDimmer, {}, true);
-    auto card = MakeNode("lockCard", {0, 0}, {reach + 290, reach + 343}, {400, 300});
+    auto card = MakeNode("lockCard", {0.5f, 0.5f}, {0, 0}, {400, 300});
     AddImage(*card, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28));
     auto padlock = MakeNode("lockIcon", {0.5f, 1.0f}, {0, -76}, {96, 110});
     AddImage(*padlock, Color::White(), screens::art::Padlock());
@@ -119,6 +120,47 @@ NodePtr MakeLockPanel(SelectLevelController& c) {
     panel->AddChild(std::move(card));
     panel->SetActive(false);
     return panel;
+}
+
+constexpr float kMinTargetPixels = 48;
+constexpr float kMinTextPixels = 25;
+
+struct SelectNodes {
+    std::vector<Node*> bar;  // back, title, coins, shop
+    Node* world = nullptr;
+    Node* stars = nullptr;
+    Node* grid = nullptr;
+    Node* play = nullptr;
+    Node* lock = nullptr;
+};
+
+void ArrangeSelect(const platform::Engine& engine, const SelectNodes& n, const ui::SafeArea& safe) {
+    std::vector<ui::LayoutItem> row;
+    for (Node* b : n.bar) row.push_back({b, b->layout.sizeDelta, false});
+    const float barScale = ui::ScaleForPixels(engine, 46, kMinTargetPixels);
+    const float top = std::max(56 * barScale + 16, safe.TopReserve() + 4);
+    const float barEnd = safe.corner.w > 0 ? safe.corner.x - 4 : safe.view.w;
+    ui::Row(row, {0, safe.view.h - top, barEnd, top}, {12, barScale, 0});
+
+    const Rect box{0, safe.area.y, safe.view.w, safe.view.h - top - safe.area.y};
+    const float maxScale = std::max(1.25f, ui::ScaleForPixels(engine, 24, kMinTextPixels));
+    const ui::LayoutItem world{n.world, {540, 118}, true}, stars{n.stars, {220, 48}, false},
+        grid{n.grid, {540, 486}, true}, play{n.play, {300, 88}, false};
+    Rect gridArea;
+    if (box.w > box.h * 1.2f) {
+        const Rect left{box.x, box.y, box.w * 0.5f, box.h}, right{box.x + box.w * 0.5f, box.y, box.w * 0.5f, box.h};
+        ui::Column({world, stars, play}, left, {12, maxScale, 16});
+        // The grid takes the height the wide screen gives it.
+        ui::Column({grid}, right, {12, std::max(maxScale, 1.6f), 16});
+        // The lock covers the grid and Play; the world's name and its arrows stay free.
+        const Rect g = n.grid->WorldRect(), p = n.play->WorldRect();
+        gridArea = {p.x - 12, box.y, box.w - (p.x - 12), g.y + g.h - box.y};
+    } else {
+        ui::Column({world, stars, grid, play}, box, {10, maxScale, 12});
+        const Rect g = n.grid->WorldRect();
+        gridArea = {0, 0, safe.view.w, g.y + g.h};
+    }
+    ui::PlaceRect(*n.lock, gridArea, 1.0f);
 }
 
 }  // namespace
@@ -137,41 +179,53 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     screen->AddChild(std::move(templates));
 
     // Top bar: back, the title, the coins with the shop's plus.
-    auto bar = screens::MakeTopBar("topBar");
-    auto back = screens::MakeCaptionButton("backBtn", "返回", {70, 56}, {112, 52}, palette::kMenuButton, 26);
+    auto bar = std::make_unique<Node>("topBar");
+    bar->Stretch();
+    SelectNodes nodes;
+    auto back = screens::MakeCaptionButton("backBtn", "返回", {0, 0}, {112, 52}, palette::kMenuButton, 26);
     // The back key is the ad layer's (its quit flow), so only the button goes home.
     back->AddComponent<ButtonGotoScene>().sceneIndex = static_cast<int>(SceneId::Home);
-    bar->AddChild(std::move(back));
-    auto title = MakeNode("titleText", {0, 0}, {268, 56}, {220, 56});
-    title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold).bold = true;
-    bar->AddChild(std::move(title));
-    bar->AddChild(screens::MakeCoinPill({452, 56}, 140));
-    auto shop = screens::MakeCaptionButton("shopBtn", "+", {548, 56}, {46, 46}, palette::kGoButton, 34);
+    nodes.bar.push_back(&bar->AddChild(std::move(back)));
+    auto title = std::make_unique<Node>("titleText");
+    auto& titleText = title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold);
+    titleText.bold = true;
+    ui::SizeToText(titleText);
+    nodes.bar.push_back(&bar->AddChild(std::move(title)));
+    nodes.bar.push_back(&bar->AddChild(screens::MakeCoinPill({0, 0}, 140)));
+    auto shop = screens::MakeCaptionButton("shopBtn", "+", {0, 0}, {52, 52}, palette::kGoButton, 34);
     screens::Clicks(*shop).AddListener(c, [](SelectLevelController& s) { s.OnShopClick(); });
-    bar->AddChild(std::move(shop));
+    nodes.bar.push_back(&bar->AddChild(std::move(shop)));
     screen->AddChild(std::move(bar));
 
-    Node& area = screen->AddChild(screens::MakeDesignArea("selectLevelContent"));
+    auto content = std::make_unique<Node>("selectLevelContent");
+    content->Stretch();
+    Node& area = screen->AddChild(std::move(content));
 
-    area.AddChild(MakeWorldHeader(c));
-    area.AddChild(MakeStarTotal(c));
+    nodes.world = &area.AddChild(MakeWorldHeader(c));
+    ui::KeepContentCentred(*nodes.world, {540, 118});
+    nodes.stars = &area.AddChild(MakeStarTotal(c));
 
-    auto gridCard = MakePanel("gridCard", 20, 118, 540, 486, palette::kPanel, 26);
+    auto gridCard = MakePanel("gridCard", 0, 0, 540, 486, palette::kPanel, 26);
     auto grid = MakeNode("levelContent", {0.5f, 1.0f}, {0, -10}, {520, 466}, {0.5f, 1.0f});
     auto& layout = grid->AddComponent<GridLayout>();
     layout.columns = kColumns;
     layout.cellSize = kCell;
     layout.spacing = kSpacing;
     c.levelContent = &gridCard->AddChild(std::move(grid));
-    area.AddChild(std::move(gridCard));
+    nodes.grid = &area.AddChild(std::move(gridCard));
+    ui::KeepContentCentred(*nodes.grid, {540, 486});
 
-    auto play = screens::MakeCaptionButton("playBtn", "开始", {290, 62}, {300, 88}, palette::kGoButton, 40);
+    auto play = screens::MakeCaptionButton("playBtn", "开始", {0, 0}, {300, 88}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(c, [](SelectLevelController& s) { s.OnPlayClick(); });
-    area.AddChild(std::move(play));
+    nodes.play = &area.AddChild(std::move(play));
 
     // Last, so it lies over the grid and Play.
-    c.lockedContent = &area.AddChild(MakeLockPanel(c));
+    c.lockedContent = nodes.lock = &area.AddChild(MakeLockPanel(c));
 
+    auto& screenLayout = screen->AddComponent<ui::ScreenLayout>();
+    screenLayout.arrange = [nodes, &screenLayout](const ui::SafeArea& safe) {
+        ArrangeSelect(screenLayout.GetEngine(), nodes, safe);
+    };
     root.AddChild(std::move(screen));
     AddShopDialog(ui::AddDialogs(root));
 }

@@ -12,14 +12,8 @@
 #include "ui/YesNoDialog.h"
 
 void DialogController::Awake() {
-    inspector_ = GetEngine().AddInspector("dialogs", [this] { return Inspect(); });
+    GetEngine().AddInspector(*this, "dialogs", [this] { return Inspect(); });
     GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Dialog);
-}
-
-void DialogController::OnDestroy() {
-    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
-    inspector_ = 0;
-    GetEngine().inputStack().Remove(*this);
 }
 
 namespace {

@@ -30,7 +30,6 @@ class DialogController : public platform::Service<DialogController, platform::Se
                          public platform::InputHandler {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     // A new, hidden copy of the template of `type`, placed under the manager; null when there is none.
@@ -79,5 +78,4 @@ private:
     void RaiseOpened();
     void Forget(Dialog& dialog);
 
-    int inspector_ = 0;
 };

@@ -8,7 +8,7 @@
 
 void DialogOverlay::Awake() {
     REQUIRE_FIELD(overlay, "DialogOverlay needs overlay");
-    sceneListener_ = GetEngine().AddSceneLoadedListener([this](int) { OnDialogsClosed(); });
+    GetEngine().onSceneLoaded.Add(*this, [](DialogOverlay& backdrop, int) { backdrop.OnDialogsClosed(); });
 }
 
 void DialogOverlay::Start() {
@@ -19,11 +19,6 @@ void DialogOverlay::Start() {
     manager->onDialogsClosed.Add(*this, &DialogOverlay::OnDialogsClosed);
     // A dialog shown before the backdrop's first frame.
     if (manager->IsDialogShowing()) OnDialogsOpened();
-}
-
-void DialogOverlay::OnDestroy() {
-    if (sceneListener_ != 0) GetEngine().RemoveSceneLoadedListener(sceneListener_);
-    sceneListener_ = 0;
 }
 
 void DialogOverlay::Remap(const platform::CloneMap& map) { overlay = map.Map(overlay); }

@@ -11,7 +11,6 @@ class DialogOverlay : public platform::ComponentT<DialogOverlay> {
 public:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     void OnDialogsOpened();
@@ -20,6 +19,5 @@ public:
     platform::Node* overlay = nullptr;  // the full-screen image
 
 private:
-    int sceneListener_ = 0;
     bool subscribed_ = false;
 };

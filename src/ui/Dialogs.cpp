@@ -18,6 +18,7 @@
 #include "ui/PauseDialog.h"
 #include "ui/QuitGame.h"
 #include "ui/QuitGameDialog.h"
+#include "ui/Layout.h"
 #include "ui/Widgets.h"
 #include "ui/YesNoDialog.h"
 
@@ -88,10 +89,16 @@ void MakePause(DialogController& manager) {
 std::unique_ptr<Node> MakeDialogFrame(const std::string& name, Vec2 size, Node*& card) {
     auto frame = std::make_unique<Node>(name);
     frame->Stretch();
-    auto c = MakeNode(name + "Card", {0.5f, 0.5f}, {0, 30}, size);
+    // The holder keeps the card inside the screen's dialog area (clear of the
+    // ads); the card inside it is free for the pop animation's scale.
+    auto fit = MakeNode(name + "Fit", {0.5f, 0.5f}, {0, 0}, size);
+    fit->AddComponent<SafeFit>().size = size;
+    auto c = std::make_unique<Node>(name + "Card");
+    c->Stretch();
     AddImage(*c, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28), true);
     c->AddComponent<platform::Group>();
-    card = &frame->AddChild(std::move(c));
+    card = &fit->AddChild(std::move(c));
+    frame->AddChild(std::move(fit));
     frame->AddComponent<platform::Animator>(DialogAnimation(card));
     return frame;
 }

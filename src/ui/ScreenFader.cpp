@@ -14,19 +14,11 @@ void ScreenFader::Awake() {
     REQUIRE_FIELD(curtain, "ScreenFader needs curtain");
     REQUIRE_FIELD(animator, "ScreenFader needs animator");
     platform::Engine& engine = GetEngine();
-    sceneListener_ = engine.AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
+    engine.onSceneLoaded.Add(*this, [](ScreenFader& fader, int) { fader.OnSceneLoaded(); });
     engine.SetTransitionPlayer(platform::SceneTransition::Fade, *this, *this);
-    inspector_ = engine.AddInspector("fader", [this] {
+    engine.AddInspector(*this, "fader", [this] {
         return nlohmann::json{{"state", State()}, {"curtain", CurtainOn()}, {"playing", animator->IsPlaying()}};
     });
-}
-
-void ScreenFader::OnDestroy() {
-    platform::Engine& engine = GetEngine();
-    if (sceneListener_ != 0) engine.RemoveSceneLoadedListener(sceneListener_);
-    if (inspector_ != 0) engine.RemoveInspector(inspector_);
-    sceneListener_ = inspector_ = 0;
-    engine.ClearTransitionPlayer(*this);
 }
 
 void ScreenFader::Remap(const platform::CloneMap& map) {

@@ -23,7 +23,6 @@ public:
     static constexpr float DURATION = 0.37f;  // each way
 
     void Awake() override;
-    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     // Closes the curtain; `onComplete` runs once it is closed.
@@ -47,7 +46,4 @@ public:
 
 private:
     void OnSceneLoaded();
-
-    int sceneListener_ = 0;
-    int inspector_ = 0;
 };

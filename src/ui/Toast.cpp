@@ -31,12 +31,7 @@ void Toast::Awake() {
     REQUIRE_FIELD(backgroundTransform, "Toast needs backgroundTransform");
     if (anim == nullptr) anim = GetNode().GetComponent<platform::Animator>();
     SetChildrenActive(false);
-    inspector_ = GetEngine().AddInspector("toast", [this] { return Inspect(); });
-}
-
-void Toast::OnDestroy() {
-    if (inspector_ != 0) GetEngine().RemoveInspector(inspector_);
-    inspector_ = 0;
+    GetEngine().AddInspector(*this, "toast", [this] { return Inspect(); });
 }
 
 void Toast::Remap(const platform::CloneMap& map) {

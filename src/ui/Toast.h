@@ -28,7 +28,6 @@ public:
     static constexpr float PADDING = 30.0f;   // the background's width beyond the text's
 
     void Awake() override;
-    void OnDestroy() override;
     void Remap(const platform::CloneMap& map) override;
 
     void ShowMessage(const std::string& msg, float time = 2.0f);
@@ -53,6 +52,4 @@ public:
 private:
     void SetChildrenActive(bool on);
     void FitBackground();
-
-    int inspector_ = 0;
 };

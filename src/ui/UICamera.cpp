@@ -27,6 +27,7 @@ void UICamera::Fit() {
     virtualWidth = visible.x;
     virtualHeight = visible.y;
     areaScale = AreaScale(virtualWidth, virtualHeight);
+    if (placedByLayout) return;
     screenTransform->layout.scale = {areaScale, areaScale};
     if (frontTransform != nullptr) frontTransform->layout.scale = {areaScale, areaScale};
     botPanel->layout.anchoredPosition = {0.0f, (virtualHeight - AREA_HEIGHT * areaScale) / 2.0f};

@@ -37,4 +37,7 @@ public:
     platform::Node* screenTransform = nullptr;
     platform::Node* botPanel = nullptr;
     platform::Node* frontTransform = nullptr;
+    // The screen's own arrangement (a ui::ScreenLayout) places these from the
+    // screen's shape and the ads' room; the camera then only works out its view.
+    bool placedByLayout = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "ui/Layout.h"
 
 namespace ui {
 
@@ -62,9 +63,14 @@ NodePtr MakeOverlay(const std::string& name, Node*& card, float w, float h) {
     auto overlay = std::make_unique<Node>(name);
     overlay->Stretch();
     AddImage(*overlay, palette::kDimmer, {}, true);
-    auto c = MakeNode(name + "Card", {0.5f, 0.5f}, {0, 40}, {w, h});
+    // The holder keeps the card inside the screen's dialog area, clear of the ads.
+    auto fit = MakeNode(name + "Fit", {0.5f, 0.5f}, {0, 0}, {w, h});
+    fit->AddComponent<SafeFit>().size = {w, h};
+    auto c = std::make_unique<Node>(name + "Card");
+    c->Stretch();
     AddImage(*c, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28));
-    card = &overlay->AddChild(std::move(c));
+    card = &fit->AddChild(std::move(c));
+    overlay->AddChild(std::move(fit));
     overlay->SetActive(false);
     return overlay;
 }

@@ -128,6 +128,10 @@ TEST_F(ChannelGameBinaryTest, TheSimulatedSdkPlaysTheChannelsFlowsEndToEnd) {
     auto game = Launch({"--sdk-sim", "--channel", "OPPO"});
     Frames(*game, 2);
     Seconds(*game, 2);
+    // OPPO keeps interstitials out of the first 30 s: the first "nat" (a mode
+    // choice) is swallowed and starts its minute's cool-down; after it the shop's shows.
+    Click(*game, "classicBtn");
+    game->Ask({{"cmd", "frames"}, {"n", 122}, {"dt", 0.5}});
 
     // The shop's native interstitial shows a second after it opens, holds game time and closes by itself.
     Click(*game, "shopBtn");

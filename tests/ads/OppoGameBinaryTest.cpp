@@ -1,7 +1,7 @@
-// A whole challenge game on channel OPPO through the real binary and the
-// driver: the end of the game asks for "nat", whose interstitial holds game
-// time until the SDK's close message; the close runs the game's callback,
-// which asks for "pat".
+// Challenge games on channel OPPO through the real binary and the driver: the
+// end of a game asks for "nat", whose interstitial (once the channel's launch
+// lock has passed) holds game time until the SDK's close message; the close
+// runs the game's callback, which asks for "pat".
 
 #include <signal.h>
 
@@ -54,6 +54,24 @@ TEST(OppoGameBinaryTest, TheEndOfAChallengeGameAsksForNatThenPatAfterTheSdkClose
         if (state["game"]["state"] == "ENDGAME") break;
     }
     ASSERT_EQ(state["game"]["mode"], 1) << state["game"].dump();
+    ASSERT_EQ(state["game"]["state"], "ENDGAME") << state["game"].dump();
+
+    // OPPO's review rules keep interstitials out of the first 30 s and 60 s
+    // apart: the first "nat" is swallowed and starts its cool-down, so this end
+    // shows nothing and asks for no "pat".
+    ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 90}})["ok"], true);
+    EXPECT_EQ(game.Ask({{"cmd", "ad_requests"}})["keys"], json::array({"nat"}));
+    EXPECT_EQ(Find(game.Ask({{"cmd", "bridge_calls"}})["calls"], "showWaterFallInterstitialAd", {1202}), -1);
+    // A minute later the same game again: its end shows the interstitial.
+    ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 125}, {"dt", 0.5}})["ok"], true);
+    ASSERT_EQ(game.Ask({{"cmd", "load"}, {"scene", 2}})["ok"], true);
+    ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
+    game.Ask({{"cmd", "ad_requests"}});
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 10}, {"dt", 0.25}})["ok"], true);
+        state = game.Ask({{"cmd", "state"}});
+        if (state["game"]["state"] == "ENDGAME") break;
+    }
     ASSERT_EQ(state["game"]["state"], "ENDGAME") << state["game"].dump();
 
     // OPPO shows "nat" one game-second late, as a pausing native interstitial in slot 1202.

@@ -110,7 +110,9 @@ TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {
         const ZorPanelConfig& expected = c.slot < 0 ? preset.config : preset.configs[static_cast<std::size_t>(c.slot)];
         ASSERT_NE(expected.panel, nullptr);
         EXPECT_EQ(panel.panel->picture, expected.panel);
-        EXPECT_EQ(panel.content->text, expected.content);
+        // The look's text, flowed to the text area: only line breaks are added.
+        const auto unbroken = [](std::string t) { return std::erase(t, '\n'), t; };
+        EXPECT_EQ(unbroken(panel.content->text), unbroken(expected.content));
         EXPECT_EQ(panel.content->color,
                   expected.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color::Black());
         // At native size, scaled up to 0.8 of the overlay's width.

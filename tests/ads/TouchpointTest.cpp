@@ -167,6 +167,10 @@ TEST_F(TouchpointTest, TheShopOpensFromHomeAndAsksForNat) {
 TEST_F(TouchpointTest, AVideoCompletedAfterTheShopClosedStillPaysOnce) {
     ZorMoxaAdManager& m = Boot(Channel::OPPO);
     Load(SceneId::Home);
+    // OPPO keeps interstitials out of the first 30 s: the first "nat" (a mode
+    // choice) is swallowed and starts its minute's cool-down; after it the shop's shows.
+    Click("classicBtn");
+    Seconds(61, 0.5);
     Click("shopBtn");
     ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Shop));
     // The shop's native interstitial comes a second later and holds game time until it closes.

@@ -1,10 +1,6 @@
 // The game binary with a recording activity standing in for the Android side:
 // SDK messages go in through the driver, and the calls the SDK would get come out.
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,38 +9,18 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
-#include "support/EngineFixture.h"
+#include "support/GameBinaryTest.h"
 
 namespace {
 
 using nlohmann::json;
 using testsupport::ChildProcess;
 
-class BinaryBridgeTest : public ::testing::Test {
+class BinaryBridgeTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        binary = testsupport::GameBinary();
-        if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN is not set";
-        signal(SIGPIPE, SIG_IGN);
-    }
-
     std::unique_ptr<ChildProcess> Start(bool record) {
-        std::vector<std::string> args{"--headless", "--control", "--seed", "1"};
-        if (record) args.push_back("--record-bridge");
-        auto game = std::make_unique<ChildProcess>(binary, args, dir.Path() / "stderr.txt");
-        EXPECT_TRUE(game->Started());
-        return game;
+        return Launch(1, record ? std::vector<std::string>{"--record-bridge"} : std::vector<std::string>{});
     }
-
-    void Quit(ChildProcess& game) {
-        EXPECT_EQ(game.Ask({{"cmd", "quit"}}), json({{"ok", true}}));
-        ASSERT_TRUE(game.WaitExit(std::chrono::seconds(20)));
-        EXPECT_TRUE(WIFEXITED(game.Status()));
-        EXPECT_EQ(WEXITSTATUS(game.Status()), 0);
-    }
-
-    testsupport::TempDir dir;
-    std::string binary;
 };
 
 TEST_F(BinaryBridgeTest, SdkMessagesReachTheBridgeAndCallsAreListed) {

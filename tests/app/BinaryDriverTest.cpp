@@ -1,56 +1,24 @@
 // Drives the built game binary over its stdin/stdout pipes, as bots and QA do.
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/EngineFixture.h"
 #include "support/ChildProcess.h"
+#include "support/GameBinaryTest.h"
 
 namespace {
 
 using nlohmann::json;
 using testsupport::ChildProcess;
-constexpr auto kExitTimeout = std::chrono::seconds(20);
 
-class BinaryDriverTest : public ::testing::Test {
+class BinaryDriverTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        binary = testsupport::GameBinary();
-        if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN is not set";
-        // A game that died early must fail the test, not kill it on the next write.
-        signal(SIGPIPE, SIG_IGN);
-    }
-
-    std::unique_ptr<ChildProcess> Start() {
-        auto game = std::make_unique<ChildProcess>(
-            binary, std::vector<std::string>{"--headless", "--control", "--seed", "1", "--prefs", dir.Path().string()},
-            dir.Path() / "stderr.txt");
-        EXPECT_TRUE(game->Started());
-        return game;
-    }
-
-    // The game's stderr, to explain a failure.
-    std::string Stderr() const {
-        std::ifstream in(dir.Path() / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    void ExpectCleanExit(ChildProcess& game) {
-        ASSERT_TRUE(game.WaitExit(kExitTimeout)) << "the game did not exit\n" << Stderr();
-        EXPECT_TRUE(WIFEXITED(game.Status())) << Stderr();
-        EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << Stderr();
-    }
-
-    testsupport::TempDir dir;
-    std::string binary;
+    std::unique_ptr<ChildProcess> Start() { return Launch(1, {"--prefs", dir.Path().string()}); }
 };
 
 TEST_F(BinaryDriverTest, ModeButtonsStoreTheModeAndPlayOpensItsScreen) {
@@ -69,8 +37,13 @@ TEST_F(BinaryDriverTest, ModeButtonsStoreTheModeAndPlayOpensItsScreen) {
         const json home = game->Ask({{"cmd", "state"}});
         ASSERT_EQ(home["ok"], true) << Stderr();
         EXPECT_EQ(home["scene"], 0);
-        EXPECT_EQ(home["nodes"]["classicBtn"], json({{"active", true}, {"text", "经典"}}));
-        EXPECT_EQ(home["nodes"]["challengeBtn"], json({{"active", true}, {"text", "挑战"}}));
+        for (const auto& [name, text] : {std::pair{"classicBtn", "经典"}, std::pair{"challengeBtn", "挑战"}}) {
+            const json& node = home["nodes"][name];
+            EXPECT_EQ(node["active"], true) << name;
+            EXPECT_EQ(node["text"], text) << name;
+            EXPECT_EQ(node["interactive"], true) << name;
+            ASSERT_EQ(node["rect"].size(), 4u) << name;
+        }
 
         ASSERT_EQ(game->Ask({{"cmd", "click"}, {"node", c.button}})["ok"], true);
         EXPECT_EQ(game->Ask({{"cmd", "frames"}, {"n", 3}})["frame"], home["frame"].get<long long>() + 3);

@@ -3,12 +3,10 @@
 // stars lighting up, Next; then a second launch on the same preferences finds
 // the progress and the stars kept.
 
-#include <signal.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -19,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
-#include "support/EngineFixture.h"
+#include "support/GameBinaryTest.h"
 
 namespace {
 
@@ -101,29 +99,13 @@ double Judge(std::set<Cell> board, const std::set<Cell>& preplaced, const Cells&
     return -200.0 * preplacedLeft + 100.0 * full - 8.0 * holes - 1.0 * total - 0.5 * bumps;
 }
 
-class ChallengeJourney : public ::testing::Test {
+class ChallengeJourney : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        binary = testsupport::GameBinary();
-        if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN is not set";
-        signal(SIGPIPE, SIG_IGN);
-    }
-
-    std::unique_ptr<ChildProcess> Launch() {
-        auto game = std::make_unique<ChildProcess>(
-            binary, std::vector<std::string>{"--headless", "--control", "--seed", "3", "--prefs", dir.Path().string()},
-            dir.Path() / "stderr.txt");
-        EXPECT_TRUE(game->Started());
-        return game;
-    }
-    std::string Stderr() const {
-        std::ifstream in(dir.Path() / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void Quit(ChildProcess& game) {
-        EXPECT_EQ(game.Ask({{"cmd", "quit"}})["ok"], true);
-        ASSERT_TRUE(game.WaitExit(std::chrono::seconds(20))) << Stderr();
-        EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << Stderr();
+    // `resources`: a resources folder of the test's own; the shipped one when empty.
+    std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& resources = {}) {
+        std::vector<std::string> extra{"--prefs", dir.Path().string()};
+        if (!resources.empty()) extra.insert(extra.end(), {"--resources", resources.string()});
+        return GameBinaryTest::Launch(3, extra);
     }
 
     static void Frames(ChildProcess& game, int n) { game.Ask({{"cmd", "frames"}, {"n", n}}); }
@@ -191,9 +173,6 @@ protected:
             }
         }
     }
-
-    testsupport::TempDir dir;
-    std::string binary;
 };
 
 TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches) {
@@ -272,7 +251,13 @@ TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches)
 // A phone often kills the game on the end panel: a process killed a few
 // frames after the panel shows keeps the level's stars and the next level's unlock.
 TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
-    auto game = Launch();
+    // The shipped resources with a first level small enough for this test's
+    // placing bot to complete whatever the shipped drawing is.
+    const testsupport::TempDir res;
+    std::filesystem::copy(testsupport::RepoResources(), res.Path(), std::filesystem::copy_options::recursive);
+    std::ofstream(res.Path() / "World_1" / "level_1.json", std::ios::trunc)
+        << R"({"bricks": "x x o o o o o o x x. x x x o o o o x x x", "time": 60, "difficulty": 1})";
+    auto game = Launch(res.Path());
     ASSERT_TRUE(game->Started());
     Frames(*game, 2);
     Click(*game, "challengeBtn");
@@ -288,7 +273,7 @@ TEST_F(ChallengeJourney, AKillOnTheEndPanelKeepsTheResult) {
     ASSERT_TRUE(game->WaitExit(std::chrono::seconds(20)));
     ASSERT_TRUE(WIFSIGNALED(game->Status()));
 
-    auto again = Launch();
+    auto again = Launch(res.Path());
     ASSERT_TRUE(again->Started());
     Frames(*again, 2);
     const json prefs = again->Ask({{"cmd", "prefs"}})["prefs"];

@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
-#include "support/EngineFixture.h"
+#include "support/GameBinaryTest.h"
 
 namespace {
 
@@ -30,14 +30,8 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ReplayBinaryTest : public ::testing::Test {
+class ReplayBinaryTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        binary = testsupport::GameBinary();
-        if (binary.empty()) GTEST_SKIP() << "BRICKFALL_BIN is not set";
-        signal(SIGPIPE, SIG_IGN);
-    }
-
     // Runs the binary to its end; returns its stdout, and its exit status in `status`.
     std::string RunToEnd(const std::vector<std::string>& args, int& status, const std::string& name) {
         const fs::path err = dir.Path() / (name + ".stderr");
@@ -82,9 +76,6 @@ protected:
         game.Ask({{"cmd", "setpref"}, {"key", "ri"}, {"value", "abc"}, {"type", "string"}});
         game.Ask({{"cmd", "frames"}, {"n", 3}, {"dt", 0.05}});
     }
-
-    testsupport::TempDir dir;
-    std::string binary;
 };
 
 TEST_F(ReplayBinaryTest, AGameRecordedInOneProcessReplaysInAnotherToTheSameDigest) {

@@ -246,15 +246,40 @@ TEST_F(DriverTest, StateListsNamedNodesAndTheInspectedViews) {
     EXPECT_EQ(state["game"], json({{"score", 7}}));
 
     const json& nodes = state["nodes"];
-    EXPECT_EQ(nodes["okBtn"], json({{"active", true}, {"text", "好"}}));
-    EXPECT_EQ(nodes["label"], json({{"active", true}, {"text", "hello"}}));
+    // Active nodes carry their rectangle in design units and whether they take touches.
+    EXPECT_EQ(nodes["okBtn"], json({{"active", true},
+                                    {"text", "好"},
+                                    {"rect", {190.0, 393.0, 200.0, 80.0}},
+                                    {"interactive", true}}));
+    EXPECT_EQ(nodes["label"], json({{"active", true},
+                                    {"text", "hello"},
+                                    {"rect", {240.0, 383.0, 100.0, 100.0}},
+                                    {"interactive", false}}));
     EXPECT_EQ(nodes["hidden"], json({{"active", false}}));
     EXPECT_EQ(nodes["hiddenChild"], json({{"active", false}}));
-    EXPECT_EQ(nodes["keeper"], json({{"active", true}, {"text", "kept"}}));
+    EXPECT_EQ(nodes["keeper"]["text"], "kept");
     EXPECT_FALSE(nodes.contains(""));
 
     engine->FindNode("hidden")->SetActive(true);
     EXPECT_EQ(Send({{"cmd", "state"}})["nodes"]["hiddenChild"]["active"], true);
+}
+
+TEST_F(DriverTest, StateShowsTheActiveNodeOfANameOverASwitchedOffOneBeforeIt) {
+    // A template switched off first, its copy on screen after it: the copy is the one to read.
+    Node& templ = engine->SceneRoot().CreateChild("twin");
+    templ.AddComponent<platform::Text>("是", 20.0f);
+    templ.SetActive(false);
+    Node& copy = engine->SceneRoot().CreateChild("twin");
+    copy.AddComponent<platform::Text>("是 (7)", 20.0f);
+    copy.AddComponent<platform::Button>().interactable = false;
+    json twin = Send({{"cmd", "state"}})["nodes"]["twin"];
+    EXPECT_EQ(twin["text"], "是 (7)");
+    EXPECT_EQ(twin["active"], true);
+    EXPECT_EQ(twin["interactive"], false) << "a button switched off takes no touch";
+    // With neither active, the first is shown.
+    copy.SetActive(false);
+    twin = Send({{"cmd", "state"}})["nodes"]["twin"];
+    EXPECT_EQ(twin, json({{"active", false}, {"text", "是"}}));
 }
 
 TEST_F(DriverTest, StateListsEachRunningAnimatorWithItsState) {

@@ -24,7 +24,10 @@ namespace {
 class Probe : public platform::ComponentT<Probe> {
 public:
     explicit Probe(std::vector<std::string>* j = nullptr, std::string tag = "p") : journal(j), name(std::move(tag)) {}
-    void Awake() override { Note("awake"); sawTarget = target != nullptr; }
+    void Awake() override {
+        Note("awake");
+        sawTarget = target != nullptr;
+    }
     void Start() override { Note("start"); }
     void Update() override { ++updates; }
     void FixedUpdate() override { ++fixedSteps; }
@@ -103,7 +106,8 @@ TEST_F(EngineCore, TimeScaleZeroFreezesWaitsAndUnscaledOnesGoOn) {
     Probe& owner = AddProbe("owner");
     bool scaled = false, unscaled = false;
     engine->Schedule(owner, 0.5, [&] { scaled = true; });
-    engine->Schedule(owner, 0.5, [&] { unscaled = true; }, true);
+    engine->Schedule(
+        owner, 0.5, [&] { unscaled = true; }, true);
     engine->time().timeScale = 0.0f;
     Seconds(2.0);
     EXPECT_FALSE(scaled);
@@ -129,13 +133,18 @@ TEST_F(EngineCore, TasksDieWithTheirOwnerAndCanBeCancelled) {
 }
 
 TEST_F(EngineCore, FixedStepsAccumulateScaledTime) {
-    struct Case { double dt; int frames; float scale; int steps; };
+    struct Case {
+        double dt;
+        int frames;
+        float scale;
+        int steps;
+    };
     const Case cases[] = {
-        {1.0 / 60, 60, 1.0f, 50},   // 1 s of 60 fps frames
-        {0.05, 4, 1.0f, 10},        // 2.5 steps per frame
-        {0.01, 10, 1.0f, 5},        // a step every other frame
-        {1.0 / 60, 60, 0.5f, 25},   // half speed
-        {1.0 / 60, 60, 0.0f, 0},    // frozen
+        {1.0 / 60, 60, 1.0f, 50},  // 1 s of 60 fps frames
+        {0.05, 4, 1.0f, 10},       // 2.5 steps per frame
+        {0.01, 10, 1.0f, 5},       // a step every other frame
+        {1.0 / 60, 60, 0.5f, 25},  // half speed
+        {1.0 / 60, 60, 0.0f, 0},   // frozen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dt " << c.dt << " scale " << c.scale);
@@ -244,13 +253,11 @@ TEST_F(EngineCore, CopiesOfATemplateAreIndependent) {
 
 TEST_F(EngineCore, SceneLoadIsAppliedAtTheNextFrameAndKeepsPersistentObjects) {
     std::vector<int> loaded;
-    engine->AddSceneLoadedListener([&](int i) { loaded.push_back(i); });
-    engine->RegisterScene(0, [this](platform::Engine&, Node& root) {
-        root.CreateChild("zero").AddComponent<Probe>(&journal, "zero");
-    });
-    engine->RegisterScene(1, [this](platform::Engine&, Node& root) {
-        root.CreateChild("one").AddComponent<Probe>(&journal, "one");
-    });
+    engine->onSceneLoaded.Add([&](int i) { loaded.push_back(i); });
+    engine->RegisterScene(
+        0, [this](platform::Engine&, Node& root) { root.CreateChild("zero").AddComponent<Probe>(&journal, "zero"); });
+    engine->RegisterScene(
+        1, [this](platform::Engine&, Node& root) { root.CreateChild("one").AddComponent<Probe>(&journal, "one"); });
     Probe& keeper = AddProbe("keeper");
     engine->DontDestroyOnLoad(keeper.GetNode());
     engine->LoadScene(0);
@@ -265,7 +272,7 @@ TEST_F(EngineCore, SceneLoadIsAppliedAtTheNextFrameAndKeepsPersistentObjects) {
     EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
     EXPECT_EQ(engine->CurrentScene(), 1);
     const std::vector<std::string> expected = {"keeper:awake", "zero:awake", "keeper:start", "zero:start",
-                                               "zero:destroy", "one:awake", "one:start"};
+                                               "zero:destroy", "one:awake",  "one:start"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -295,7 +302,9 @@ TEST_F(EngineCore, ApplicationPauseReachesEveryComponent) {
 // Receives messages delivered by object name.
 class Listener : public platform::ComponentT<Listener> {
 public:
-    void OnMessage(const std::string& method, const std::string& arg) override { got.push_back(method + "(" + arg + ")"); }
+    void OnMessage(const std::string& method, const std::string& arg) override {
+        got.push_back(method + "(" + arg + ")");
+    }
     std::vector<std::string> got;
 };
 

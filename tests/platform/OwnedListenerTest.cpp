@@ -1,12 +1,15 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Listeners.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -138,6 +141,67 @@ TEST_F(OwnedListeners, AListenerAddedWhileClickingWaitsForTheNextClick) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:yes"}));
     Click(yes.GetNode());
     EXPECT_EQ(journal, (std::vector<std::string>{"a:yes", "a:yes", "a:no"}));
+}
+
+// Hears an event while it lives; `onHear` runs inside the dispatch.
+class Hearer : public platform::ComponentT<Hearer> {
+public:
+    void Hear(int value) {
+        heard->push_back(tag + ":" + std::to_string(value));
+        // A copy: the hook may destroy this component, and itself with it.
+        if (const auto hook = onHear) hook();
+    }
+    std::vector<std::string>* heard = nullptr;
+    std::string tag;
+    std::function<void()> onHear;
+};
+
+TEST(OwnedEvent, AnOwnerDestroyedMidDispatchIsNotCalled) {
+    std::vector<std::string> heard;
+    platform::Listeners<int> event;
+    std::vector<std::unique_ptr<Hearer>> owners;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        owners.push_back(std::make_unique<Hearer>());
+        owners.back()->heard = &heard;
+        owners.back()->tag = tag;
+        event.Add(*owners.back(), &Hearer::Hear);
+    }
+    // a destroys b, which has not been called yet; c destroys itself while it is called.
+    owners[0]->onHear = [&owners] { owners[1].reset(); };
+    owners[2]->onHear = [&owners] { owners[2].reset(); };
+    event.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a:1", "c:1", "d:1"}));
+    EXPECT_EQ(event.Size(), 2u);
+
+    heard.clear();
+    owners[0]->onHear = nullptr;
+    event.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a:2", "d:2"}));
+}
+
+TEST_F(OwnedListeners, SceneObjectsStopHearingLoadsAndLeaveTheInspectorWithTheirScene) {
+    std::vector<std::string> heard;
+    const auto place = [&heard](platform::Engine& e, Node& parent, const std::string& tag) {
+        auto& hearer = parent.CreateChild(tag).AddComponent<Hearer>();
+        hearer.heard = &heard;
+        hearer.tag = tag;
+        e.onSceneLoaded.Add(hearer, &Hearer::Hear);
+        e.AddInspector(hearer, tag, [tag] { return tag + " here"; });
+    };
+    engine->RegisterScene(0, [&place](platform::Engine& e, Node& root) { place(e, root, "first"); });
+    engine->RegisterScene(1, [&place](platform::Engine& e, Node& root) { place(e, root, "second"); });
+    place(*engine, engine->PersistentRoot(), "kept");
+
+    engine->LoadScene(0);
+    Frames(1);
+    EXPECT_EQ(engine->Inspect().value("first", ""), "first here");
+    // The old scene is gone before the new one's load is raised: "first" hears only its own.
+    engine->LoadScene(1);
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept:0", "first:0", "kept:1", "second:1"}));
+    EXPECT_FALSE(engine->Inspect().contains("first"));
+    EXPECT_EQ(engine->Inspect().value("second", ""), "second here");
+    EXPECT_EQ(engine->Inspect().value("kept", ""), "kept here");
 }
 
 }  // namespace

@@ -14,6 +14,13 @@ namespace {
 
 using platform::Rect;
 
+// `inner` lies inside `outer`, give or take rounding.
+bool Inside(const Rect& inner, const Rect& outer) {
+    constexpr float e = 0.01f;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.w <= outer.x + outer.w + e &&
+           inner.y + inner.h <= outer.y + outer.h + e;
+}
+
 class FittingTest : public playtest::PlayTest {};
 
 TEST_F(FittingTest, PlayAreaAndControlsFitEveryShape) {
@@ -29,20 +36,20 @@ TEST_F(FittingTest, PlayAreaAndControlsFitEveryShape) {
         engine->SetScreenSize(shape.screen);
         StartGame(GameMode::CLASSIC_MODE);
         const platform::Vec2 view = engine->ViewSize();
+        const Rect screen{0, 0, view.x, view.y};
         ASSERT_NE(UICamera::instance, nullptr);
-        const float s = UICamera::instance->areaScale;
 
-        const Rect area = engine->FindNode("playArea")->WorldRect();
-        EXPECT_NEAR(area.w, 580 * s, 0.01);
-        EXPECT_NEAR(area.x + area.w / 2, view.x / 2, 0.01);
-        EXPECT_NEAR(area.y + area.h / 2, view.y / 2, 0.01);
-        EXPECT_LE(area.w, view.x - 40 + 0.01);
-        EXPECT_LE(area.h, view.y - 290 + 0.01);
-
-        const Rect panel = engine->FindNode("botPanel")->WorldRect();
-        EXPECT_NEAR(panel.y + panel.h, area.y, 0.01);
-        EXPECT_GE(panel.y, -0.01);
-
+        // The board and the controls lie inside the view and apart: the
+        // controls under the board on a tall screen, beside it on a wide one.
+        const Rect board = engine->FindNode("boardFrame")->WorldRect();
+        EXPECT_TRUE(Inside(board, screen));
+        for (const char* control : {"leftBtn", "rightBtn", "dropBtn"}) {
+            const Rect r = engine->FindNode(control)->WorldRect();
+            EXPECT_TRUE(Inside(r, screen)) << control;
+            EXPECT_LT(r.Intersect(board).w * r.Intersect(board).h, 0.01f) << control;
+        }
+        // The board takes most of the height, whatever the shape.
+        EXPECT_GE(board.h, 0.6f * view.y);
         for (const char* control : {"leftBtn", "downBtn", "rightBtn", "rotateBtn", "dropBtn", "pauseBtn", "holdBtn"}) {
             SCOPED_TRACE(control);
             platform::Node* node = engine->FindNode(control);

@@ -1,9 +1,9 @@
 // Keyboard order, touch controls, pause and resume with their ad keys, the play clock.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/Input.h"
 #include "play/PlayFixture.h"
@@ -269,7 +269,7 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         engine->RegisterScene(1, [](platform::Engine&, platform::Node&) {});
-        engine->AddSceneLoadedListener([this](int index) { loaded = index; });
+        engine->onSceneLoaded.Add([this](int index) { loaded = index; });
     }
     int loaded = -1;
 };

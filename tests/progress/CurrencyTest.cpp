@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
 #include "platform/Log.h"
@@ -15,22 +15,15 @@
 
 namespace {
 
-// Records every wallet event in order while it lives.
-class EventLog {
+// Records every wallet event in order while it lives: it owns its listeners.
+class EventLog : public platform::ComponentT<EventLog> {
 public:
-    EventLog()
-        : changed_(CurrencyController::onBalanceChanged.Add([this] { lines.push_back("changed"); })),
-          increased_(CurrencyController::onBallanceIncreased.Add(
-              [this](int v) { lines.push_back("increased " + std::to_string(v)); })) {}
-    ~EventLog() {
-        CurrencyController::onBalanceChanged.Remove(changed_);
-        CurrencyController::onBallanceIncreased.Remove(increased_);
+    EventLog() {
+        CurrencyController::onBalanceChanged.Add(*this, [](EventLog& log) { log.lines.push_back("changed"); });
+        CurrencyController::onBallanceIncreased.Add(
+            *this, [](EventLog& log, int v) { log.lines.push_back("increased " + std::to_string(v)); });
     }
     std::vector<std::string> lines;
-
-private:
-    int changed_;
-    int increased_;
 };
 
 using Wallet = progresstest::ProgressTest;
@@ -97,10 +90,10 @@ TEST_F(Wallet, EveryCoinLabelShowsTheBalanceUntilItGoes) {
     EXPECT_EQ(first.GetComponent<platform::Text>()->text, "130");
     EXPECT_EQ(second.GetComponent<platform::Text>()->text, "130");
 
-    const auto before = CurrencyController::onBalanceChanged.Count();
+    const auto before = CurrencyController::onBalanceChanged.Size();
     engine->Destroy(first);
     Frames(1);
-    EXPECT_EQ(CurrencyController::onBalanceChanged.Count(), before - 1);
+    EXPECT_EQ(CurrencyController::onBalanceChanged.Size(), before - 1);
     CurrencyController::DebitBalance(30);
     EXPECT_EQ(second.GetComponent<platform::Text>()->text, "100");
 }

@@ -138,7 +138,7 @@ TEST_F(SceneFlowTest, TheCurtainCoversTheWholeScreenAtAnyShape) {
 // curtain closes) must not load twice or leave the curtain out of step.
 TEST_F(SceneFlowTest, ASecondFadedChangeDuringOneIsIgnored) {
     int loads = 0;
-    engine->AddSceneLoadedListener([&loads](int) { ++loads; });
+    engine->onSceneLoaded.Add([&loads](int) { ++loads; });
     CUtils::LoadScene(1, true);
     Frames(5);
     CUtils::LoadScene(2, true);

@@ -248,10 +248,11 @@ SoakResult RunSoak(const SoakOptions& options, const std::function<void(const Ga
     SessionOptions so;
     so.seed = options.seed;
     so.resources = options.resources;
+    // Outlives the session, whose engine holds the listener to the end.
+    int loads = 0;
     Session session(so);
     platform::Engine& engine = session.Engine();
-    int loads = 0;
-    const int listener = engine.AddSceneLoadedListener([&loads](int) { ++loads; });
+    engine.onSceneLoaded.Add([&loads](int) { ++loads; });
 
     StartFromHome(session, loads);
     for (int game = 1; game <= options.games; ++game) {
@@ -308,7 +309,6 @@ SoakResult RunSoak(const SoakOptions& options, const std::function<void(const Ga
             ++result.leakChecksFailed;
 #endif
     }
-    engine.RemoveSceneLoadedListener(listener);
     result.verdict = JudgeFlat(heap, options.flatFrom, options.tolerance);
     return result;
 }

@@ -13,7 +13,9 @@
 
 #include "platform/Animator.h"
 #include "platform/Device.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Group.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
@@ -255,6 +257,21 @@ Json Driver::Tap(const Json& cmd) {
     return Ok();
 }
 
+namespace {
+
+// A control a touch works: an interactable button or switch under no group that turned it off.
+bool TakesTouches(const Node& n) {
+    const auto* button = n.GetComponent<Button>();
+    const auto* toggle = n.GetComponent<Toggle>();
+    if ((button == nullptr || !button->interactable) && (toggle == nullptr || !toggle->interactable)) return false;
+    for (const Node* p = &n; p != nullptr; p = p->Parent())
+        if (const auto* g = p->GetComponent<Group>(); g != nullptr && (!g->interactable || !g->blocksRaycasts))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 Json Driver::State() {
     Json nodes = Json::object();
     Json animators = Json::array();
@@ -264,10 +281,18 @@ Json Driver::State() {
             if (const auto* anim = n.GetComponent<Animator>(); anim != nullptr && anim->IsActiveAndEnabled())
                 animators.push_back(
                     {{"node", n.Name()}, {"state", anim->CurrentStateName()}, {"playing", anim->IsPlaying()}});
-            // The first of a name wins, as in the engine's own search by name.
-            if (n.Name().empty() || nodes.contains(n.Name())) return;
-            Json entry{{"active", n.ActiveInHierarchy()}};
+            // The first active node of a name wins (the copy on screen, not its
+            // switched-off template); with none active, the first of the name.
+            if (n.Name().empty()) return;
+            const bool active = n.ActiveInHierarchy();
+            if (nodes.contains(n.Name()) && (!active || nodes[n.Name()]["active"] == true)) return;
+            Json entry{{"active", active}};
             if (const auto* text = n.GetComponent<Text>()) entry["text"] = text->text;
+            if (active) {
+                const Rect r = n.WorldRect();
+                entry["rect"] = {r.x, r.y, r.w, r.h};
+                entry["interactive"] = TakesTouches(n);
+            }
             nodes[n.Name()] = std::move(entry);
         });
     }

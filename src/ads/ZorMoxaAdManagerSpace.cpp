@@ -1,0 +1,41 @@
+// The room the channel's ads take on the screen shown, for the screens'
+// layouts (ui::AdSpace) to keep out of.
+
+#include "ads/ZorMoxaAdManager.h"
+#include "platform/Engine.h"
+#include "ui/SceneId.h"
+
+using ZorType::ShowAdType;
+
+namespace {
+
+const char* SceneNameOf(int index) {
+    switch (static_cast<SceneId>(index)) {
+        case SceneId::Home:
+            return "Home";
+        case SceneId::SelectLevel:
+            return "SelectLevel";
+        case SceneId::Play:
+            return "Play";
+    }
+    return "";
+}
+
+}  // namespace
+
+ui::AdFootprint ZorMoxaAdManager::Footprint() const {
+    ui::AdFootprint f;
+    if (channel == ZorType::Channel::NONE) return f;
+    const std::string scene = SceneNameOf(GetEngine().CurrentScene());
+    bool sceneBanner = false;
+    for (const auto& banner : sceneBanners)
+        if (banner->sceneName == scene) sceneBanner = true;
+    // A banner the game switched off gives its room back.
+    const bool switchedOn = showBannerAble.second || showBannerAble.first.empty();
+    f.banner = bannerShown || (isRefresh && sceneBanner && switchedOn);
+    for (const auto& ad : showAdList) {
+        if (ad->isClose) continue;
+        if (ad->showAdType == ShowAdType::showNativePatch || ad->showAdType == ShowAdType::showIcon) f.corner = true;
+    }
+    return f;
+}

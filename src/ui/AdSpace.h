@@ -1,0 +1,63 @@
+#pragma once
+
+// Where the channel's ads sit on the screen, and what that leaves the game.
+// The rectangles are the ones the Android side gives the SDK (docs/android.md)
+// and the ones the desktop stand-ins draw, so a layout that keeps out of them
+// keeps out of the real ads:
+//  - the banner: bottom centre, as wide as the screen's shorter side, 100/640
+//    of that tall (the SDKs' 640 x 100 banner);
+//  - the corner spot: top right, 0.15 of the shorter side tall and 1.8 times
+//    that wide, 0.015 of the shorter side from both edges; a native patch
+//    fills it, a floating icon is the square at its right end.
+// The ad layer says which of them its channel uses on the screen shown
+// (`AdSpace`); screens ask `SafeAreaNow` and lay themselves out around them.
+
+#include <cstdint>
+
+#include "platform/Math.h"
+#include "platform/Service.h"
+
+namespace platform {
+class Engine;
+}  // namespace platform
+
+namespace ui {
+
+// Rectangles in design units (the view, origin bottom left, y up) for a
+// screen of `pixels`; `view` is the engine's view for that screen.
+platform::Rect BannerRect(platform::Vec2 view, platform::Vec2 pixels);
+platform::Rect CornerRect(platform::Vec2 view, platform::Vec2 pixels);
+platform::Rect IconRect(platform::Vec2 view, platform::Vec2 pixels);
+
+// What the ads take of the screen now.
+struct AdFootprint {
+    bool banner = false;  // the bottom band
+    bool corner = false;  // the corner spot (native patch or floating icon)
+    bool operator==(const AdFootprint&) const = default;
+};
+
+// The view and what is left of it for the game.
+struct SafeArea {
+    platform::Rect view;
+    platform::Rect area;    // the view above the banner band
+    platform::Rect corner;  // the corner spot when in use; w = 0 otherwise
+    platform::Rect banner;  // the banner when one shows; w = 0 otherwise
+    float bottomBand = 0;   // height of the banner band (0 without a banner)
+    // How far below the view's top the corner spot reaches (0 without one).
+    float TopReserve() const { return corner.w > 0 ? view.h - corner.y : 0.0f; }
+    bool operator==(const SafeArea&) const = default;
+};
+
+SafeArea ComputeSafeArea(platform::Vec2 view, platform::Vec2 pixels, AdFootprint footprint);
+
+// Written by the ad layer (one per process, on the persistent root): which
+// rectangles its ads may take on the screen shown. Without it no ads show.
+class AdSpace : public platform::Service<AdSpace, platform::ServicePolicy::FirstWins> {
+public:
+    AdFootprint footprint;
+};
+
+// The safe area of the engine's screen now.
+SafeArea SafeAreaNow(const platform::Engine& engine);
+
+}  // namespace ui

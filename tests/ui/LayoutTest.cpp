@@ -1,0 +1,151 @@
+// The layout helpers: text flowed to a width, rows and columns that spread
+// what is left over, a card fitted into a rectangle, and the ads' rectangles
+// with the safe area they leave.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "ui/AdSpace.h"
+#include "ui/Layout.h"
+
+namespace {
+
+using platform::Node;
+using platform::Rect;
+using platform::Vec2;
+
+TEST(FlowText, BreaksAtTheWidthAndKeepsParagraphs) {
+    const struct {
+        const char* text;
+        float width;
+        const char* flowed;
+    } cases[] = {
+        {"一二三四五六", 40, "一二\n三四\n五六"},      // CJK breaks between any two signs (20 a sign)
+        {"一二三\n四五", 60, "一二三\n四五"},          // a paragraph break stays, nothing added
+        {"ab cd ef", 70, "ab cd\nef"},                 // a latin word moves whole (11 a letter)
+        {"一二 three", 70, "一二\nthree"},
+        {"一二。三", 40, "一二。\n三"},           // a full stop never starts a line: it hangs
+        {"", 50, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string out = ui::FlowText(c.text, c.width, 20);
+        EXPECT_EQ(out, c.flowed);
+        // No line wider than the width.
+        std::size_t start = 0;
+        while (start <= out.size()) {
+            const std::size_t nl = out.find('\n', start);
+            const std::string line = out.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            // Only a hanging full stop may pass the width, by its own.
+            const bool hangs = line.size() >= 3 && line.compare(line.size() - 3, 3, "。") == 0;
+            EXPECT_LE(ui::TextWidth(line, 20), c.width + (hangs ? 20 : 0)) << line;
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+    }
+}
+
+TEST(SizeToText, TheLabelIsAsLargeAsItsLines) {
+    Node n("label");
+    auto& t = n.AddComponent<platform::Text>("分数\n12345", 20.0f);
+    ui::SizeToText(t, {5, 2});
+    EXPECT_FLOAT_EQ(n.layout.sizeDelta.x, 5 * 0.55f * 20 + 10);
+    EXPECT_FLOAT_EQ(n.layout.sizeDelta.y, 2 * ui::LineHeight(20) + 4);
+}
+
+TEST(Column, SpreadsTheRoomLeftOverAndShrinksWhatDoesNotFit) {
+    Node parent("parent");
+    parent.Stretch();
+    Node& a = parent.CreateChild("a");
+    Node& b = parent.CreateChild("b");
+    const std::vector<ui::LayoutItem> items{{&a, {100, 100}, false}, {&b, {200, 50}, true}};
+    // Room to spare: scale 1, the 250 units left over in three equal gaps.
+    std::vector<Rect> placed;
+    EXPECT_FLOAT_EQ(ui::Column(items, {0, 0, 300, 400}, {10, 1.0f, 0}, &placed), 1.0f);
+    ASSERT_EQ(placed.size(), 2u);
+    const Rect ra = a.WorldRect(), rb = b.WorldRect();
+    EXPECT_EQ(ra, placed[0]);
+    EXPECT_FLOAT_EQ(400 - (ra.y + ra.h), ra.y - (rb.y + rb.h));
+    EXPECT_FLOAT_EQ(ra.y - (rb.y + rb.h), rb.y);
+    EXPECT_FLOAT_EQ(ra.x + ra.w / 2, 150);  // centred across
+    EXPECT_FLOAT_EQ(rb.w, 300);             // stretched across
+    // Too little height: everything at one smaller scale, the least gaps kept.
+    const float s = ui::Column(items, {0, 0, 300, 100}, {10, 1.0f, 0});
+    EXPECT_FLOAT_EQ(s, (100 - 30) / 150.0f);
+    EXPECT_FLOAT_EQ(a.WorldRect().h, 100 * s);
+    EXPECT_FLOAT_EQ(a.layout.sizeDelta.y, 100);  // its own size stays the designed one
+}
+
+TEST(Row, PlacesLeftToRightAndItemsWithoutANodeKeepTheirRoom) {
+    Node parent("parent");
+    parent.Stretch();
+    Node& b = parent.CreateChild("b");
+    std::vector<Rect> placed;
+    ui::Row({{nullptr, {100, 40}, false}, {&b, {100, 40}, false}}, {0, 0, 320, 60}, {10, 1.0f, 0}, &placed);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_FLOAT_EQ(placed[0].x, 40);
+    EXPECT_FLOAT_EQ(b.WorldRect().x, 180);
+    EXPECT_FLOAT_EQ(b.WorldRect().y, 10);
+}
+
+TEST(FitInto, CentresAtTheLargestScaleThatFits) {
+    Node parent("parent");
+    parent.Stretch();
+    Node& card = parent.CreateChild("card");
+    EXPECT_FLOAT_EQ(ui::FitInto(card, {200, 100}, {0, 0, 300, 100}, 2.0f), 1.0f);
+    EXPECT_EQ(card.WorldRect(), (Rect{50, 0, 200, 100}));
+    EXPECT_FLOAT_EQ(ui::FitInto(card, {200, 100}, {0, 0, 1000, 1000}, 2.0f), 2.0f);
+}
+
+TEST(KeepContentCentred, WhatACardHoldsStaysInItsMiddleWhenTheCardWidens) {
+    Node parent("parent");
+    parent.Stretch();
+    Node& card = parent.CreateChild("card");
+    card.Place({0, 0}, {0, 0}, {100, 50}, {0, 0});
+    Node& child = card.CreateChild("child");
+    child.Place({0, 0}, {10, 10}, {20, 20}, {0, 0});
+    ui::KeepContentCentred(card, {100, 50});
+    ui::PlaceRect(card, {0, 0, 300, 50});
+    EXPECT_FLOAT_EQ(child.WorldRect().x, 100 + 10);
+}
+
+TEST(AdSpace, TheAdsRectanglesAtEveryShape) {
+    const struct {
+        Vec2 pixels;
+        Vec2 view;
+    } shapes[] = {{{720, 1280}, {580, 1031.11f}}, {{720, 1600}, {580, 1288.89f}},
+                  {{960, 1280}, {649.5f, 866}},   {{1280, 720}, {1539.56f, 866}}};
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.pixels.x);
+        const float units = s.view.x / s.pixels.x;
+        const Rect banner = ui::BannerRect(s.view, s.pixels);
+        // Bottom centre, the shorter side wide, 640:100.
+        EXPECT_FLOAT_EQ(banner.y, 0);
+        EXPECT_NEAR(banner.x + banner.w / 2, s.view.x / 2, 0.01);
+        EXPECT_NEAR(banner.w / units, std::min(s.pixels.x, s.pixels.y), 0.5);
+        EXPECT_NEAR(banner.w / banner.h, 6.4, 0.05);
+        // The corner spot at the top right, inside the view; the icon its right end.
+        const Rect corner = ui::CornerRect(s.view, s.pixels), icon = ui::IconRect(s.view, s.pixels);
+        EXPECT_GE(corner.x, 0);
+        EXPECT_LE(corner.x + corner.w, s.view.x + 0.01f);
+        EXPECT_LE(corner.y + corner.h, s.view.y + 0.01f);
+        EXPECT_GT(corner.x, s.view.x / 2);
+        EXPECT_GT(corner.y, s.view.y / 2);
+        EXPECT_NEAR(icon.x + icon.w, corner.x + corner.w, 0.01);
+        EXPECT_FLOAT_EQ(icon.w, icon.h);
+
+        const ui::SafeArea none = ui::ComputeSafeArea(s.view, s.pixels, {});
+        EXPECT_EQ(none.area, (Rect{0, 0, s.view.x, s.view.y}));
+        EXPECT_EQ(none.TopReserve(), 0);
+        const ui::SafeArea both = ui::ComputeSafeArea(s.view, s.pixels, {true, true});
+        EXPECT_FLOAT_EQ(both.area.y, banner.h);
+        EXPECT_FLOAT_EQ(both.area.h, s.view.y - banner.h);
+        EXPECT_NEAR(both.TopReserve(), s.view.y - corner.y, 0.01);
+    }
+}
+
+}  // namespace
