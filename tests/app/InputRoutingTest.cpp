@@ -112,6 +112,30 @@ TEST_F(InputRoutingTest, EachKeyReachesOnlyTheTopmostThatTakesIt) {
     }
 }
 
+// The first screen: the back key closes the shop on top, else it is the
+// screen's own (its quit question does nothing); the ad layer hears both.
+TEST_F(InputRoutingTest, OnTheHomeScreenTheBackKeyClosesTheShopOrIsTheScreens) {
+    struct Case {
+        const char* stack;
+        bool shop;
+    };
+    for (const Case c : {Case{"the home screen alone", false}, Case{"the shop over it", true}}) {
+        SCOPED_TRACE(c.stack);
+        engine->LoadScene(static_cast<int>(SceneId::Home));
+        Frames(2);
+        if (c.shop) {
+            ASSERT_NE(Dialogs().ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT), nullptr);
+        }
+        Seconds(kSettle);
+        NewCalls();
+        Press(Key::Escape);
+        Seconds(kSettle);
+        EXPECT_EQ(Top(), std::nullopt);
+        EXPECT_EQ(engine->CurrentScene(), static_cast<int>(SceneId::Home));
+        EXPECT_EQ(Count(NewCalls(), "onQuitGame"), 1);
+    }
+}
+
 TEST_F(InputRoutingTest, ADialogDestroyedWhileItHoldsTheBackKeyHandsItBack) {
     MainController& mc = Play();
     Question()->enableEscapeToClose = false;
