@@ -273,8 +273,12 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
         // Until the first hold: the slot's empty frame and what a tap does.
         Node& hint = p.node->AddChild(MakeBox("touchHereTxt", 0, 0, kSideW, 40));
         p.contents.push_back({&hint, {kSideW, 40}, true});
-        AddLabel(hint, "holdHintTxt", "点按暂存方块", 21, palette::kPale, 0, 5, kSideW, 30);
-        auto frame = MakeNode("holdEmptyFrame", {0, 0}, {kSideW / 2, 40 + 44}, {104, 72});
+        // Both centred on the panel, however wide the layout makes it.
+        auto text = std::make_unique<Node>("holdHintTxt");
+        text->Stretch();
+        text->AddComponent<platform::Text>("点按暂存方块", 24, palette::kPale);
+        hint.AddChild(std::move(text));
+        auto frame = MakeNode("holdEmptyFrame", {0.5f, 0}, {0, 40 + 44}, {104, 72});
         AddImage(*frame, Color{0.78f, 0.82f, 1.0f, 0.55f}, platform::art::Outline(12, 2));
         hint.AddChild(std::move(frame));
         mc.touchHereTxt = &hint;
@@ -288,8 +292,8 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
 // level starts: opaque so it reads over the grid, and it takes no touches.
 NodePtr MakeGoalBanner(MainController& mc) {
     constexpr float w = 384, h = 112;
-    const float centreX = kBoardOrigin.x + kBoardPad + kBoardW * kBoardScale / 2;
-    auto banner = MakeNode("goalBanner", {0, 0}, {centreX, kBoardOrigin.y + 520}, {w, h});
+    // A child of the board frame, so it follows the board wherever the layout puts it.
+    auto banner = MakeNode("goalBanner", {0, 0}, {kBoardFrameW / 2, 520}, {w, h});
     AddImage(*banner, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 22));
     auto rim = std::make_unique<Node>("goalBannerRim");
     rim->Stretch();
@@ -542,7 +546,7 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     nodes.header = &area->AddChild(std::move(header));
     nodes.board = &area->AddChild(MakeBoard(mc, kit));
     MakeSideColumn(mc, kit, area->AddChild(MakeBox("sideColumn", 0, 0, kSideW, kBoardFrameH)), nodes);
-    area->AddChild(MakeGoalBanner(mc));
+    nodes.board->AddChild(MakeGoalBanner(mc));
     Node& playArea = screen->AddChild(std::move(area));
 
     mc.continuePanel = &screen->AddChild(MakeContinuePanel(mc));

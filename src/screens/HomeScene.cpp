@@ -159,13 +159,20 @@ void ArrangeHome(const platform::Engine& engine, const HomeNodes& n, const ui::S
     const ui::LayoutItem title{n.title, {500, 180}, true}, mode{n.mode, {520, 216}, true},
         difficulty{n.difficulty, {520, 196}, true}, play{n.play, {320, 86}, false},
         facebook{n.facebook, {150, 40}, false};
+    // The social button exists only where the channel gives it an address; hidden, it takes no room.
+    std::vector<ui::LayoutItem> right{difficulty, play};
+    if (n.facebook->ActiveSelf()) right.push_back(facebook);
     if (box.w > box.h * 1.2f) {
         // Wide: the title and the modes on the left, the difficulty and Play on the right.
-        const Rect left{box.x, box.y, box.w / 2, box.h}, right{box.x + box.w / 2, box.y, box.w / 2, box.h};
-        ui::Column({title, mode}, left, {12, maxScale, 16});
-        ui::Column({difficulty, play, facebook}, right, {12, maxScale, 16});
+        const Rect leftBox{box.x, box.y, box.w / 2, box.h}, rightBox{box.x + box.w / 2, box.y, box.w / 2, box.h};
+        ui::Column({title, mode}, leftBox, {12, maxScale, 16});
+        ui::Column(right, rightBox, {12, maxScale, 16});
     } else {
-        ui::Column({title, mode, difficulty, play, facebook}, box, {10, maxScale, 20});
+        // Without the social button the title's card takes its room (its content stays centred).
+        const ui::LayoutItem tallTitle{n.title, {500, n.facebook->ActiveSelf() ? 180.0f : 240.0f}, true};
+        std::vector<ui::LayoutItem> all{tallTitle, mode};
+        all.insert(all.end(), right.begin(), right.end());
+        ui::Column(all, box, {10, maxScale, 20});
     }
 }
 

@@ -104,8 +104,9 @@ protected:
     // The shipped resources with a first level small enough for this test's
     // placing bot to complete, whatever the shipped drawing of 1-1 is (the level
     // curve retunes it); made once per test.
+    testsupport::TempDir ownResources;  // where EasyFirstLevel copies them
     std::filesystem::path EasyFirstLevel() {
-        const std::filesystem::path res = resources.Path() / "resources";
+        const std::filesystem::path res = ownResources.Path() / "resources";
         if (!std::filesystem::exists(res)) {
             std::filesystem::copy(testsupport::RepoResources(), res, std::filesystem::copy_options::recursive);
             std::ofstream(res / "World_1" / "level_1.json", std::ios::trunc)
@@ -189,7 +190,7 @@ protected:
 };
 
 TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches) {
-    auto game = Launch();
+    auto game = Launch(EasyFirstLevel());
     ASSERT_TRUE(game->Started());
     Frames(*game, 2);
     json state = game->Ask({{"cmd", "state"}});
@@ -243,7 +244,7 @@ TEST_F(ChallengeJourney, FromLaunchToTheNextLevelWithTheStarsKeptAcrossLaunches)
 
     // A new launch on the same folder: the challenge is still chosen, level 1
     // shows its three stars and level 2 is the one to play.
-    auto again = Launch();
+    auto again = Launch(EasyFirstLevel());
     ASSERT_TRUE(again->Started());
     Frames(*again, 2);
     prefs = again->Ask({{"cmd", "prefs"}})["prefs"];
