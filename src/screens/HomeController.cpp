@@ -13,7 +13,6 @@
 #include "progress/PlaySfx.h"
 #include "progress/Utils.h"
 #include "ui/CUtils.h"
-#include "ui/Layout.h"
 
 HomeController::HomeController() {
     sceneName = "Home";
@@ -23,11 +22,8 @@ HomeController::HomeController() {
 void HomeController::Start() {
     BaseController::Start();
     // Only where this channel's configuration gives the button somewhere to go.
-    if (facebookBtn != nullptr) {
-        facebookBtn->SetActive(!SocialLink().empty());
-        // The arrangement gives a hidden button's room to the others.
-        if (ui::ScreenLayout::instance != nullptr) ui::ScreenLayout::instance->Refresh(true);
-    }
+    if (facebookBtn != nullptr) facebookBtn->SetActive(!SocialLink().empty());
+    if (healthTip != nullptr) healthTip->SetActive(SocialLink().empty());
     if (highScoreTxt != nullptr) highScoreTxt->text = "最高分 " + std::to_string(Quenby::Utils::GetHighScore());
     if (starTotalTxt != nullptr)
         starTotalTxt->text = "星星 " + std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" +

@@ -22,6 +22,7 @@ public:
     platform::Text* starTotalTxt = nullptr;
     // Optional: the social button, shown only when the channel has a page to open.
     platform::Node* facebookBtn = nullptr;
+    platform::Node* healthTip = nullptr;  // shown in the social button's place when it has no page
 
     void Start() override;
 

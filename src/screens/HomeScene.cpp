@@ -159,20 +159,13 @@ void ArrangeHome(const platform::Engine& engine, const HomeNodes& n, const ui::S
     const ui::LayoutItem title{n.title, {500, 180}, true}, mode{n.mode, {520, 216}, true},
         difficulty{n.difficulty, {520, 196}, true}, play{n.play, {320, 86}, false},
         facebook{n.facebook, {150, 40}, false};
-    // The social button exists only where the channel gives it an address; hidden, it takes no room.
-    std::vector<ui::LayoutItem> right{difficulty, play};
-    if (n.facebook->ActiveSelf()) right.push_back(facebook);
     if (box.w > box.h * 1.2f) {
         // Wide: the title and the modes on the left, the difficulty and Play on the right.
-        const Rect leftBox{box.x, box.y, box.w / 2, box.h}, rightBox{box.x + box.w / 2, box.y, box.w / 2, box.h};
-        ui::Column({title, mode}, leftBox, {12, maxScale, 16});
-        ui::Column(right, rightBox, {12, maxScale, 16});
+        const Rect left{box.x, box.y, box.w / 2, box.h}, right{box.x + box.w / 2, box.y, box.w / 2, box.h};
+        ui::Column({title, mode}, left, {12, maxScale, 16});
+        ui::Column({difficulty, play, facebook}, right, {12, maxScale, 16});
     } else {
-        // Without the social button the title's card takes its room (its content stays centred).
-        const ui::LayoutItem tallTitle{n.title, {500, n.facebook->ActiveSelf() ? 180.0f : 240.0f}, true};
-        std::vector<ui::LayoutItem> all{tallTitle, mode};
-        all.insert(all.end(), right.begin(), right.end());
-        ui::Column(all, box, {10, maxScale, 20});
+        ui::Column({title, mode, difficulty, play, facebook}, box, {10, maxScale, 20});
     }
 }
 
@@ -208,10 +201,17 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {0, 0}, {320, 86}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(controller, [](HomeController& h) { h.OnPlayClick(); });
     nodes.play = &area->AddChild(std::move(play));
+    // The social button's place: the button where the channel gives it a page, else the
+    // healthy-play advice, so the column keeps its shape either way.
+    auto social = MakeBox("socialSlot", 0, 0, 150, 40);
+    auto tip = MakeNode("healthTip", {0.5f, 0.5f}, {0, 0}, {440, 40});
+    tip->AddComponent<platform::Text>("适度游戏益脑，沉迷游戏伤身", 24, palette::kPale);
+    controller.healthTip = &social->AddChild(std::move(tip));
     auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {0, 0}, {150, 40}, palette::kStrip, 24);
+    facebook->Stretch();
     screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
-    nodes.facebook = &area->AddChild(std::move(facebook));
-    controller.facebookBtn = nodes.facebook;
+    controller.facebookBtn = &social->AddChild(std::move(facebook));
+    nodes.facebook = &area->AddChild(std::move(social));
     screen->AddChild(std::move(area));
 
     // The ad layer's corner: the notice buttons and the shop.
