@@ -15,19 +15,6 @@ using ZorType::ShowAdType;
 
 namespace {
 
-// The scene names the per-scene banners are configured with.
-std::string SceneName(int index) {
-    switch (static_cast<SceneId>(index)) {
-        case SceneId::Home:
-            return "Home";
-        case SceneId::SelectLevel:
-            return "SelectLevel";
-        case SceneId::Play:
-            return "Play";
-    }
-    return std::to_string(index);
-}
-
 // The slot number of an SDK message; nullopt for text that is not a whole number.
 std::optional<int> Slot(const std::string& param) {
     int value = 0;
@@ -109,7 +96,7 @@ void ZorMoxaAdManager::Awake() {
     InitAdParam();
 
     // Start-up runs before the first scene, so this sees the first one too.
-    engine.onSceneLoaded.Add(*this, [](ZorMoxaAdManager& m, int index) { m.OnSceneLoaded(SceneName(index)); });
+    engine.onSceneLoaded.Add(*this, [](ZorMoxaAdManager& m, int index) { m.OnSceneLoaded(ZorMoxaAdManager::SceneName(index)); });
     engine.AddInspector(*this, "ads", [this] { return Inspect(); });
 }
 
@@ -528,4 +515,17 @@ std::vector<std::string> ZorMoxaAdManager::TakeRequests() {
     std::vector<std::string> out;
     out.swap(requests_);
     return out;
+}
+
+// The scene names the per-scene banners are configured with.
+std::string ZorMoxaAdManager::SceneName(int index) {
+    switch (static_cast<SceneId>(index)) {
+        case SceneId::Home:
+            return "Home";
+        case SceneId::SelectLevel:
+            return "SelectLevel";
+        case SceneId::Play:
+            return "Play";
+    }
+    return std::to_string(index);
 }

@@ -119,6 +119,8 @@ public:
     // A copy of the first template with this key; the templates themselves never leave.
     std::optional<ZorShowAD> SearchAdParam(const std::string& key) const;
     static ZorShowAD GetZorShowAd(const ZorShowAD& ad);
+    // The scene names the per-scene banners are configured with.
+    static std::string SceneName(int index);
 
     // Set before the object wakes: a channel from the command line wins over the settings asset's.
     std::optional<ZorType::Channel> launchChannel;

@@ -7,26 +7,10 @@
 
 using ZorType::ShowAdType;
 
-namespace {
-
-const char* SceneNameOf(int index) {
-    switch (static_cast<SceneId>(index)) {
-        case SceneId::Home:
-            return "Home";
-        case SceneId::SelectLevel:
-            return "SelectLevel";
-        case SceneId::Play:
-            return "Play";
-    }
-    return "";
-}
-
-}  // namespace
-
 ui::AdFootprint ZorMoxaAdManager::Footprint() const {
     ui::AdFootprint f;
     if (channel == ZorType::Channel::NONE) return f;
-    const std::string scene = SceneNameOf(GetEngine().CurrentScene());
+    const std::string scene = SceneName(GetEngine().CurrentScene());
     bool sceneBanner = false;
     for (const auto& banner : sceneBanners)
         if (banner->sceneName == scene) sceneBanner = true;

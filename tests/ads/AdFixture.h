@@ -96,6 +96,16 @@ protected:
         return static_cast<int>(std::count(calls.begin(), calls.end(), method));
     }
     bool Logged(const std::string& fragment) const { return engine->log().Contains(fragment); }
+    // A tap on the named node's centre, one frame down and one up.
+    void Click(const std::string& name) {
+        platform::Node* n = engine->FindNode(name);
+        ASSERT_NE(n, nullptr) << name;
+        const platform::Vec2 p = n->WorldRect().Center();
+        engine->input().QueuePointer(p, true);
+        Frames(1);
+        engine->input().QueuePointer(p, false);
+        Frames(1);
+    }
     void Sdk(const std::string& entry, const std::string& type, const std::string& param) {
         engine->SendMessage("SDKManager", entry, json{{"type", type}, {"param", param}, {"msg", ""}}.dump());
     }

@@ -31,15 +31,6 @@ using ZorType::Channel;
 
 class SdkSimTest : public adtest::AdFixture {
 protected:
-    void Click(const std::string& name) {
-        Node* n = engine->FindNode(name);
-        ASSERT_NE(n, nullptr) << name;
-        const platform::Vec2 p = n->WorldRect().Center();
-        engine->input().QueuePointer(p, true);
-        Frames(1);
-        engine->input().QueuePointer(p, false);
-        Frames(1);
-    }
     bool SoundHeld() const { return engine->audio().Held(); }
     // The SDK messages the simulation sent are the bridge's calls' answers; the
     // activity's calls since the last look, by method name.

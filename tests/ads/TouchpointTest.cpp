@@ -43,15 +43,6 @@ protected:
         engine->LoadScene(static_cast<int>(scene));
         Frames(2);
     }
-    void Click(const std::string& name) {
-        Node* n = engine->FindNode(name);
-        ASSERT_NE(n, nullptr) << name;
-        const platform::Vec2 p = n->WorldRect().Center();
-        engine->input().QueuePointer(p, true);
-        Frames(1);
-        engine->input().QueuePointer(p, false);
-        Frames(1);
-    }
 };
 
 TEST_F(TouchpointTest, TheSchedulerIsMadeOnceBeforeTheFirstScene) {
