@@ -58,15 +58,15 @@ public:
 
 class InputStackTest : public testsupport::EngineTest {
 protected:
-    struct Spec {
+    struct Setup {
         const char* name;
         InputLayer layer;
         std::vector<Key> keys;
     };
-    // Adds one handler per spec to the scene, in order (each pushed as it wakes).
-    std::vector<Taker*> Build(const std::vector<Spec>& specs) {
+    // Adds one handler per setup to the scene, in order (each pushed as it wakes).
+    std::vector<Taker*> Build(const std::vector<Setup>& setups) {
         std::vector<Taker*> out;
-        for (const Spec& s : specs) {
+        for (const Setup& s : setups) {
             Node& n = engine->SceneRoot().CreateChild(s.name);
             out.push_back(&n.AddComponent<Taker>(&journal, s.name, s.layer, s.keys));
         }
@@ -90,7 +90,7 @@ protected:
 TEST_F(InputStackTest, AKeyGoesToTheTopmostHandlerThatTakesIt) {
     struct Case {
         const char* what;
-        std::vector<Spec> stack;  // in push order
+        std::vector<Setup> stack;  // in push order
         Key key;
         std::vector<std::string> reacted;
     };
