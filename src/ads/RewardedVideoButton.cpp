@@ -42,3 +42,7 @@ std::unique_ptr<platform::Node> MakeRewardedVideoButton(const std::string& name,
     node->AddComponent<RewardedVideoButton>();
     return node;
 }
+
+std::unique_ptr<platform::Node> MakeRewardedVideoButton(const std::string& name, platform::Vec2 size) {
+    return MakeRewardedVideoButton(name, {0.5f, 0.5f}, {0, 0}, size);
+}

@@ -30,3 +30,5 @@ public:
 // panels where a player looks for coins: place it with anchor, position and size.
 std::unique_ptr<platform::Node> MakeRewardedVideoButton(const std::string& name, platform::Vec2 anchor,
                                                         platform::Vec2 position, platform::Vec2 size);
+// The same of `size`, for a layout to place.
+std::unique_ptr<platform::Node> MakeRewardedVideoButton(const std::string& name, platform::Vec2 size);

@@ -18,6 +18,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "ui/Layout.h"
 #include "ui/Palette.h"
 #include "ui/Widgets.h"
 
@@ -90,15 +91,18 @@ ZorPanelConfig MakeConfig(std::size_t lookIndex, const char* text, ZorType::Chan
 Node& PanelFrame(Node& root, const std::string& prefix, const char* title, ZorPanel& component) {
     root.Stretch();
     ui::AddImage(root, ui::palette::kDimmer, {}, true);
-    Node& card = root.AddChild(ui::MakeNode(prefix + "Panel", {0.5f, 0.5f}, {0, 0}, {400, 560}));
+    Node& card = root.AddChild(ui::MakeSized(prefix + "Panel", {400, 560}));
     component.panel = &ui::AddImage(card, Color::White(), {}, true);
 
-    auto heading = ui::MakeNode(prefix + "Title", {0.5f, 1.0f}, {0, -zorart::NOTICE_HEADER / 2.0f}, {300, 60});
+    // The title and the close control sit on the header band, centred on its height.
+    constexpr float header = zorart::NOTICE_HEADER, closeSize = zorart::CLOSE_SIZE;
+    auto heading = ui::MakeSized(prefix + "Title", {300, 60});
+    ui::Anchor(*heading, {300, 60}, {0.5f, 1.0f}, {0, (header - 60) / 2});
     heading->AddComponent<platform::Text>(title, 30.0f, Color::White()).bold = true;
     card.AddChild(std::move(heading));
 
-    auto close = ui::MakeNode(prefix + "Close", {1.0f, 1.0f}, {-36, -zorart::NOTICE_HEADER / 2.0f},
-                              {static_cast<float>(zorart::CLOSE_SIZE), static_cast<float>(zorart::CLOSE_SIZE)});
+    auto close = ui::MakeSized(prefix + "Close", {closeSize, closeSize});
+    ui::Anchor(*close, {closeSize, closeSize}, {1.0f, 1.0f}, {36 - closeSize / 2, (header - closeSize) / 2});
     component.close = &ui::AddImage(*close, Color::White(), {}, true);
     close->AddComponent<platform::Button>().AddListener(component, [](ZorPanel& p) { p.ClosePanel(); });
     card.AddChild(std::move(close));
@@ -137,7 +141,9 @@ NodePtr MakeAgeAppropriate(ZorType::Channel channel) {
 }
 
 NodePtr MakeToastTemplate() {
-    auto toast = ui::MakeNode("zorToast", {0.5f, 0.0f}, {0, 420}, {960, 150});
+    auto toast = ui::MakeSized("zorToast", {960, 150});
+    // Low on the overlay's canvas, clear of the play screen's controls.
+    ui::Anchor(*toast, {960, 150}, {0.5f, 0.0f}, {0, 345});
     toast->AddComponent<platform::Group>();
     ui::AddImage(*toast, Color::White(),
                  platform::art::Panel(Color::Rgb(40, 40, 52), Color::Rgb(20, 20, 30), 36));
@@ -152,14 +158,15 @@ NodePtr MakeToastTemplate() {
 // A close button in a test display's corner.
 NodePtr MakeTestClose(const std::string& name, ZorTestAds& owner, void (ZorTestAds::*close)()) {
     // Shown with the ad, well within the 3 s a channel allows, and a thumb's size.
-    auto btn = ui::MakeNode(name, {1.0f, 1.0f}, {-4, -4}, {44, 44}, {1.0f, 1.0f});
+    auto btn = ui::MakeSized(name, {44, 44});
+    ui::Anchor(*btn, {44, 44}, {1.0f, 1.0f}, {4, 4});
     ui::AddImage(*btn, Color::White(), zorart::CloseButton(Color::Rgb(0, 0, 0, 0.55f)), true);
     btn->AddComponent<platform::Button>().AddListener(owner, close);
     return btn;
 }
 
 NodePtr MakeTestLabel(const std::string& name, const std::string& text, float size) {
-    auto label = ui::MakeNode(name, {0.5f, 0.5f}, {0, 0}, {440, 60});
+    auto label = ui::MakeSized(name, {440, 60});
     label->AddComponent<platform::Text>(text, size, Color::White()).bold = true;
     return label;
 }
@@ -177,7 +184,7 @@ NodePtr MakeZorTools(ZorType::Channel channel) {
     root->Stretch();
     auto& tools = root->AddComponent<ZorTools>();
     Node& canvas = root->AddChild(
-        ui::MakeNode("zorCanvas", {0.5f, 0.5f}, {0, 0}, {ZorTools::REFERENCE_WIDTH, ZorTools::REFERENCE_HEIGHT}));
+        ui::MakeSized("zorCanvas", {ZorTools::REFERENCE_WIDTH, ZorTools::REFERENCE_HEIGHT}));
     tools.canvas = &canvas;
     Node& templates = root->AddChild(std::make_unique<Node>("zorTemplates"));
     templates.SetActive(false);
@@ -193,7 +200,9 @@ NodePtr MakeZorTestAds() {
     auto& test = root->AddComponent<ZorTestAds>();
     for (int i = 0; i < 4; ++i) test.ads.push_back(zorart::TestAd(i));
 
-    auto banner = ui::MakeNode("testNativeBanner", {0.5f, 0.0f}, {0, 45}, {580, 90});
+    // Each display is moved onto its ad's rectangle when shown (ZorTestAds).
+    auto banner = ui::MakeSized("testNativeBanner", {580, 90});
+    ui::Anchor(*banner, {580, 90}, {0.5f, 0.0f});
     ui::AddImage(*banner, Color::White(), {}, true);
     banner->AddChild(MakeTestLabel("testBannerLabel", "测试广告 · 横幅", 24));
     banner->AddChild(MakeTestClose("testBannerClose", test, &ZorTestAds::CloseNativeBanner));
@@ -203,7 +212,7 @@ NodePtr MakeZorTestAds() {
     auto interstitial = std::make_unique<Node>("testNativeInterstitial");
     interstitial->Stretch();
     ui::AddImage(*interstitial, ui::palette::kDimmer, {}, true);
-    auto panel = ui::MakeNode("Panel", {0.5f, 0.5f}, {0, 20}, {460, 300});
+    auto panel = ui::MakeSized("Panel", {460, 300});
     ui::AddImage(*panel, Color::White(), {}, true);
     panel->AddChild(MakeTestLabel("testInterstitialLabel", "测试广告 · 插屏", 34));
     panel->AddChild(MakeTestClose("testInterstitialClose", test, &ZorTestAds::CloseNativeInterstitial));
@@ -212,7 +221,8 @@ NodePtr MakeZorTestAds() {
     test.nativeInterstitial = &root->AddChild(std::move(interstitial));
 
     // Placed on the SDK's corner spot when shown; the screens keep clear of it.
-    auto patch = ui::MakeNode("testNativePatch", {1.0f, 1.0f}, {0, 0}, {200, 126}, {1.0f, 1.0f});
+    auto patch = ui::MakeSized("testNativePatch", {200, 126});
+    ui::Anchor(*patch, {200, 126}, {1.0f, 1.0f});
     ui::AddImage(*patch, Color::White(), {}, true);
     // In the lower half, clear of the close control in the upper corner.
     auto patchLabel = std::make_unique<Node>("testPatchLabel");
@@ -227,10 +237,14 @@ NodePtr MakeZorTestAds() {
     auto video = std::make_unique<Node>("testFullVideo");
     video->Stretch();
     ui::AddImage(*video, Color::White(), {}, true);
-    video->AddChild(MakeTestLabel("testVideoLabel", "测试广告 · 全屏视频", 34));
-    auto play = ui::MakeNode("testVideoPlay", {0.5f, 0.5f}, {0, -90}, {200, 70});
+    // The caption with the play button under it, in the middle of the screen.
+    auto content = ui::MakeSized("testVideoContent", {440, 160});
+    Node& caption = content->AddChild(MakeTestLabel("testVideoLabel", "测试广告 · 全屏视频", 34));
+    auto play = ui::MakeSized("testVideoPlay", {200, 70});
     ui::AddButtonFace(*play, "播放", 30, ui::palette::kGoButton, 26).AddListener(test, &ZorTestAds::PlayVideo);
-    video->AddChild(std::move(play));
+    Node& playNode = content->AddChild(std::move(play));
+    ui::StackDown({{&caption, {440, 60}, 0}, {&playNode, {200, 70}, 30}}, ui::CardBox({440, 160}));
+    video->AddChild(std::move(content));
     video->AddChild(MakeTestClose("testVideoClose", test, &ZorTestAds::CloseFullVideo));
     video->SetActive(false);
     test.fullVideo = &root->AddChild(std::move(video));
@@ -238,16 +252,20 @@ NodePtr MakeZorTestAds() {
 }
 
 NodePtr MakeNoticeButtons() {
-    auto row = ui::MakeNode("noticeButtons", {0.0f, 1.0f}, {16, -26}, {240, 44}, {0, 1.0f});
-    const auto add = [&row](const std::string& name, const char* caption, float x, BtnType type) {
-        auto btn = ui::MakeNode(name, {0.0f, 0.5f}, {x, 0}, {112, 40}, {0, 0.5f});
+    auto row = ui::MakeSized("noticeButtons", {240, 44});
+    ui::Anchor(*row, {240, 44}, {0.0f, 1.0f}, {16, 26});
+    std::vector<ui::LayoutItem> items;
+    const auto add = [&row, &items](const std::string& name, const char* caption, BtnType type) {
+        auto btn = ui::MakeSized(name, {112, 40});
         ui::AddButtonFace(*btn, caption, 22, ui::palette::kStrip, 14);
         auto& zb = btn->AddComponent<ZorBtn>();
         zb.btnType = type;
         zb.useType = UseType::UGUI;
-        row->AddChild(std::move(btn));
+        items.push_back({&row->AddChild(std::move(btn)), {112, 40}, false});
     };
-    add("privacyBtn", "隐私政策", 0, BtnType::PRIVACY);
-    add("ageTipsBtn", "适龄提示", 124, BtnType::AGE);
+    add("privacyBtn", "隐私政策", BtnType::PRIVACY);
+    add("ageTipsBtn", "适龄提示", BtnType::AGE);
+    // The screen's top bar places them again where its layout wants them.
+    ui::CentredRow(items, ui::CardBox({240, 44}), 12);
     return row;
 }

@@ -1,6 +1,9 @@
 #include "play/EndGameLayout.h"
 
+#include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "ads/RewardedVideoButton.h"
 #include "platform/Animator.h"
@@ -30,33 +33,46 @@ using platform::Node;
 using platform::Vec2;
 using ui::AddImage;
 using ui::MakeClickButton;
-using ui::MakeNode;
 using ui::MakeOverlay;
 using ui::NodePtr;
 namespace palette = ui::palette;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kRowW = 380;
+constexpr float kRibbonOverhang = 50;  // how far the heading ribbon stands above the card
+constexpr Vec2 kRowSize{kRowW, 44};
 
-// A line of the result block: caption on the left, value on the right.
-platform::Text& AddRow(Node& block, const std::string& name, const std::string& caption, float y,
-                       platform::Text** captionOut = nullptr) {
-    auto cap = MakeNode(name + "Caption", {0.5f, 1.0f}, {-kRowW / 4, y}, {kRowW / 2, 44});
+// A line of a result block: caption on the left, value on the right.
+NodePtr MakeRow(const std::string& name, const std::string& caption, platform::Text*& valueOut,
+                platform::Text** captionOut = nullptr) {
+    auto row = ui::MakeSized(name + "Row", kRowSize);
+    auto cap = ui::MakeSized(name + "Caption", {kRowW / 2, 44});
+    ui::Anchor(*cap, {kRowW / 2, 44}, {0, 0.5f});
     auto& capText = cap->AddComponent<platform::Text>(caption, 26, palette::kPale, platform::TextAlign::Left);
     if (captionOut != nullptr) *captionOut = &capText;
-    block.AddChild(std::move(cap));
-    auto value = MakeNode(name, {0.5f, 1.0f}, {kRowW / 4, y}, {kRowW / 2, 44});
+    row->AddChild(std::move(cap));
+    auto value = ui::MakeSized(name, {kRowW / 2, 44});
+    ui::Anchor(*value, {kRowW / 2, 44}, {1, 0.5f});
     auto& valueText = value->AddComponent<platform::Text>(name == "timerTxt" ? "0:00" : "0", 32, Color::White(),
                                                           platform::TextAlign::Right);
     valueText.bold = true;
-    return *block.AddChild(std::move(value)).GetComponent<platform::Text>();
+    valueOut = &valueText;
+    row->AddChild(std::move(value));
+    return row;
+}
+
+// A well holding result lines, top down.
+NodePtr MakeWell(const std::string& name, Vec2 size) {
+    auto well = ui::MakeSized(name, size);
+    AddImage(*well, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 18));
+    return well;
 }
 
 // The heading ribbon over the card's top edge: its picture tells lost from won, its words say it.
 void AddHeading(Node& card, EndGamePanel& panel) {
     panel.gameoverSprite = platform::art::Panel(Color::Rgb(240, 104, 96), Color::Rgb(184, 48, 56), 30);
     panel.completeSprite = platform::art::Panel(Color::Rgb(255, 214, 96), Color::Rgb(232, 148, 32), 30);
-    auto ribbon = MakeNode("status", {0.5f, 1.0f}, {0, 8}, {340, 84});
+    auto ribbon = ui::MakeSized("status", {340, 84});
+    ui::Anchor(*ribbon, {340, 84}, {0.5f, 1.0f}, {0, -kRibbonOverhang});
     panel.status = &AddImage(*ribbon, Color::White(), panel.gameoverSprite);
     auto words = std::make_unique<Node>("statusTxt");
     words->Stretch();
@@ -67,16 +83,14 @@ void AddHeading(Node& card, EndGamePanel& panel) {
     card.AddChild(std::move(ribbon));
 }
 
-// Three stars, the middle one larger and higher; each sits on a dim slot and pops in when earned.
+// Three stars, the middle one larger; each sits on a dim slot and pops in when earned.
 void AddStars(Node& card, EndGamePanel& panel) {
-    // Over the whole card: the stars at the top, the star total where classic shows its records.
-    auto row = std::make_unique<Node>("starObjs");
-    row->Stretch();
-    auto starRow = MakeNode("starRow", kCentre, {0, 176}, {380, 110});
-    const float xs[3] = {-112, 0, 112}, ys[3] = {-6, 6, -6}, sizes[3] = {80, 96, 80};
+    auto row = ui::MakeSized("starObjs", {kRowW, 96});
+    const float sizes[3] = {80, 96, 80};
+    std::vector<ui::LayoutItem> slots;
     for (int i = 0; i < 3; ++i) {
         const int size = static_cast<int>(sizes[i]);
-        auto slot = MakeNode("starSlot" + std::to_string(i + 1), kCentre, {xs[i], ys[i]}, {sizes[i], sizes[i]});
+        auto slot = ui::MakeSized("starSlot" + std::to_string(i + 1), {sizes[i], sizes[i]});
         AddImage(*slot, Color::White(), platform::art::Star(size, Color::Rgb(30, 34, 80)));
         auto star = std::make_unique<Node>("star" + std::to_string(i + 1));
         star->Stretch();
@@ -84,79 +98,100 @@ void AddStars(Node& card, EndGamePanel& panel) {
         star->AddComponent<platform::Group>();
         panel.stars.push_back(&star->AddComponent<platform::Animator>(ui::StarAnimation()));
         slot->AddChild(std::move(star));
-        starRow->AddChild(std::move(slot));
+        slots.push_back({&row->AddChild(std::move(slot)), {sizes[i], sizes[i]}, false});
     }
-    row->AddChild(std::move(starRow));
-    auto well = MakeNode("starTotalObj", kCentre, {0, -104}, {400, 84});
-    AddImage(*well, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 18));
-    panel.starTotalTxt = &AddRow(*well, "starTotalTxt", "星星总数", -24);
-    panel.starTotalTxt->color = palette::kGold;
-    auto next = MakeNode("nextWorldTxt", {0.5f, 1.0f}, {0, -60}, {kRowW, 36});
-    panel.nextWorldTxt = &next->AddComponent<platform::Text>("", 24, palette::kPale);
-    well->AddChild(std::move(next));
-    row->AddChild(std::move(well));
+    ui::CentredRow(slots, ui::CardBox({kRowW, 96}), 32);
     row->SetActive(false);
     panel.starObjs = &card.AddChild(std::move(row));
+    ui::CardLines(card).middle.push_back({panel.starObjs, {kRowW, 96}, false});
+
+    // The star total where classic shows its records.
+    auto well = MakeWell("starTotalObj", {400, 84});
+    Node& total = well->AddChild(MakeRow("starTotalTxt", "星星总数", panel.starTotalTxt));
+    panel.starTotalTxt->color = palette::kGold;
+    auto next = ui::MakeSized("nextWorldTxt", {kRowW, 34});
+    panel.nextWorldTxt = &next->AddComponent<platform::Text>("", 24, palette::kPale);
+    Node& nextLine = well->AddChild(std::move(next));
+    ui::StackDown({{&total, kRowSize, 2}, {&nextLine, {kRowW, 34}, 0}}, ui::CardBox({400, 84}));
+    well->SetActive(false);
+    panel.starTotalObj = &card.AddChild(std::move(well));
+    ui::CardLines(card).bottom.push_back({panel.starTotalObj, {400, 84}, 14});
 }
 
 void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
-    auto block = MakeNode("infor", kCentre, {0, 70}, {kRowW, 200});
-    auto diffCaption = MakeNode("diffCaption", {0.5f, 1.0f}, {-kRowW / 4, -28}, {kRowW / 2, 44});
-    diffCaption->AddComponent<platform::Text>("难度", 26, palette::kPale, platform::TextAlign::Left);
-    block->AddChild(std::move(diffCaption));
+    auto block = ui::MakeSized("infor", {kRowW, 200});
+    // The difficulty line: its caption on the left, the badge on the right.
     const float badgeW = play::kBadgeWidth * 0.75f, badgeH = play::kBadgeHeight * 0.75f;
-    auto badge = MakeNode("diffImg", {1.0f, 1.0f}, {-badgeW / 2, -28}, {badgeW, badgeH});
+    auto diffLine = ui::MakeSized("diffRow", {kRowW, 44});
+    auto diffCaption = ui::MakeSized("diffCaption", {kRowW / 2, 44});
+    ui::Anchor(*diffCaption, {kRowW / 2, 44}, {0, 0.5f});
+    diffCaption->AddComponent<platform::Text>("难度", 26, palette::kPale, platform::TextAlign::Left);
+    diffLine->AddChild(std::move(diffCaption));
+    auto badge = ui::MakeSized("diffImg", {badgeW, badgeH});
+    ui::Anchor(*badge, {badgeW, badgeH}, {1, 0.5f});
     const auto pictures = play::DifficultyPictures(engine.pictures());
     panel.diffImg = &AddImage(*badge, Color::White(), pictures.front());
     // Drawn on the last badge when the difficulty has gone past the badges.
-    auto number = MakeNode("diffNumber", {1.0f, 1.0f}, {-4, -4}, {50, 50});
+    auto number = ui::MakeSized("diffNumber", {50, 50});
+    ui::Anchor(*number, {50, 50}, {1, 1}, {-4, -4});
     AddImage(*number, Color::White(), platform::art::Circle(50)).color = Color::Rgb(255, 236, 140);
     auto& digits = number->AddComponent<platform::Text>("5", 26, Color::Rgb(150, 40, 40));
     digits.bold = true;
     number->SetActive(false);
     panel.diffNumber = &badge->AddChild(std::move(number));
-    block->AddChild(std::move(badge));
+    diffLine->AddChild(std::move(badge));
+    Node& diff = block->AddChild(std::move(diffLine));
 
-    panel.scoreTxt = &AddRow(*block, "scoreTxt", "分数", -80);
+    Node& score = block->AddChild(MakeRow("scoreTxt", "分数", panel.scoreTxt));
     panel.scoreTxt->fontSize = 40;
     panel.scoreTxt->color = palette::kGold;
-    panel.lineTxt = &AddRow(*block, "lineTxt", "消除行数", -128);
+    Node& lines = block->AddChild(MakeRow("lineTxt", "消除行数", panel.lineTxt));
     platform::Text* timeCaption = nullptr;
-    panel.timerTxt = &AddRow(*block, "timerTxt", "时间", -172, &timeCaption);
+    Node& time = block->AddChild(MakeRow("timerTxt", "时间", panel.timerTxt, &timeCaption));
     panel.timeTypeTxt = timeCaption;
     timeCaption->GetNode().SetName("timeTypeTxt");
+    ui::StackDown({{&diff, kRowSize, 6}, {&score, kRowSize, 8}, {&lines, kRowSize, 4}, {&time, kRowSize, 0}},
+                  ui::CardBox({kRowW, 200}));
     panel.infor = &card.AddChild(std::move(block));
+    ui::CardLines(card).middle.push_back({panel.infor, {kRowW, 200}, false});
 }
 
 void AddRecords(Node& card, EndGamePanel& panel) {
-    auto well = MakeNode("highScoreObj", kCentre, {0, -95}, {400, 96});
-    AddImage(*well, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 18));
-    panel.highScoreTxt = &AddRow(*well, "highScoreTxt", "最高分", -28);
+    auto well = MakeWell("highScoreObj", {400, 96});
+    Node& high = well->AddChild(MakeRow("highScoreTxt", "最高分", panel.highScoreTxt));
     panel.highScoreTxt->color = palette::kGold;
-    panel.highLineTxt = &AddRow(*well, "highLineTxt", "最多消除行数", -70);
+    Node& most = well->AddChild(MakeRow("highLineTxt", "最多消除行数", panel.highLineTxt));
+    ui::StackDown({{&high, kRowSize, 6}, {&most, kRowSize, 0}}, ui::CardBox({400, 96}));
     panel.highScoreObj = &card.AddChild(std::move(well));
+    ui::CardLines(card).bottom.push_back({panel.highScoreObj, {400, 96}, 22});
 }
 
 void AddButtons(Node& card, EndGamePanel& panel, MainController& mc) {
-    constexpr float y = -205;
-    const auto add = [&](const char* name, const char* caption, float x, float w, ui::Gradient face, auto onClick,
-                         float size = 30) {
-        auto button = MakeClickButton(name, caption, kCentre, {x, y}, {w, 80}, face, onClick, size);
-        return &card.AddChild(std::move(button));
+    constexpr float h = 80;
+    ui::Line row = ui::Line::Row({}, h, 15, 12);
+    const auto add = [&](const char* name, const char* caption, float w, ui::Gradient face, auto onClick,
+                         float size) {
+        Node* n = &card.AddChild(MakeClickButton(name, caption, {w, h}, face, onClick, size));
+        row.row.push_back({n, {w, h}, false});
+        return n;
     };
+    // One row: replay (or next) with the way back, the leaderboard or a small replay beside it.
     panel.replayBtn = add(
-        "replayBtn", "再玩一次", -72, 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
-    panel.leaderboardBtn = add(
-        "leaderboardBtn", "排行榜", 126, 136, palette::kMenuButton, [&mc] { mc.OnLeaderboardClick(); }, 28);
-    panel.backBtn = add(
-        "backBtn", "返回选关", 126, 136, palette::kMenuButton, [&mc] { mc.OnMenuClick(); }, 26);
-    // Under the card: the main row holds replay and the way back.
-    panel.fbBtn = &card.AddChild(MakeClickButton(
-        "fbBtn", "关注我们", kCentre, {-126, -292}, {136, 48}, palette::kStrip, [&mc] { mc.OnFacebookClick(); }, 22));
+        "replayBtn", "再玩一次", 236, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 32);
     panel.replaySmallBtn = add(
-        "replaySmallBtn", "重玩", -126, 136, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 28);
+        "replaySmallBtn", "重玩", 136, palette::kGoButton, [&mc] { mc.OnReplayClick(); }, 28);
     panel.nextBtn = add(
-        "nextBtn", "下一关", 72, 236, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 32);
+        "nextBtn", "下一关", 236, palette::kNextButton, [&mc] { mc.OnNextClick(); }, 32);
+    panel.leaderboardBtn = add(
+        "leaderboardBtn", "排行榜", 136, palette::kMenuButton, [&mc] { mc.OnLeaderboardClick(); }, 28);
+    panel.backBtn = add(
+        "backBtn", "返回选关", 136, palette::kMenuButton, [&mc] { mc.OnMenuClick(); }, 26);
+    ui::CardLines(card).bottom.insert(ui::CardLines(card).bottom.begin(), row);
+    // Under the card, on the left, below the main row.
+    auto fb = MakeClickButton(
+        "fbBtn", "关注我们", {136, 48}, palette::kStrip, [&mc] { mc.OnFacebookClick(); }, 22);
+    ui::Anchor(*fb, {136, 48}, {0.25f, 0}, {0, -56});
+    panel.fbBtn = &card.AddChild(std::move(fb));
     for (Node* n : {panel.leaderboardBtn, panel.fbBtn, panel.backBtn, panel.replaySmallBtn, panel.nextBtn})
         n->SetActive(false);
 }
@@ -167,7 +202,9 @@ NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("endGamePanel", card, 460, 520);
     // The heading ribbon stands out above the card's top edge.
-    if (auto* fit = card->Parent()->GetComponent<ui::SafeFit>()) fit->overhangTop = 52;
+    if (auto* fit = card->Parent()->GetComponent<ui::SafeFit>()) fit->overhangTop = kRibbonOverhang + 2;
+    // The ribbon's lower part lies on the card: the lines start under it.
+    ui::CardLines(*card).top.push_back({nullptr, {0, 84 - kRibbonOverhang}, 0});
     auto& panel = overlay->AddComponent<EndGamePanel>();
     AddStars(*card, panel);
     AddResults(engine, *card, panel);
@@ -176,6 +213,7 @@ NodePtr MakeEndGamePanel(platform::Engine& engine, MainController& mc) {
     // Last, so the ribbon lies over the stars' pop.
     AddHeading(*card, panel);
     mc.endGamePanel = &panel;
+    ui::ArrangeCards(*overlay);
     return overlay;
 }
 
@@ -183,16 +221,19 @@ NodePtr MakeContinuePanel(MainController& mc) {
     Node* card = nullptr;
     auto overlay = MakeOverlay("continuePanel", card, 440, 360);
     ui::AddDialogTitle(*card, "继续游戏？");
-    auto text = MakeNode("continueText", {0.5f, 1.0f}, {0, -118}, {400, 46});
+    auto text = ui::MakeSized("continueText", {400, 46});
     text->AddComponent<platform::Text>("方块堆到顶了！", 30, Color::White());
-    card->AddChild(std::move(text));
-    auto offer = MakeNode("continueOffer", {0.5f, 1.0f}, {0, -170}, {400, 40});
+    ui::AddCardLine(*card, std::move(text), {400, 46}, 13);
+    auto offer = ui::MakeSized("continueOffer", {400, 40});
     offer->AddComponent<platform::Text>("免费清除底部十行，继续挑战", 24, palette::kPale);
-    card->AddChild(std::move(offer));
-    card->AddChild(MakeClickButton(
-        "continueBtn", "继续", {0.5f, 0}, {-98, 64}, {172, 80}, palette::kGoButton, [&mc] { mc.ContinueClick(); }, 32));
-    card->AddChild(MakeClickButton(
-        "giveUpBtn", "放弃", {0.5f, 0}, {98, 64}, {172, 80}, palette::kStopButton, [&mc] { mc.GiveUpClick(); }, 32));
+    ui::AddCardLine(*card, std::move(offer), {400, 40}, 8);
+    ui::Line row = ui::Line::Row({}, 80, 24, 24);
+    for (auto [name, caption, face, click] :
+         {std::tuple{"continueBtn", "继续", palette::kGoButton, std::function<void()>([&mc] { mc.ContinueClick(); })},
+          std::tuple{"giveUpBtn", "放弃", palette::kStopButton, std::function<void()>([&mc] { mc.GiveUpClick(); })}})
+        row.row.push_back({&card->AddChild(MakeClickButton(name, caption, {172, 80}, face, click, 32)), {172, 80}, false});
+    ui::CardLines(*card).bottom.push_back(std::move(row));
+    ui::ArrangeCards(*overlay);
     return overlay;
 }
 
@@ -205,43 +246,46 @@ void AddContinueDialog(DialogController& manager) {
     dialog.enableEscapeToClose = false;
     dialog.title = &ui::AddDialogTitle(*card, "时间到！");
 
-    auto offer = MakeNode("timeTxt", {0.5f, 1.0f}, {0, -116}, {420, 40});
+    auto offer = ui::MakeSized("timeTxt", {420, 40});
     dialog.timeTxt = &offer->AddComponent<platform::Text>("再加 30 秒继续挑战", 28, Color::White());
-    card->AddChild(std::move(offer));
+    ui::AddCardLine(*card, std::move(offer), {420, 40}, 14);
 
     // The price: the gem and the cost in a well.
-    auto price = MakeNode("priceWell", {0.5f, 1.0f}, {0, -180}, {220, 72});
+    auto price = ui::MakeSized("priceWell", {220, 72});
     AddImage(*price, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 24));
-    price->AddChild(ui::MakeGemIcon("priceCoin", {0.0f, 0.5f}, {44, 0}, 48));
-    auto cost = MakeNode("message", {0.0f, 0.5f}, {78, 0}, {130, 64}, {0.0f, 0.5f});
+    Node& gem = price->AddChild(ui::MakeGemIcon("priceCoin", 48));
+    auto cost = ui::MakeSized("message", {130, 64});
     auto& costText = cost->AddComponent<platform::Text>("10", 44, palette::kGold, platform::TextAlign::Left);
     costText.bold = true;
     dialog.message = &price->AddChild(std::move(cost));
-    card->AddChild(std::move(price));
+    ui::CentredRow({{&gem, {48, 48}, false}, {dialog.message, {130, 64}, false}}, ui::CardBox({220, 72}), 12);
+    ui::AddCardLine(*card, std::move(price), {220, 72}, 8);
 
-    auto stars = MakeNode("starsTxt", {0.5f, 1.0f}, {0, -244}, {420, 36});
+    auto stars = ui::MakeSized("starsTxt", {420, 36});
     dialog.starsTxt = &stars->AddComponent<platform::Text>("", 24, palette::kPale);
-    card->AddChild(std::move(stars));
+    ui::AddCardLine(*card, std::move(stars), {420, 36}, 10);
 
     // The gems the player has, kept current by the balance label.
-    auto wallet = MakeNode("walletRow", {0.5f, 1.0f}, {0, -290}, {300, 40});
-    auto caption = MakeNode("walletCaption", kCentre, {-70, 0}, {140, 40});
+    auto wallet = ui::MakeSized("walletRow", {300, 40});
+    auto caption = ui::MakeSized("walletCaption", {140, 40});
     caption->AddComponent<platform::Text>(std::string("我的") + CurrencyController::CURRENCY_NAME, 24, palette::kPale,
                                           platform::TextAlign::Right);
-    wallet->AddChild(std::move(caption));
-    wallet->AddChild(ui::MakeGemIcon("walletCoin", kCentre, {22, 0}, 34));
-    auto balance = MakeNode("coinBalance", kCentre, {94, 0}, {100, 40});
+    Node& captionNode = wallet->AddChild(std::move(caption));
+    Node& walletGem = wallet->AddChild(ui::MakeGemIcon("walletCoin", 34));
+    auto balance = ui::MakeSized("coinBalance", {100, 40});
     balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).bold = true;
     balance->AddComponent<CurrencyBallance>();
-    wallet->AddChild(std::move(balance));
-    card->AddChild(std::move(wallet));
-    // Short of coins for the price: a video tops the wallet up right here.
-    card->AddChild(MakeRewardedVideoButton("continueVideoBtn", {0.5f, 0.0f}, {0, 150}, {250, 64}));
+    Node& balanceNode = wallet->AddChild(std::move(balance));
+    ui::CentredRow({{&captionNode, {140, 40}, false}, {&walletGem, {34, 34}, false}, {&balanceNode, {100, 40}, false}},
+                   ui::CardBox({300, 40}), 8);
+    ui::AddCardLine(*card, std::move(wallet), {300, 40}, 8);
 
-    ui::AddDialogButton(*card, "noBtn", "否", -104, 58, palette::kStopButton)
-        .AddListener(dialog, &ContinueDialog::OnNoClick);
-    auto& yes = ui::AddDialogButton(*card, "yesBtn", "是 (7)", 104, 58, palette::kGoButton);
+    ui::AddDialogButton(*card, "noBtn", "否", palette::kStopButton).AddListener(dialog, &ContinueDialog::OnNoClick);
+    auto& yes = ui::AddDialogButton(*card, "yesBtn", "是 (7)", palette::kGoButton);
     yes.AddListener(dialog, &ContinueDialog::OnYesClick);
     dialog.yesText = yes.GetNode().GetComponent<platform::Text>();
+    // Short of coins for the price: a video tops the wallet up right here, over the answers.
+    Node& video = card->AddChild(MakeRewardedVideoButton("continueVideoBtn", {250, 64}));
+    ui::CardLines(*card).bottom.push_back({&video, {250, 64}, 22});
     ui::AddDialogTemplate(manager, DialogType::Continue, std::move(frame));
 }

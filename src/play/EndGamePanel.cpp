@@ -58,6 +58,7 @@ void EndGamePanel::Remap(const platform::CloneMap& map) {
     timeTypeTxt = map.Map(timeTypeTxt);
     highScoreObj = map.Map(highScoreObj);
     starObjs = map.Map(starObjs);
+    starTotalObj = map.Map(starTotalObj);
     replayBtn = map.Map(replayBtn);
     nextBtn = map.Map(nextBtn);
     leaderboardBtn = map.Map(leaderboardBtn);
@@ -86,7 +87,7 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
     ShowDifficulty(diffVal);
     highScoreObj->SetActive(isClassic);
     starObjs->SetActive(!isClassic);
-    infor->layout.anchoredPosition = isClassic ? platform::Vec2{0, 70} : platform::Vec2{0, 40};
+    if (starTotalObj != nullptr) starTotalObj->SetActive(!isClassic);
     scoreTxt->text = std::to_string(scoreVal);
     replayBtn->SetActive(!complete);
     nextBtn->SetActive(complete);
@@ -217,7 +218,6 @@ nlohmann::json EndGamePanel::Inspect() const {
           {"diffNumber", diffNumber != nullptr ? text(diffNumber->GetComponent<platform::Text>()) : json(nullptr)}}},
         {"visible", std::move(visible)},
         {"difficultyPicture", badge},
-        {"inforPos", json::array({infor->layout.anchoredPosition.x, infor->layout.anchoredPosition.y})},
         {"starsEarned", earned_},
         {"stars", std::move(starStates)},
     };

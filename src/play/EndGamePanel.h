@@ -34,6 +34,7 @@ public:
     platform::Text* timeTypeTxt = nullptr;
     platform::Node* highScoreObj = nullptr;
     platform::Node* starObjs = nullptr;
+    platform::Node* starTotalObj = nullptr;  // the star total's well, shown with the stars
     platform::Node* replayBtn = nullptr;
     platform::Node* nextBtn = nullptr;
     platform::Node* leaderboardBtn = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/Animator.h"
@@ -52,8 +54,8 @@ D& MakeQuestion(DialogController& manager, DialogType type, const std::string& n
     auto& dialog = AddDialogComponent<D>(*frame, true);
     dialog.title = &AddDialogTitle(*card, titleText);
     dialog.message = &AddDialogMessage(*card, messageText);
-    AddDialogButton(*card, "noBtn", no, -104, 62, palette::kStopButton).AddListener(dialog, &D::OnNoClick);
-    AddDialogButton(*card, "yesBtn", yes, 104, 62, palette::kGoButton).AddListener(dialog, &D::OnYesClick);
+    AddDialogButton(*card, "noBtn", no, palette::kStopButton).AddListener(dialog, &D::OnNoClick);
+    AddDialogButton(*card, "yesBtn", yes, palette::kGoButton).AddListener(dialog, &D::OnYesClick);
     AddDialogTemplate(manager, type, std::move(frame));
     return dialog;
 }
@@ -64,7 +66,7 @@ void MakeOk(DialogController& manager) {
     auto& dialog = AddDialogComponent<OkDialog>(*frame, true);
     dialog.title = &AddDialogTitle(*card, "提示");
     dialog.message = &AddDialogMessage(*card, "");
-    AddDialogButton(*card, "okBtn", "确定", 0, 62, palette::kGoButton, 200).AddListener(dialog, &OkDialog::OnOkClick);
+    AddDialogButton(*card, "okBtn", "确定", palette::kGoButton, 200).AddListener(dialog, &OkDialog::OnOkClick);
     AddDialogTemplate(manager, DialogType::Ok, std::move(frame));
 }
 
@@ -75,15 +77,18 @@ void MakePause(DialogController& manager) {
     auto& dialog = AddDialogComponent<PauseDialog>(*frame, true);
     dialog.settings = &settings;
     dialog.title = &AddDialogTitle(*card, "暂停");
-    settings.music = &AddDialogSwitch(*card, "musicToggle", "音乐", 112);
-    settings.sound = &AddDialogSwitch(*card, "soundToggle", "音效", 184);
-    settings.pieceMarks = &AddDialogSwitch(*card, "pieceMarksToggle", "色弱辅助", 256);
-    AddDialogButton(*card, "pauseMenuBtn", "主菜单", -104, 62, palette::kMenuButton)
-        .AddListener(dialog, &PauseDialog::OnYesClick);
-    AddDialogButton(*card, "resumeBtn", "继续", 104, 62, palette::kGoButton)
-        .AddListener(dialog, &PauseDialog::OnNoClick);
+    settings.music = &AddDialogSwitch(*card, "musicToggle", "音乐", 30);
+    settings.sound = &AddDialogSwitch(*card, "soundToggle", "音效", 12);
+    settings.pieceMarks = &AddDialogSwitch(*card, "pieceMarksToggle", "色弱辅助", 12);
+    AddDialogButton(*card, "pauseMenuBtn", "主菜单", palette::kMenuButton).AddListener(dialog, &PauseDialog::OnYesClick);
+    AddDialogButton(*card, "resumeBtn", "继续", palette::kGoButton).AddListener(dialog, &PauseDialog::OnNoClick);
     AddDialogTemplate(manager, DialogType::Pause, std::move(frame));
 }
+
+// The bottom row of buttons: the card's first line from the bottom.
+constexpr float kButtonHeight = 76;
+constexpr float kButtonGap = 38;
+constexpr float kButtonsBottom = 24;
 
 }  // namespace
 
@@ -92,48 +97,74 @@ std::unique_ptr<Node> MakeDialogFrame(const std::string& name, Vec2 size, Node*&
     frame->Stretch();
     // The holder keeps the card inside the screen's dialog area (clear of the
     // ads); the card inside it is free for the pop animation's scale.
-    auto fit = MakeNode(name + "Fit", {0.5f, 0.5f}, {0, 0}, size);
+    auto fit = MakeSized(name + "Fit", size);
     fit->AddComponent<SafeFit>().size = size;
     auto c = std::make_unique<Node>(name + "Card");
     c->Stretch();
     AddImage(*c, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28), true);
     c->AddComponent<platform::Group>();
+    c->AddComponent<CardLayout>().size = size;
     card = &fit->AddChild(std::move(c));
     frame->AddChild(std::move(fit));
     frame->AddComponent<platform::Animator>(DialogAnimation(card));
     return frame;
 }
 
+CardLayout& CardLines(Node& card) {
+    auto* lines = card.GetComponent<CardLayout>();
+    if (lines == nullptr) {
+        std::fprintf(stderr, "missing wiring: %s needs the CardLayout of MakeDialogFrame or MakeOverlay\n",
+                     card.Name().c_str());
+        std::abort();
+    }
+    return *lines;
+}
+
+Node& AddCardLine(Node& card, std::unique_ptr<Node> node, Vec2 size, float before, float across) {
+    Node& placed = card.AddChild(std::move(node));
+    CardLines(card).top.push_back({&placed, size, before, across});
+    return placed;
+}
+
 Node& AddDialogTitle(Node& card, const std::string& text) {
     // A strip across the top of the card, so the title reads as part of the card.
-    auto title = MakeNode("title", {0.5f, 1.0f}, {0, -14}, {card.layout.sizeDelta.x - 28, 68}, {0.5f, 1.0f});
+    const Vec2 size{CardLines(card).size.x - 28, 68};
+    auto title = MakeSized("title", size);
     AddImage(*title, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 20));
     title->AddComponent<platform::Text>(text, 38.0f, palette::kGold).bold = true;
-    return card.AddChild(std::move(title));
+    return AddCardLine(card, std::move(title), size, 14);
 }
 
-Node& AddDialogMessage(Node& card, const std::string& text, float top, float height) {
-    auto message = MakeNode("message", {0.5f, 1.0f}, {0, -top}, {card.layout.sizeDelta.x - 48, height}, {0.5f, 1.0f});
+Node& AddDialogMessage(Node& card, const std::string& text, float height, float before) {
+    const Vec2 size{CardLines(card).size.x - 48, height};
+    auto message = MakeSized("message", size);
     message->AddComponent<platform::Text>(text, 28.0f, Color::White());
-    return card.AddChild(std::move(message));
+    return AddCardLine(card, std::move(message), size, before);
 }
 
-platform::Button& AddDialogButton(Node& card, const std::string& name, const std::string& caption, float x, float y,
-                                  Gradient face, float width) {
-    auto n = MakeNode(name, {0.5f, 0.0f}, {x, y}, {width, 76});
+platform::Button& AddDialogButton(Node& card, const std::string& name, const std::string& caption, Gradient face,
+                                  float width) {
+    auto n = MakeSized(name, {width, kButtonHeight});
     auto& button = AddButtonFace(*n, caption, 32.0f, face, 28);
-    card.AddChild(std::move(n));
+    Node& placed = card.AddChild(std::move(n));
+    auto& bottom = CardLines(card).bottom;
+    if (bottom.empty() || bottom.front().row.empty())
+        bottom.insert(bottom.begin(), Line::Row({}, kButtonHeight, kButtonsBottom, kButtonGap));
+    bottom.front().row.push_back({&placed, {width, kButtonHeight}, false});
     return button;
 }
 
-platform::Toggle& AddDialogSwitch(Node& card, const std::string& name, const std::string& caption, float top) {
-    auto row = MakeNode(name + "Row", {0.5f, 1.0f}, {0, -top}, {card.layout.sizeDelta.x - 80, 60}, {0.5f, 1.0f});
-    auto label = MakeNode(name + "Caption", {0.0f, 0.5f}, {0, 0}, {160, 50}, {0.0f, 0.5f});
+platform::Toggle& AddDialogSwitch(Node& card, const std::string& name, const std::string& caption, float before) {
+    const Vec2 size{CardLines(card).size.x - 80, 60};
+    auto row = MakeSized(name + "Row", size);
+    auto label = MakeSized(name + "Caption", {160, 50});
     label->AddComponent<platform::Text>(caption, 32.0f, palette::kPale, platform::TextAlign::Left);
+    Anchor(*label, {160, 50}, {0.0f, 0.5f});
     row->AddChild(std::move(label));
 
     // The well reads "关"; while on, the green face with "开" covers it.
-    auto sw = MakeNode(name, {1.0f, 0.5f}, {0, 0}, {140, 56}, {1.0f, 0.5f});
+    auto sw = MakeSized(name, {140, 56});
+    Anchor(*sw, {140, 56}, {1.0f, 0.5f});
     AddImage(*sw, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 26), true);
     sw->AddComponent<platform::Text>("关", 28.0f, palette::kPale);
     auto on = std::make_unique<Node>(name + "On");
@@ -143,11 +174,18 @@ platform::Toggle& AddDialogSwitch(Node& card, const std::string& name, const std
     auto& toggle = sw->AddComponent<platform::Toggle>();
     toggle.graphic = &sw->AddChild(std::move(on));
     row->AddChild(std::move(sw));
-    card.AddChild(std::move(row));
+    AddCardLine(card, std::move(row), size, before);
     return toggle;
 }
 
+void ArrangeCards(Node& node) {
+    if (auto* lines = node.GetComponent<CardLayout>()) lines->Arrange();
+    for (const auto& child : node.Children()) ArrangeCards(*child);
+}
+
 void AddDialogTemplate(DialogController& manager, DialogType type, std::unique_ptr<Node> frame) {
+    // Placed now as well, so the template reads as its copies do.
+    ArrangeCards(*frame);
     Node* holder = manager.GetNode().Find("dialogTemplates");
     if (holder == nullptr) holder = &manager.GetNode().CreateChild("dialogTemplates");
     holder->SetActive(false);

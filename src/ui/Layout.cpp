@@ -206,3 +206,94 @@ void SafeFit::Fit() {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+namespace {
+
+bool Shown(const LayoutItem& item) { return item.node == nullptr || item.node->ActiveSelf(); }
+
+bool Shown(const Line& line) {
+    if (line.row.empty()) return line.node == nullptr || line.node->ActiveSelf();
+    return std::any_of(line.row.begin(), line.row.end(), [](const LayoutItem& it) { return Shown(it); });
+}
+
+Rect Stack(const std::vector<Line>& lines, Rect box, bool down) {
+    float edge = down ? box.y + box.h : box.y;  // where the next line starts
+    for (const Line& line : lines) {
+        if (!Shown(line)) continue;
+        const float w = line.row.empty() ? line.size.x : box.w;
+        const float x = box.x + (box.w - w) * line.across;
+        const float y = down ? edge - line.before - line.size.y : edge + line.before;
+        if (!line.row.empty()) CentredRow(line.row, {x, y, w, line.size.y}, line.gap);
+        else if (line.node != nullptr) PlaceRect(*line.node, {x, y, line.size.x, line.size.y});
+        edge = down ? y : y + line.size.y;
+    }
+    if (down) return {box.x, box.y, box.w, std::max(0.0f, edge - box.y)};
+    return {box.x, edge, box.w, std::max(0.0f, box.y + box.h - edge)};
+}
+
+}  // namespace
+
+Rect StackDown(const std::vector<Line>& lines, Rect box) { return Stack(lines, box, true); }
+
+Rect StackUp(const std::vector<Line>& lines, Rect box) { return Stack(lines, box, false); }
+
+void CentredRow(const std::vector<LayoutItem>& items, Rect box, float gap) {
+    std::vector<const LayoutItem*> shown;
+    float width = 0;
+    for (const auto& it : items) {
+        if (!Shown(it)) continue;
+        width += (shown.empty() ? 0 : gap) + it.size.x;
+        shown.push_back(&it);
+    }
+    float x = box.x + (box.w - width) / 2;
+    for (const LayoutItem* it : shown) {
+        if (it->node != nullptr)
+            PlaceRect(*it->node, {x, box.y + (box.h - it->size.y) / 2, it->size.x, it->size.y});
+        x += it->size.x + gap;
+    }
+}
+
+void Anchor(Node& node, Vec2 size, Vec2 at, Vec2 inset) {
+    // Inwards: away from an edge the point sits on, nothing along a middle.
+    const auto inward = [](float a) { return a < 0.5f ? 1.0f : a > 0.5f ? -1.0f : 0.0f; };
+    node.Place(at, {inset.x * inward(at.x), inset.y * inward(at.y)}, size, at);
+}
+
+void CardLayout::Update() {
+    if (Shows() != shown_) Arrange();
+}
+
+void CardLayout::Remap(const platform::CloneMap& map) {
+    for (auto* lines : {&top, &bottom})
+        for (Line& line : *lines) {
+            line.node = map.Map(line.node);
+            for (LayoutItem& it : line.row) it.node = map.Map(it.node);
+        }
+    for (LayoutItem& it : middle) it.node = map.Map(it.node);
+}
+
+std::vector<bool> CardLayout::Shows() const {
+    std::vector<bool> shows;
+    for (const auto* lines : {&top, &bottom})
+        for (const Line& line : *lines) {
+            shows.push_back(Shown(line));
+            for (const LayoutItem& it : line.row) shows.push_back(Shown(it));
+        }
+    for (const LayoutItem& it : middle) shows.push_back(Shown(it));
+    return shows;
+}
+
+void CardLayout::Arrange() {
+    shown_ = Shows();
+    const Rect below = StackDown(top, CardBox(size));
+    const Rect above = StackUp(bottom, CardBox(size));
+    std::vector<LayoutItem> shown;
+    for (const LayoutItem& it : middle)
+        if (Shown(it)) shown.push_back(it);
+    if (!shown.empty())
+        Column(shown, {0, above.y, size.x, std::max(0.0f, below.y + below.h - above.y)}, {middleGap, 1.0f, 0});
+}
+
+}  // namespace ui

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -75,6 +76,72 @@ float Column(const std::vector<LayoutItem>& items, platform::Rect box, FlowOptio
              std::vector<platform::Rect>* placed = nullptr);
 float Row(const std::vector<LayoutItem>& items, platform::Rect box, FlowOptions options = {},
           std::vector<platform::Rect>* placed = nullptr);
+
+// One line of a card for `StackDown` / `StackUp`: its node, the size it is
+// designed at, the room kept before it (negative: it reaches past the box's
+// edge, a ribbon over the top) and where it sits across the line (0 at the
+// left edge, 0.5 centred, 1 at the right edge).
+struct Line {
+    Line() = default;
+    Line(platform::Node* n, platform::Vec2 s, float b = 0, float a = 0.5f) : node(n), size(s), before(b), across(a) {}
+    // A line of `height` holding a row of items.
+    static Line Row(std::vector<LayoutItem> items, float height, float before, float gap) {
+        Line line(nullptr, {0, height}, before);
+        line.row = std::move(items);
+        line.gap = gap;
+        return line;
+    }
+
+    platform::Node* node = nullptr;
+    platform::Vec2 size;
+    float before = 0;
+    float across = 0.5f;
+    // A row of buttons instead of a node: the line spans the box (its height
+    // `size.y`) and `CentredRow` places these in it, `gap` apart.
+    std::vector<LayoutItem> row;
+    float gap = 0;
+};
+
+// Places the lines of `box` one under the other from its top (`StackDown`) or
+// one over the other from its bottom (`StackUp`), each its `before` away from
+// the one placed last; a line whose node is switched off keeps no room.
+// Returns the part of `box` left over beyond the last line.
+platform::Rect StackDown(const std::vector<Line>& lines, platform::Rect box);
+platform::Rect StackUp(const std::vector<Line>& lines, platform::Rect box);
+
+// Items side by side, `gap` apart, the group centred in `box` (and each item
+// centred across it); switched-off nodes keep no room.
+void CentredRow(const std::vector<LayoutItem>& items, platform::Rect box, float gap);
+
+// Puts `node` of `size` with its point `at` (fractions of its size) on the
+// same point of its parent, moved `inset` inwards (towards the parent's
+// middle): {1, 1} with {8, 8} is 8 in from the top right corner.
+void Anchor(platform::Node& node, platform::Vec2 size, platform::Vec2 at, platform::Vec2 inset = {0, 0});
+
+// A card's own rectangle, from its lower-left corner: where its lines go.
+inline platform::Rect CardBox(platform::Vec2 size) { return {0, 0, size.x, size.y}; }
+
+// Keeps a card's lines placed: the top lines from its top, the bottom lines
+// from its bottom and the middle items spread over the room between them
+// (`Column`), again whenever one of them is switched on or off (an end panel
+// that shows the stars or the records).
+class CardLayout : public platform::ComponentT<CardLayout> {
+public:
+    void Awake() override { Arrange(); }
+    void Update() override;
+    void Remap(const platform::CloneMap& map) override;
+    void Arrange();
+
+    platform::Vec2 size;
+    std::vector<Line> top;
+    std::vector<Line> bottom;
+    std::vector<LayoutItem> middle;
+    float middleGap = 4;
+
+private:
+    std::vector<bool> Shows() const;  // which of the lines and row items are switched on
+    std::vector<bool> shown_;
+};
 
 // Places `node`, designed at `size`, centred in `box` at the largest scale that
 // fits (at most `maxScale`). Returns the scale.

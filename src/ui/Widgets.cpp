@@ -25,6 +25,8 @@ NodePtr MakeNode(const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2
     return n;
 }
 
+NodePtr MakeSized(const std::string& name, Vec2 size) { return MakeNode(name, {0.5f, 0.5f}, {0, 0}, size); }
+
 NodePtr MakeBox(const std::string& name, float x, float y, float w, float h) {
     return MakeNode(name, {0, 0}, {x, y}, {w, h}, {0, 0});
 }
@@ -39,6 +41,15 @@ platform::Text& AddLabel(Node& parent, const std::string& name, const std::strin
                          float x, float y, float w, float h, bool bold) {
     auto node = MakeBox(name, x, y, w, h);
     auto& t = node->AddComponent<platform::Text>(text, size, color);
+    t.bold = bold;
+    parent.AddChild(std::move(node));
+    return t;
+}
+
+platform::Text& AddLabel(Node& parent, const std::string& name, const std::string& text, float fontSize, Color color,
+                         Vec2 size, bool bold) {
+    auto node = MakeSized(name, size);
+    auto& t = node->AddComponent<platform::Text>(text, fontSize, color);
     t.bold = bold;
     parent.AddChild(std::move(node));
     return t;
@@ -63,6 +74,11 @@ NodePtr MakeClickButton(const std::string& name, const std::string& caption, Vec
     return n;
 }
 
+NodePtr MakeClickButton(const std::string& name, const std::string& caption, Vec2 size, Gradient face,
+                        std::function<void()> onClick, float fontSize) {
+    return MakeClickButton(name, caption, {0.5f, 0.5f}, {0, 0}, size, face, std::move(onClick), fontSize);
+}
+
 NodePtr MakeOverlay(const std::string& name, Node*& card, float w, float h) {
     auto overlay = std::make_unique<Node>(name);
     overlay->Stretch();
@@ -73,6 +89,7 @@ NodePtr MakeOverlay(const std::string& name, Node*& card, float w, float h) {
     auto c = std::make_unique<Node>(name + "Card");
     c->Stretch();
     AddImage(*c, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28));
+    c->AddComponent<CardLayout>().size = {w, h};
     card = &fit->AddChild(std::move(c));
     overlay->AddChild(std::move(fit));
     overlay->SetActive(false);
@@ -85,6 +102,8 @@ NodePtr MakeGemIcon(const std::string& name, platform::Vec2 anchor, platform::Ve
     AddImage(*gem, Color::White(), platform::art::Gem(kGemPixels));
     return gem;
 }
+
+NodePtr MakeGemIcon(const std::string& name, float size) { return MakeGemIcon(name, {0.5f, 0.5f}, {0, 0}, size); }
 
 NodePtr MakeBackdrop(Gradient colors) {
     auto background = std::make_unique<Node>("background");

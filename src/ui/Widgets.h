@@ -26,6 +26,8 @@ using NodePtr = std::unique_ptr<platform::Node>;
 // A node placed by anchor, anchored position, size and pivot.
 NodePtr MakeNode(const std::string& name, platform::Vec2 anchor, platform::Vec2 pos, platform::Vec2 size,
                  platform::Vec2 pivot = {0.5f, 0.5f});
+// A node of `size`, centred in its parent until a layout helper places it.
+NodePtr MakeSized(const std::string& name, platform::Vec2 size);
 // A node placed by its lower-left corner in the parent's lower-left based space.
 NodePtr MakeBox(const std::string& name, float x, float y, float w, float h);
 
@@ -45,6 +47,13 @@ NodePtr MakeClickButton(const std::string& name, const std::string& caption, pla
                         platform::Vec2 size, Gradient face, std::function<void()> onClick, float fontSize = 30.0f);
 // The currency's picture (the gem, the same on every screen) on a square node.
 NodePtr MakeGemIcon(const std::string& name, platform::Vec2 anchor, platform::Vec2 pos, float size);
+NodePtr MakeGemIcon(const std::string& name, float size);
+// A button of `size` with a rounded face and a caption that calls `onClick`, for a layout to place.
+NodePtr MakeClickButton(const std::string& name, const std::string& caption, platform::Vec2 size, Gradient face,
+                        std::function<void()> onClick, float fontSize = 30.0f);
+// A label of `size` for a layout to place.
+platform::Text& AddLabel(platform::Node& parent, const std::string& name, const std::string& text, float fontSize,
+                         platform::Color color, platform::Vec2 size, bool bold = false);
 
 // A full-screen dimmer that swallows touches, with a centred card on it;
 // `card` is set to the card. The overlay starts hidden.

@@ -61,7 +61,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
         bool links;
         const char* heading;
         const char* timeCaption;
-        platform::Vec2 infor;
+        std::vector<std::string> topDown;  // the blocks shown, from the top of the card
         std::vector<std::string> visible;
     };
     const std::vector<Case> cases = {
@@ -71,7 +71,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
          false,
          "游戏结束",
          "时间",
-         {0, 70},
+         {"infor", "highScoreObj", "replayBtn"},
          {"highScoreObj", "replayBtn", "backBtn"}},
         {"lost challenge",
          GameMode::CHALLENGE_MODE,
@@ -79,7 +79,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
          false,
          "游戏结束",
          "剩余时间",
-         {0, 40},
+         {"starObjs", "infor", "starTotalObj", "replayBtn"},
          {"starObjs", "replayBtn", "backBtn"}},
         {"completed challenge",
          GameMode::CHALLENGE_MODE,
@@ -87,7 +87,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
          false,
          "过关",
          "剩余时间",
-         {0, 40},
+         {"starObjs", "infor", "starTotalObj", "nextBtn"},
          {"starObjs", "nextBtn", "replaySmallBtn"}},
         {"classic, leaderboard configured",
          GameMode::CLASSIC_MODE,
@@ -95,7 +95,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
          true,
          "游戏结束",
          "时间",
-         {0, 70},
+         {"infor", "highScoreObj", "replayBtn"},
          {"highScoreObj", "replayBtn", "leaderboardBtn"}},
         {"lost challenge, social page configured",
          GameMode::CHALLENGE_MODE,
@@ -103,7 +103,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
          true,
          "游戏结束",
          "剩余时间",
-         {0, 40},
+         {"starObjs", "infor", "starTotalObj", "replayBtn"},
          {"starObjs", "replayBtn", "fbBtn", "backBtn"}},
         {"completed challenge, links configured",
          GameMode::CHALLENGE_MODE,
@@ -111,7 +111,7 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
          true,
          "过关",
          "剩余时间",
-         {0, 40},
+         {"starObjs", "infor", "starTotalObj", "nextBtn"},
          {"starObjs", "nextBtn", "replaySmallBtn"}},
     };
     for (const Case& c : cases) {
@@ -123,7 +123,21 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
         EXPECT_EQ(Panel().status->picture, c.complete ? Panel().completeSprite : Panel().gameoverSprite);
         EXPECT_EQ(Panel().statusTxt->text, c.heading);
         EXPECT_EQ(Panel().timeTypeTxt->text, c.timeCaption);
-        EXPECT_EQ(Panel().infor->layout.anchoredPosition, c.infor);
+        // The blocks shown stand one under the other inside the card, none over another.
+        Frames(1);
+        const platform::Rect card = Panel().infor->Parent()->WorldRect();
+        float above = card.y + card.h;
+        for (const std::string& name : c.topDown) {
+            const platform::Node* block = Panel().GetNode().Find(name);
+            ASSERT_NE(block, nullptr) << name;
+            EXPECT_TRUE(block->ActiveInHierarchy()) << name;
+            const platform::Rect r = block->WorldRect();
+            EXPECT_LE(r.y + r.h, above + 0.01f) << name;
+            EXPECT_GE(r.y, card.y - 0.01f) << name;
+            EXPECT_GE(r.x, card.x - 0.01f) << name;
+            EXPECT_LE(r.x + r.w, card.x + card.w + 0.01f) << name;
+            above = r.y;
+        }
         EXPECT_EQ(Visible(), c.visible);
     }
 }
