@@ -8,7 +8,8 @@
 
 namespace {
 
-// Longer than this between banner refreshes is a typing slip, not a choice.
+// Longer than this between banner refreshes or interstitials is a typing slip, not a choice.
+constexpr double kMaxInterstitialGap = 3600.0;
 constexpr double kMaxBannerInterval = 3600.0;
 
 void Report(platform::Log* log, const std::string& member, const std::string& why) {
@@ -48,6 +49,14 @@ ZorMoxaAdEditor ZorMoxaAdEditor::FromJson(const nlohmann::json& value, platform:
             editor.setBannerIntervalTime = static_cast<float>(seconds);
         } else {
             Report(log, "setBannerIntervalTime", "is not a number of seconds above 0");
+        }
+    }
+    if (const auto it = value.find("interstitialGap"); it != value.end()) {
+        const double seconds = it->is_number() ? it->get<double>() : -1.0;
+        if (std::isfinite(seconds) && seconds >= 0.0 && seconds <= kMaxInterstitialGap) {
+            editor.interstitialGap = static_cast<float>(seconds);
+        } else {
+            Report(log, "interstitialGap", "is not a number of seconds from 0 to 3600");
         }
     }
     return editor;

@@ -21,6 +21,9 @@ struct ZorMoxaAdEditor {
     float setBannerIntervalTime = 30.0f;
     bool testAds = false;
     bool isLog = false;
+    // Least real seconds between two interstitials of any keys (each key's own
+    // cool-down still applies); 0: only the keys' own cool-downs space them.
+    float interstitialGap = 0.0f;
 
     // A member that is missing keeps its default; one of the wrong type or an
     // unknown channel is logged and keeps its default too.

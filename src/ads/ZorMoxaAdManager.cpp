@@ -33,6 +33,11 @@ bool IsNativeInterstitial(ShowAdType type) {
     return type == ShowAdType::showNativeInterstitialAd || type == ShowAdType::showNativeInterstitialTemplate;
 }
 
+// The kinds the review rules count as interstitials: they cover the whole game.
+bool CoversTheGame(ShowAdType type) {
+    return IsInterstitial(type) || IsNativeInterstitial(type) || type == ShowAdType::showFullVideo;
+}
+
 // Runs and removes the entry of `slot`, if any.
 template <class Map>
 void RunOnce(Map& map, int slot) {
@@ -68,6 +73,7 @@ void ZorMoxaAdManager::Awake() {
     isTest = adEditor.isTest;
     testAds = adEditor.testAds;
     isLog = adEditor.isLog;
+    interstitialGap = adEditor.interstitialGap;
 
     // The SDK addresses its messages to the bridge's object; a bridge made
     // earlier (by a test, or a second start-up) is the one kept.
@@ -253,6 +259,13 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
     Resume resume;
     if (!ad.isClose) {
         // The cool-down decides first: a refused request never takes the pause.
+        // Interstitials of different keys keep the shared gap too; one refused
+        // by it leaves its key's own cool-down as it was.
+        const bool shared = CoversTheGame(action) && interstitialGap > 0.0f;
+        if (shared && interstitialGapLeft > 0.0f) {
+            ShowLog("interstitial gap: " + platform::ShortestText(interstitialGapLeft) + " s left");
+            return;
+        }
         if (ad.isCD) {
             const auto left = CDTimePool.find(ad.key);
             if (left != CDTimePool.end() && left->second > 0.0f) {
@@ -264,6 +277,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
             CDTimePool[ad.key] = static_cast<float>(ad.CDTime);
             if (existed && ad.stopCDTime) ad.isCD = false;
         }
+        if (shared) interstitialGapLeft = interstitialGap;
         // Only an interstitial's close can release the pause, so only they take it.
         if (ad.isPause && (IsInterstitial(action) || IsNativeInterstitial(action))) resume = TakePause(param);
     }
@@ -447,6 +461,7 @@ void ZorMoxaAdManager::Update() {
 
 void ZorMoxaAdManager::Subtraction(float frameTime) {
     for (auto& [key, left] : CDTimePool) left = std::max(0.0f, left - frameTime);
+    interstitialGapLeft = std::max(0.0f, interstitialGapLeft - frameTime);
 }
 
 void ZorMoxaAdManager::PauseCheck(float frameTime) {

@@ -146,6 +146,9 @@ public:
     std::map<std::string, int> intervalPool;
     std::map<std::string, std::optional<ZorShowAD>> adParamPool;
     std::map<std::string, float> CDTimePool;
+    // The settings' shared gap between interstitials of any keys, and what is left of it (real seconds).
+    float interstitialGap = 0.0f;
+    float interstitialGapLeft = 0.0f;
     std::map<std::string, float> adRefreshPool;
     std::map<std::string, ZorType::Ads> adInitPool;
     ZorMoxaAdEditor adEditor;

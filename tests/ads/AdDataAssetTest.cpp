@@ -228,15 +228,19 @@ TEST(ZorMoxaAdEditorTest, ReadsTheSettingsAndKeepsDefaultsForMistakes) {
                                                      {"isRefresh", true},
                                                      {"setBannerIntervalTime", 12.5},
                                                      {"testAds", true},
-                                                     {"isLog", true}},
+                                                     {"isLog", true},
+                                                     {"interstitialGap", 60}},
                                                 &log);
     EXPECT_EQ(good.channel, Channel::P_4399);
     EXPECT_TRUE(good.isTest && good.isRefresh && good.testAds && good.isLog);
     EXPECT_FLOAT_EQ(good.setBannerIntervalTime, 12.5f);
+    EXPECT_FLOAT_EQ(good.interstitialGap, 60.0f);
     EXPECT_TRUE(log.Recent().empty());
 
-    const auto bad =
-        ZorMoxaAdEditor::FromJson(json{{"channel", "oppo"}, {"isRefresh", "yes"}, {"setBannerIntervalTime", 0}}, &log);
+    const auto bad = ZorMoxaAdEditor::FromJson(
+        json{{"channel", "oppo"}, {"isRefresh", "yes"}, {"setBannerIntervalTime", 0}, {"interstitialGap", -5}}, &log);
+    EXPECT_FLOAT_EQ(bad.interstitialGap, 0.0f);
+    EXPECT_TRUE(log.Contains("\"interstitialGap\" is not a number of seconds from 0 to 3600"));
     EXPECT_EQ(bad.channel, Channel::NONE);
     EXPECT_FALSE(bad.isRefresh);
     EXPECT_FLOAT_EQ(bad.setBannerIntervalTime, 30.0f);

@@ -2,6 +2,7 @@
 // channel whose records each test writes.
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -466,3 +467,41 @@ TEST_F(SchedulerTest, RefreshesAndCoolDownsNeverChangeThePicture) {
 }
 
 }  // namespace
+
+// The settings' shared gap spaces interstitials of different keys (real time);
+// without it (stored settings have none) only each key's own cool-down counts.
+// Other kinds never wait for it.
+TEST_F(SchedulerTest, TheSharedGapSpacesInterstitialsOfDifferentKeys) {
+    struct Case {
+        const char* name;
+        std::optional<int> gap;
+        bool secondAt20s;
+    };
+    for (const Case& c : {Case{"gap 60", 60, false}, Case{"no gap in the settings", std::nullopt, true}}) {
+        SCOPED_TRACE(c.name);
+        adtest::AdFixture::TearDown();
+        json settings{{"channel", "OPPO"}, {"isRefresh", true}, {"setBannerIntervalTime", 30}, {"isLog", true}};
+        if (c.gap) settings["interstitialGap"] = *c.gap;
+        Settings(settings);
+        Record("OPPO", "a", {{"kind", "OPPOData"}, {"adType", "initInterstitialAd"}, {"showKey", "a"}, {"param", 701}});
+        Record("OPPO", "b",
+               {{"kind", "OPPOData"}, {"adType", "initNativeInterstitialAd"}, {"showKey", "b"}, {"param", 702}});
+        Record("OPPO", "k", Patch({}));
+        Start(Channel::OPPO);
+        NewCalls();
+        Ask("a");
+        EXPECT_EQ(NewCalls().size(), 1u) << "the first interstitial shows";
+        Seconds(20);
+        Ask("k");
+        EXPECT_EQ(NewCalls(), std::vector<std::string>{"showWaterFallPatchAd"}) << "a patch never waits";
+        Ask("b");
+        EXPECT_EQ(NewCalls().size(), c.secondAt20s ? 1u : 0u) << "another key 20 s later";
+        if (c.secondAt20s) continue;
+        EXPECT_TRUE(Logged("zor:::interstitial gap: "));
+        Seconds(40);
+        Ask("b");
+        EXPECT_EQ(NewCalls().size(), 1u) << "after the gap it shows";
+        Ask("a");
+        EXPECT_TRUE(NewCalls().empty()) << "and starts the gap again";
+    }
+}
