@@ -363,7 +363,16 @@ void ZorMoxaAdManager::CloseCurrentBanner() {
         bridge->CloseBanner(bannerParam->param);
 }
 
+bool ZorMoxaAdManager::BannerAllowedOn(const std::string& sceneName) const {
+    return bannerOnPlay || sceneName != SceneName(static_cast<int>(SceneId::Play));
+}
+
 void ZorMoxaAdManager::SetShowBannerAble(const std::string& key, bool isShow) {
+    // Where the platform forbids a banner, a wish to show one counts as switching it off.
+    if (isShow && !BannerAllowedOn(SceneName(GetEngine().CurrentScene()))) {
+        ShowLog("banner \"" + key + "\" not shown: no banner on this screen");
+        isShow = false;
+    }
     showBannerAble = {key, isShow};
     if (!isRefresh) return;
     std::optional<ZorShowAD> fresh = SearchAdParam(key);
@@ -380,6 +389,12 @@ void ZorMoxaAdManager::SetShowBannerAble(const std::string& key, bool isShow) {
 
 void ZorMoxaAdManager::OnSceneLoaded(const std::string& sceneName) {
     if (!isRefresh) return;
+    // The home's banner closes as play begins where the platform forbids one
+    // there; its band goes back to the layout.
+    if (!BannerAllowedOn(sceneName)) {
+        if (showBannerAble.second || bannerShown) SetShowBannerAble(showBannerAble.first, false);
+        return;
+    }
     // Copies: a switch may not change the list, but the walk stays safe if it did.
     const auto banners = sceneBanners;
     for (const auto& banner : banners)

@@ -95,7 +95,10 @@ public:
     // (and the game has not switched it off), the corner spot whenever a
     // native patch or an icon is configured (they float over every screen).
     ui::AdFootprint Footprint() const;
-    bool bannerShown = false;  // a banner went to the SDK and was not closed since
+    bool bannerShown = false;
+    // The channel's platform lets a banner show on the play screen (review_rules.json's bannerOnPlay).
+    bool bannerOnPlay = true;
+    bool BannerAllowedOn(const std::string& sceneName) const;  // a banner went to the SDK and was not closed since
 
     // The automation driver's view: pools, pause, time scale, banner.
     nlohmann::json Inspect() const;

@@ -18,6 +18,13 @@ void ZorMoxaAdManager::InitAdParam() {
     const std::string name = ZorType::ChannelName(channel);
     ShowLog("current channel:" + name);
     adParam = LoadAdData(GetEngine().resources(), "Ad/Init/" + name, GetEngine().log());
+    // The platform's review rules beside the records: the one the game acts on
+    // is whether a banner may show on the play screen (tools/check-ads reads the rest).
+    for (const auto& rules : GetEngine().resources().LoadDataAssets("ReviewRules", "Ad/Init/" + name)) {
+        const auto it = rules.value.find("bannerOnPlay");
+        if (it != rules.value.end() && it->is_boolean()) bannerOnPlay = it->get<bool>();
+    }
+    if (!bannerOnPlay) ShowLog("no banner on the play screen (review_rules.json)");
     for (AdData& ad : adParam) {
         // A unit without an ad id does not exist at the SDK: it is neither
         // initialised nor given templates, so its keys fail their lookup in

@@ -16,7 +16,7 @@ ui::AdFootprint ZorMoxaAdManager::Footprint() const {
         if (banner->sceneName == scene) sceneBanner = true;
     // A banner the game switched off gives its room back.
     const bool switchedOn = showBannerAble.second || showBannerAble.first.empty();
-    f.banner = bannerShown || (isRefresh && sceneBanner && switchedOn);
+    f.banner = bannerShown || (isRefresh && sceneBanner && switchedOn && BannerAllowedOn(scene));
     for (const auto& ad : showAdList) {
         if (ad->isClose) continue;
         if (ad->showAdType == ShowAdType::showNativePatch || ad->showAdType == ShowAdType::showIcon) f.corner = true;

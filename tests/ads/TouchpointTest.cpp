@@ -2,6 +2,8 @@
 // screen's requests, the rewarded video's coins, the automatic interstitial's
 // pause and the shop.
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "progress/CurrencyController.h"
 #include "progress/GameMode.h"
 #include "progress/Utils.h"
+#include "ui/AdSpace.h"
 #include "ui/DialogController.h"
 #include "ui/SceneId.h"
 #include "ui/Toast.h"
@@ -62,6 +65,45 @@ TEST_F(TouchpointTest, TheHomeScreensSceneBannerShowsWhenItLoads) {
     ASSERT_TRUE(m.bannerParam.has_value());
     EXPECT_EQ(m.bannerParam->key, "ban");
     EXPECT_EQ(m.ShowBannerAble(), (std::pair<std::string, bool>{"ban", true}));
+}
+
+// A platform that allows no banner on the play screen: the home's banner closes
+// as play begins, the play screen's own is not shown, and the band goes back to
+// the layout; home shows its banner again. The shipped OPPO rules allow one.
+TEST_F(TouchpointTest, WhereThePlatformForbidsABannerInPlayTheHomeBannerClosesForPlay) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "shipped rules" : "no banner on the play screen");
+        adtest::AdFixture::TearDown();
+        const std::filesystem::path res = dir.Path() / (allowed ? "shipped" : "forbids");
+        std::filesystem::copy(testsupport::RepoResources(), res, std::filesystem::copy_options::recursive);
+        if (!allowed) {
+            std::ofstream(res / "Ad" / "Init" / "OPPO" / "review_rules.json")
+                << R"({"type": "ReviewRules", "platform": "a test platform", "bannerBottomCentre": true,
+                       "bannerOnPlay": false, "firstInterstitialAfter": 30, "interstitialGap": 60,
+                       "closeWithin": 3, "videoMark": true, "rewardConfirmed": true, "videoFailMessage": true})";
+        }
+        ZorMoxaAdManager& m = Start(Channel::OPPO, true, res);
+        RegisterGameScenes(*engine);
+        Load(SceneId::Home);
+        EXPECT_TRUE(m.bannerShown);
+        EXPECT_GT(ui::SafeAreaNow(*engine).bottomBand, 0);
+        NewCalls();
+
+        Load(SceneId::Play);
+        const std::vector<std::string> calls = NewCalls();
+        EXPECT_EQ(m.bannerShown, allowed);
+        EXPECT_EQ(Count(calls, "closeWaterFallBannerAd"), 1) << "the home's native banner closes either way";
+        EXPECT_EQ(Count(calls, "showBanner"), allowed ? 1 : 0) << "the play screen's banner";
+        EXPECT_EQ(ui::SafeAreaNow(*engine).bottomBand > 0, allowed);
+        // The controls come down into the band the banner left.
+        const platform::Node* left = engine->FindNode("leftBtn");
+        ASSERT_NE(left, nullptr);
+        const platform::Rect band = ui::BannerRect(engine->ViewSize(), engine->ScreenSize());
+        EXPECT_EQ(left->WorldRect().y < band.y + band.h, !allowed);
+
+        Load(SceneId::Home);
+        EXPECT_TRUE(m.bannerShown) << "home shows its banner again";
+    }
 }
 
 TEST_F(TouchpointTest, OnChannelNoneTheVideoButtonGrantsItsCoinsAtOnce) {
