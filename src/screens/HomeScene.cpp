@@ -31,43 +31,47 @@ using platform::Node;
 using platform::Rect;
 using ui::AddImage;
 using ui::AddLabel;
-using ui::MakeBox;
-using ui::MakeNode;
-using ui::MakePanel;
 using ui::NodePtr;
 namespace palette = ui::palette;
 
 // The title card: a row of the seven piece colours over the game's name.
 NodePtr MakeTitleCard() {
-    auto card = MakePanel("titleCard", 40, 600, 500, 180, palette::kCard, 30);
-    constexpr float cell = 34, gap = 4;
-    constexpr float rowW = 7 * cell + 6 * gap;
+    constexpr platform::Vec2 size{500, 180};
+    auto card = ui::MakeSized("titleCard", size);
+    AddImage(*card, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 30));
+    constexpr float cell = 34;
+    std::vector<ui::LayoutItem> cells;
     for (int t = 0; t < 7; ++t) {
-        auto n = MakeBox("titleCell" + std::to_string(t), (500 - rowW) / 2 + static_cast<float>(t) * (cell + gap), 130,
-                         cell, cell);
+        auto n = ui::MakeSized("titleCell" + std::to_string(t), {cell, cell});
         AddImage(*n, Color::White(), board::PieceCell(t));
-        card->AddChild(std::move(n));
+        cells.push_back({&card->AddChild(std::move(n)), {cell, cell}, false});
     }
-    AddLabel(*card, "titleText", "方块消除", 72, palette::kTitleGold, 0, 44, 500, 84, true);
-    AddLabel(*card, "subtitleText", "经典无尽 · 闯关挑战", 24, palette::kPale, 0, 12, 500, 34);
+    Node& title = AddLabel(*card, "titleText", "方块消除", 72, palette::kTitleGold, {500, 84}, true).GetNode();
+    Node& subtitle = AddLabel(*card, "subtitleText", "经典无尽 · 闯关挑战", 24, palette::kPale, {500, 34}).GetNode();
+    ui::StackUp({{&subtitle, {500, 34}, 12}, {&title, {500, 84}, -2}, ui::Line::Row(cells, cell, 2, 4)},
+                ui::CardBox(size));
     return card;
 }
 
 // A mode button: its face, name and one line about it, with the gold ring that
 // marks it as chosen (`selected`) over it.
-NodePtr MakeModeButton(const std::string& name, const std::string& caption, float x, ui::Gradient face,
+NodePtr MakeModeButton(const std::string& name, const std::string& caption, ui::Gradient face,
                        platform::Text*& detail, Node*& selected) {
-    auto button = MakeNode(name, {0, 0}, {x, 92}, {220, 132});
+    constexpr platform::Vec2 size{220, 132};
+    auto button = ui::MakeSized(name, size);
     AddImage(*button, Color::White(), platform::art::Panel(face.top, face.bottom, 26), true);
     button->AddComponent<platform::Button>();
     // The caption is the button's own text so the driver reads it on the button.
     button->AddComponent<platform::Text>(caption, 44, Color::White()).bold = true;
     button->GetComponent<platform::Text>()->align = platform::TextAlign::Center;
-    detail = &AddLabel(*button, name + "Detail", "", 21, Color{1, 1, 1, 0.92f}, 0, 8, 220, 30);
+    detail = &AddLabel(*button, name + "Detail", "", 21, Color{1, 1, 1, 0.92f}, {220, 30});
+    ui::Anchor(detail->GetNode(), {220, 30}, {0.5f, 0.0f}, {0, 8});
 
-    auto ring = MakeNode(name + "Selected", {0.5f, 0.5f}, {0, 0}, {236, 148});
+    auto ring = ui::MakeSized(name + "Selected", {236, 148});
     AddImage(*ring, palette::kTitleGold, platform::art::Outline(30, 5));
-    auto badge = MakeNode("badge", {1, 1}, {-24, -4}, {72, 34});
+    // The badge stands out over the ring's upper right corner.
+    auto badge = ui::MakeSized("badge", {72, 34});
+    ui::Anchor(*badge, {72, 34}, {1, 1}, {-12, -13});
     AddImage(*badge, Color::White(), platform::art::Panel(Color::Rgb(255, 226, 120), Color::Rgb(240, 170, 50), 12));
     badge->AddComponent<platform::Text>("已选", 23, Color::Rgb(110, 60, 10)).bold = true;
     ring->AddChild(std::move(badge));
@@ -76,44 +80,59 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, floa
 }
 
 NodePtr MakeModeCard(HomeController& controller, screens::GameMode& picker) {
-    auto card = MakePanel("modeCard", 30, 374, 520, 216, palette::kPanel, 26);
-    AddLabel(*card, "modeCaption", "选择模式", 28, palette::kGold, 0, 172, 520, 38, true);
+    constexpr platform::Vec2 size{520, 216}, buttonSize{220, 132};
+    auto card = ui::MakeSized("modeCard", size);
+    AddImage(*card, Color::White(), platform::art::Panel(palette::kPanel.top, palette::kPanel.bottom, 26));
+    Node& caption = AddLabel(*card, "modeCaption", "选择模式", 28, palette::kGold, {520, 38}, true).GetNode();
 
     platform::Text* classicDetail = nullptr;
     platform::Text* challengeDetail = nullptr;
-    auto classic =
-        MakeModeButton("classicBtn", "经典", 140, palette::kClassicButton, classicDetail, picker.classicSelected);
+    auto classic = MakeModeButton("classicBtn", "经典", palette::kClassicButton, classicDetail, picker.classicSelected);
     controller.highScoreTxt = classicDetail;
     classic->GetComponent<platform::Button>()->AddListener(
         picker, [](screens::GameMode& g) { g.OnSelectMode(screens::GameMode::CLASSIC_MODE); });
-    card->AddChild(std::move(classic));
+    Node& classicNode = card->AddChild(std::move(classic));
 
-    auto challenge = MakeModeButton("challengeBtn", "挑战", 380, palette::kChallengeButton, challengeDetail,
+    auto challenge = MakeModeButton("challengeBtn", "挑战", palette::kChallengeButton, challengeDetail,
                                     picker.challengeSelected);
     controller.starTotalTxt = challengeDetail;
     challenge->GetComponent<platform::Button>()->AddListener(
         picker, [](screens::GameMode& g) { g.OnSelectMode(screens::GameMode::CHALLENGE_MODE); });
-    card->AddChild(std::move(challenge));
+    Node& challengeNode = card->AddChild(std::move(challenge));
+    ui::StackDown({{&caption, {520, 38}, 6}}, ui::CardBox(size));
+    ui::StackUp({ui::Line::Row({{&classicNode, buttonSize, false}, {&challengeNode, buttonSize, false}},
+                               buttonSize.y, 26, 20)},
+                ui::CardBox(size));
     return card;
 }
 
 NodePtr MakeDifficultyCard(screens::GameMode& picker) {
-    auto card = MakePanel("difficulty", 30, 166, 520, 196, palette::kPanel, 26);
+    constexpr platform::Vec2 size{520, 196}, imageSize{150, 112}, arrowSize{84, 84};
+    auto card = ui::MakeSized("difficulty", size);
+    AddImage(*card, Color::White(), platform::art::Panel(palette::kPanel.top, palette::kPanel.bottom, 26));
     picker.difficulty = &card->AddComponent<platform::Group>();
-    AddLabel(*card, "difficultyCaption", "经典难度", 28, palette::kGold, 0, 152, 520, 38, true);
+    Node& caption = AddLabel(*card, "difficultyCaption", "经典难度", 28, palette::kGold, {520, 38}, true).GetNode();
 
-    auto image = MakeNode("difficultyImage", {0.5f, 0}, {0, 96}, {150, 112});
+    auto image = ui::MakeSized("difficultyImage", imageSize);
     picker.difficultyImage = &AddImage(*image, Color::White());
-    card->AddChild(std::move(image));
-    picker.difficultyName = &AddLabel(*card, "difficultyName", "", 26, Color::White(), 0, 8, 520, 34, true);
+    Node& imageNode = card->AddChild(std::move(image));
+    picker.difficultyName = &AddLabel(*card, "difficultyName", "", 26, Color::White(), {520, 34}, true);
     for (int d = 1; d <= screens::art::kDifficultyCount; ++d)
         picker.difficulties.push_back([d] { return screens::art::DifficultyBadge(d); });
     picker.difficultyNames = {"简单", "普通", "困难", "疯狂"};
 
-    picker.prevArrow = &card->AddChild(screens::MakeArrowButton("prevBtn", false, {90, 96}));
+    picker.prevArrow = &card->AddChild(screens::MakeArrowButton("prevBtn", false));
     screens::Clicks(*picker.prevArrow).AddListener(picker, [](screens::GameMode& g) { g.OnPrevClick(); });
-    picker.nextArrow = &card->AddChild(screens::MakeArrowButton("nextBtn", true, {430, 96}));
+    picker.nextArrow = &card->AddChild(screens::MakeArrowButton("nextBtn", true));
     screens::Clicks(*picker.nextArrow).AddListener(picker, [](screens::GameMode& g) { g.OnNextClick(); });
+    // The badge between its arrows, over its name; the caption on top.
+    ui::StackDown({{&caption, {520, 38}, 6}}, ui::CardBox(size));
+    ui::StackUp({{&picker.difficultyName->GetNode(), {520, 34}, 8},
+                 ui::Line::Row({{picker.prevArrow, arrowSize, false},
+                                {&imageNode, imageSize, false},
+                                {picker.nextArrow, arrowSize, false}},
+                               imageSize.y, -2, 53)},
+                ui::CardBox(size));
     return card;
 }
 
@@ -185,7 +204,7 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     // Between the notice buttons (upper left) and the shop (upper right).
     auto bar = std::make_unique<Node>("topBar");
     bar->Stretch();
-    Node& coins = bar->AddChild(screens::MakeCoinPill({0, 0}));
+    Node& coins = bar->AddChild(screens::MakeCoinPill());
     screen->AddChild(std::move(bar));
     auto area = std::make_unique<Node>("homeContent");
     area->Stretch();
@@ -198,16 +217,16 @@ void BuildHomeScene(platform::Engine& /*engine*/, Node& root) {
     nodes.difficulty = &area->AddChild(MakeDifficultyCard(picker));
     ui::KeepContentCentred(*nodes.difficulty, {520, 196});
 
-    auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {0, 0}, {320, 86}, palette::kGoButton, 40);
+    auto play = screens::MakeCaptionButton("playBtn", "开始游戏", {320, 86}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(controller, [](HomeController& h) { h.OnPlayClick(); });
     nodes.play = &area->AddChild(std::move(play));
     // The social button's place: the button where the channel gives it a page, else the
     // healthy-play advice, so the column keeps its shape either way.
-    auto social = MakeBox("socialSlot", 0, 0, 150, 40);
-    auto tip = MakeNode("healthTip", {0.5f, 0.5f}, {0, 0}, {440, 40});
+    auto social = ui::MakeSized("socialSlot", {150, 40});
+    auto tip = ui::MakeSized("healthTip", {440, 40});
     tip->AddComponent<platform::Text>("适度游戏益脑，沉迷游戏伤身", 24, palette::kPale);
     controller.healthTip = &social->AddChild(std::move(tip));
-    auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {0, 0}, {150, 40}, palette::kStrip, 24);
+    auto facebook = screens::MakeCaptionButton("facebookBtn", "关注我们", {150, 40}, palette::kStrip, 24);
     facebook->Stretch();
     screens::Clicks(*facebook).AddListener(controller, [](HomeController& h) { h.OnFacebookClick(); });
     controller.facebookBtn = &social->AddChild(std::move(facebook));

@@ -30,9 +30,6 @@ using platform::Node;
 using platform::Rect;
 using ui::AddImage;
 using ui::AddLabel;
-using ui::MakeBox;
-using ui::MakeNode;
-using ui::MakePanel;
 using ui::NodePtr;
 namespace palette = ui::palette;
 
@@ -43,31 +40,37 @@ constexpr platform::Vec2 kCell{92, 112};
 constexpr platform::Vec2 kSpacing{11, 6};
 constexpr float kStar = 26;
 
-// Three star marks in a row, for the button's earned stars or their empty slots.
+// Three star marks in a row at the bottom of the button, for its earned stars or their empty slots.
 NodePtr MakeStarRow(const std::string& name, Color fill, LevelButton* button) {
-    auto row = MakeNode(name, {0.5f, 0}, {0, 0}, {3 * kStar + 4, kStar}, {0.5f, 0});
+    constexpr platform::Vec2 size{3 * kStar + 4, kStar};
+    auto row = ui::MakeSized(name, size);
+    ui::Anchor(*row, size, {0.5f, 0});
+    std::vector<ui::LayoutItem> stars;
     for (int i = 0; i < 3; ++i) {
-        auto star = MakeBox("star" + std::to_string(i + 1), static_cast<float>(i) * (kStar + 2), 0, kStar, kStar);
+        auto star = ui::MakeSized("star" + std::to_string(i + 1), {kStar, kStar});
         AddImage(*star, Color::White(), platform::art::Star(52, fill));
         Node& added = row->AddChild(std::move(star));
+        stars.push_back({&added, {kStar, kStar}, false});
         if (button != nullptr) button->stars.push_back(&added);
     }
+    ui::CentredRow(stars, ui::CardBox(size), 2);
     return row;
 }
 
 NodePtr MakeLevelButtonTemplate() {
-    auto root = MakeNode("levelButton", {0.5f, 1.0f}, {0, 0}, kCell);
+    auto root = ui::MakeSized("levelButton", kCell);
     auto& button = root->AddComponent<LevelButton>();
     root->AddComponent<platform::Button>();
     button.lockSprite = screens::art::LockTile();
     button.currentSprite = screens::art::CurrentTile();
     button.passSprite = screens::art::PassTile();
 
-    auto tile = MakeNode("tile", {0.5f, 1.0f}, {0, 0}, {kTile, kTile}, {0.5f, 1.0f});
+    auto tile = ui::MakeSized("tile", {kTile, kTile});
+    ui::Anchor(*tile, {kTile, kTile}, {0.5f, 1.0f});
     button.image = &AddImage(*tile, Color::White(), button.lockSprite, true);
-    auto number = std::make_unique<Node>("levelTxt");
-    number->Stretch();
-    number->layout.anchoredPosition = {0, 4};
+    // The number sits a little above the tile's middle, clear of its lower rim.
+    auto number = ui::MakeSized("levelTxt", {kTile, kTile});
+    ui::Anchor(*number, {kTile, kTile}, {0.5f, 1.0f}, {0, -4});
     button.levelTxt = &number->AddComponent<platform::Text>("1", 40, Color::White());
     button.levelTxt->bold = true;
     tile->AddChild(std::move(number));
@@ -79,23 +82,37 @@ NodePtr MakeLevelButtonTemplate() {
     return root;
 }
 
+NodePtr MakePanelOf(const std::string& name, platform::Vec2 size, ui::Gradient face, int radius) {
+    auto card = ui::MakeSized(name, size);
+    AddImage(*card, Color::White(), platform::art::Panel(face.top, face.bottom, radius));
+    return card;
+}
+
 // The world's name between the two arrows, "第 N 世界" above it.
 NodePtr MakeWorldHeader(SelectLevelController& c) {
-    auto card = MakePanel("worldCard", 20, 664, 540, 118, palette::kCard, 28);
-    c.worldNumberTxt = &AddLabel(*card, "worldNumberTxt", "", 24, palette::kPale, 110, 70, 320, 34);
-    c.worldName = &AddLabel(*card, "worldName", "", 50, palette::kTitleGold, 110, 12, 320, 60, true);
-    c.prevWorldBtn = &card->AddChild(screens::MakeArrowButton("prevWorldBtn", false, {62, 59}));
+    constexpr platform::Vec2 size{540, 118}, arrow{84, 84};
+    auto card = MakePanelOf("worldCard", size, palette::kCard, 28);
+    c.worldNumberTxt = &AddLabel(*card, "worldNumberTxt", "", 24, palette::kPale, {320, 34});
+    c.worldName = &AddLabel(*card, "worldName", "", 50, palette::kTitleGold, {320, 60}, true);
+    ui::StackDown({{&c.worldNumberTxt->GetNode(), {320, 34}, 14}}, ui::CardBox(size));
+    ui::StackUp({{&c.worldName->GetNode(), {320, 60}, 12}}, ui::CardBox(size));
+    c.prevWorldBtn = &card->AddChild(screens::MakeArrowButton("prevWorldBtn", false));
+    ui::Anchor(*c.prevWorldBtn, arrow, {0, 0.5f}, {20, 0});
     screens::Clicks(*c.prevWorldBtn).AddListener(c, [](SelectLevelController& s) { s.OnPrevWorld(); });
-    c.nextWorldBtn = &card->AddChild(screens::MakeArrowButton("nextWorldBtn", true, {478, 59}));
+    c.nextWorldBtn = &card->AddChild(screens::MakeArrowButton("nextWorldBtn", true));
+    ui::Anchor(*c.nextWorldBtn, arrow, {1, 0.5f}, {20, 0});
     screens::Clicks(*c.nextWorldBtn).AddListener(c, [](SelectLevelController& s) { s.OnNextWorld(); });
     return card;
 }
 
 NodePtr MakeStarTotal(SelectLevelController& c) {
-    auto pill = MakeNode("starTotal", {0, 0}, {290, 630}, {220, 48});
+    auto pill = ui::MakeSized("starTotal", {220, 48});
     AddImage(*pill, Color::White(), platform::art::Panel(Color::Rgb(36, 40, 92), Color::Rgb(24, 28, 66), 24));
-    pill->AddChild(screens::MakeStarIcon("starTotalIcon", 18, 6, 36));
-    c.totalStarTxt = &AddLabel(*pill, "totalStarTxt", "0/0", 30, palette::kGold, 58, 3, 150, 42, true);
+    auto icon = screens::MakeStarIcon("starTotalIcon", 36);
+    ui::Anchor(*icon, {36, 36}, {0, 0.5f}, {18, 0});
+    pill->AddChild(std::move(icon));
+    c.totalStarTxt = &AddLabel(*pill, "totalStarTxt", "0/0", 30, palette::kGold, {150, 42}, true);
+    ui::Anchor(c.totalStarTxt->GetNode(), {150, 42}, {1, 0.5f}, {12, 0});
     return pill;
 }
 
@@ -103,20 +120,27 @@ NodePtr MakeStarTotal(SelectLevelController& c) {
 // meant for the controls beneath it. The arrangement gives it everything below
 // the star total.
 NodePtr MakeLockPanel(SelectLevelController& c) {
-    auto panel = MakeBox("lockedContent", 0, 0, platform::Engine::kDesignWidth, 606);
+    auto panel = ui::MakeSized("lockedContent", {platform::Engine::kDesignWidth, 606});
     AddImage(*panel, palette::kDimmer, {}, true);
-    auto card = MakeNode("lockCard", {0.5f, 0.5f}, {0, 0}, {400, 300});
-    AddImage(*card, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 28));
-    auto padlock = MakeNode("lockIcon", {0.5f, 1.0f}, {0, -76}, {96, 110});
+    constexpr platform::Vec2 size{400, 300};
+    auto card = MakePanelOf("lockCard", size, palette::kCard, 28);
+    auto padlock = ui::MakeSized("lockIcon", {96, 110});
     AddImage(*padlock, Color::White(), screens::art::Padlock());
-    card->AddChild(std::move(padlock));
-    AddLabel(*card, "lockTitle", "尚未解锁", 38, palette::kTitleGold, 0, 110, 400, 48, true);
+    Node& padlockNode = card->AddChild(std::move(padlock));
+    Node& title = AddLabel(*card, "lockTitle", "尚未解锁", 38, palette::kTitleGold, {400, 48}, true).GetNode();
     // "收集 30 ★ 即可解锁": the count, a star, the rest.
-    c.collectTxt = &AddLabel(*card, "collectTxt", "", 32, Color::White(), 0, 48, 166, 44, true);
+    c.collectTxt = &AddLabel(*card, "collectTxt", "", 32, Color::White(), {166, 44}, true);
     c.collectTxt->align = platform::TextAlign::Right;
-    card->AddChild(screens::MakeStarIcon("collectStar", 170, 52, 36));
-    auto& rest = AddLabel(*card, "collectRest", "即可解锁", 32, Color::White(), 212, 48, 170, 44, true);
+    Node& star = card->AddChild(screens::MakeStarIcon("collectStar", 36));
+    auto& rest = AddLabel(*card, "collectRest", "即可解锁", 32, Color::White(), {170, 44}, true);
     rest.align = platform::TextAlign::Left;
+    ui::StackDown({{&padlockNode, {96, 110}, 21},
+                   {&title, {400, 48}, 11},
+                   ui::Line::Row({{&c.collectTxt->GetNode(), {166, 44}, false},
+                                  {&star, {36, 36}, false},
+                                  {&rest.GetNode(), {170, 44}, false}},
+                                 44, 18, 5)},
+                  ui::CardBox(size));
     panel->AddChild(std::move(card));
     panel->SetActive(false);
     return panel;
@@ -182,7 +206,7 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     auto bar = std::make_unique<Node>("topBar");
     bar->Stretch();
     SelectNodes nodes;
-    auto back = screens::MakeCaptionButton("backBtn", "返回", {0, 0}, {112, 52}, palette::kMenuButton, 26);
+    auto back = screens::MakeCaptionButton("backBtn", "返回", {112, 52}, palette::kMenuButton, 26);
     // The back key is the ad layer's (its quit flow), so only the button goes home.
     back->AddComponent<ButtonGotoScene>().sceneIndex = static_cast<int>(SceneId::Home);
     nodes.bar.push_back(&bar->AddChild(std::move(back)));
@@ -191,8 +215,8 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     titleText.bold = true;
     ui::SizeToText(titleText);
     nodes.bar.push_back(&bar->AddChild(std::move(title)));
-    nodes.bar.push_back(&bar->AddChild(screens::MakeCoinPill({0, 0}, 140)));
-    auto shop = screens::MakeCaptionButton("shopBtn", "+", {0, 0}, {52, 52}, palette::kGoButton, 34);
+    nodes.bar.push_back(&bar->AddChild(screens::MakeCoinPill(140)));
+    auto shop = screens::MakeCaptionButton("shopBtn", "+", {52, 52}, palette::kGoButton, 34);
     screens::Clicks(*shop).AddListener(c, [](SelectLevelController& s) { s.OnShopClick(); });
     nodes.bar.push_back(&bar->AddChild(std::move(shop)));
     screen->AddChild(std::move(bar));
@@ -205,8 +229,9 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     ui::KeepContentCentred(*nodes.world, {540, 118});
     nodes.stars = &area.AddChild(MakeStarTotal(c));
 
-    auto gridCard = MakePanel("gridCard", 0, 0, 540, 486, palette::kPanel, 26);
-    auto grid = MakeNode("levelContent", {0.5f, 1.0f}, {0, -10}, {520, 466}, {0.5f, 1.0f});
+    auto gridCard = MakePanelOf("gridCard", {540, 486}, palette::kPanel, 26);
+    auto grid = ui::MakeSized("levelContent", {520, 466});
+    ui::Anchor(*grid, {520, 466}, {0.5f, 1.0f}, {0, 10});
     auto& layout = grid->AddComponent<GridLayout>();
     layout.columns = kColumns;
     layout.cellSize = kCell;
@@ -215,7 +240,7 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     nodes.grid = &area.AddChild(std::move(gridCard));
     ui::KeepContentCentred(*nodes.grid, {540, 486});
 
-    auto play = screens::MakeCaptionButton("playBtn", "开始", {0, 0}, {300, 88}, palette::kGoButton, 40);
+    auto play = screens::MakeCaptionButton("playBtn", "开始", {300, 88}, palette::kGoButton, 40);
     screens::Clicks(*play).AddListener(c, [](SelectLevelController& s) { s.OnPlayClick(); });
     nodes.play = &area.AddChild(std::move(play));
 

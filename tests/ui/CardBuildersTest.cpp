@@ -59,8 +59,9 @@ bool Placed(const std::string& code, std::string* what = nullptr) {
 TEST(CardBuilders, PlaceByLayoutNotByCoordinates) {
     const char* source = std::getenv("BRICKFALL_SOURCE");
     const fs::path src = fs::path(source != nullptr ? source : ".") / "src";
-    const char* const builders[] = {"ui/Dialogs.cpp", "play/EndGameLayout.cpp", "ads/ShopDialog.cpp",
-                                    "ads/ZorPrefabs.cpp"};
+    const char* const builders[] = {"ui/Dialogs.cpp",          "play/EndGameLayout.cpp", "ads/ShopDialog.cpp",
+                                    "ads/ZorPrefabs.cpp",      "screens/HomeScene.cpp",  "screens/SelectLevelScene.cpp",
+                                    "screens/MenuWidgets.cpp"};
     for (const char* file : builders) {
         SCOPED_TRACE(file);
         const std::string code = CodeOf(src / file);
