@@ -28,6 +28,7 @@
 #include "platform/replay/Recorder.h"
 #include "platform/replay/ReplayClocks.h"
 #include "platform/replay/StateDigest.h"
+#include "platform/sdl/FontTextMeasure.h"
 #include "platform/sdl/HeadlessRunner.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
@@ -164,6 +165,9 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         services.java = std::move(java);
     }
     platform::Engine engine(std::move(services));
+    // Labels sized to their text and text broken at a width use the font drawn with.
+    const platform::sdl::FontTextMeasure measure(engine.log());
+    engine.SetTextMeasure(&measure);
     std::optional<platform::replay::Player> player;
     if (replayed) {
         player.emplace(engine, *replayClock, *replayed);

@@ -33,6 +33,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneChange.h"
+#include "platform/TextMeasure.h"
 #include "platform/Time.h"
 #include "platform/Web.h"
 
@@ -165,6 +166,9 @@ public:
     // Set by the backend that paints; null headless until a picture is asked for.
     void SetPainter(Painter* painter) { painter_ = painter; }
     Painter* GetPainter() const { return painter_; }
+    // The backend's text measure (not owned; null: the estimate again).
+    void SetTextMeasure(const TextMeasure* measure) { textMeasure_ = measure; }
+    const TextMeasure& textMeasure() const { return textMeasure_ != nullptr ? *textMeasure_ : estimate_; }
 
 private:
     friend class Node;
@@ -206,6 +210,8 @@ private:
     Random random_;
     PictureCache pictures_;
     Painter* painter_ = nullptr;
+    const TextMeasure* textMeasure_ = nullptr;
+    EstimatedTextMeasure estimate_;
     Vec2 screen_{kDesignWidth, kDesignHeight};
     Vec2 view_{kDesignWidth, kDesignHeight};
 

@@ -16,7 +16,6 @@ namespace {
 
 std::size_t SignLength(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
-float SignWidth(std::size_t length, float fontSize) { return (length >= 3 ? 1.0f : 0.55f) * fontSize; }
 
 // Signs that never start a line: they hang at the end of the one before.
 bool ClosesALine(const std::string& sign) {
@@ -27,24 +26,20 @@ bool ClosesALine(const std::string& sign) {
 }
 
 // Breaks one paragraph into lines.
-void FlowParagraph(const std::string& para, float width, float fontSize, std::string& out) {
+void FlowParagraph(const std::string& para, float width, float fontSize, bool bold, std::string& out) {
     std::string line;
-    float lineW = 0;
     std::size_t lastSpace = std::string::npos;  // in `line`
     for (std::size_t i = 0; i < para.size();) {
         const std::size_t len = SignLength(static_cast<unsigned char>(para[i]));
         const std::string sign = para.substr(i, len);
-        const float w = SignWidth(len, fontSize);
-        if (lineW + w > width && !line.empty() && !ClosesALine(sign)) {
+        if (TextWidth(line + sign, fontSize, bold) > width && !line.empty() && !ClosesALine(sign)) {
             if (len < 3 && sign != " " && lastSpace != std::string::npos) {
                 // A latin word moves to the next line whole.
                 out += line.substr(0, lastSpace) + "\n";
                 line = line.substr(lastSpace + 1);
-                lineW = TextWidth(line, fontSize);
             } else {
                 out += line + "\n";
                 line.clear();
-                lineW = 0;
             }
             lastSpace = std::string::npos;
             if (sign == " ") {
@@ -55,7 +50,6 @@ void FlowParagraph(const std::string& para, float width, float fontSize, std::st
         if (sign == " ") lastSpace = line.size();
         if (len >= 3) lastSpace = std::string::npos;
         line += sign;
-        lineW += w;
         i += len;
     }
     out += line;
@@ -94,30 +88,21 @@ float Flow(const std::vector<LayoutItem>& items, Rect box, FlowOptions o, bool c
 
 }  // namespace
 
-float TextWidth(const std::string& text, float fontSize) {
-    float widest = 0, w = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = SignLength(static_cast<unsigned char>(text[i]));
-        if (text[i] == '\n') {
-            widest = std::max(widest, w);
-            w = 0;
-        } else {
-            w += SignWidth(len, fontSize);
-        }
-        i += len;
-    }
-    return std::max(widest, w);
+float TextWidth(const std::string& text, float fontSize, bool bold) {
+    const platform::Engine* engine = platform::Engine::instance;
+    if (engine == nullptr) return platform::EstimatedTextWidth(text, fontSize);
+    return engine->textMeasure().Width(text, fontSize, bold);
 }
 
 float LineHeight(float fontSize) { return fontSize * 1.3f; }
 
-std::string FlowText(const std::string& text, float width, float fontSize) {
+std::string FlowText(const std::string& text, float width, float fontSize, bool bold) {
     std::string out;
     std::size_t start = 0;
     while (true) {
         const std::size_t nl = text.find('\n', start);
         FlowParagraph(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start), width, fontSize,
-                      out);
+                      bold, out);
         if (nl == std::string::npos) return out;
         out += "\n";
         start = nl + 1;
@@ -128,7 +113,7 @@ int CountLines(const std::string& text) { return 1 + static_cast<int>(std::count
 
 void SizeToText(platform::Text& text, Vec2 padding) {
     Node& n = text.GetNode();
-    n.layout.sizeDelta = {TextWidth(text.text, text.fontSize) + 2 * padding.x,
+    n.layout.sizeDelta = {TextWidth(text.text, text.fontSize, text.bold) + 2 * padding.x,
                           LineHeight(text.fontSize) * static_cast<float>(CountLines(text.text)) + 2 * padding.y};
 }
 

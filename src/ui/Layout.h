@@ -26,14 +26,15 @@ class Text;
 
 namespace ui {
 
-// Width of one line of text: CJK signs one em, the rest 0.55 em. The same
-// figure on every machine, so layouts do not depend on the font found.
-float TextWidth(const std::string& text, float fontSize);
+// Width of the widest line of text, as the engine's text measure gives it:
+// the backend's font where it has one, else the estimate (CJK signs one em,
+// the rest 0.55 em), the same on every machine.
+float TextWidth(const std::string& text, float fontSize, bool bold = false);
 // Height of one line of text at a size.
 float LineHeight(float fontSize);
 // `text` broken into lines no wider than `width` (between any two CJK signs,
 // at spaces otherwise); a '\n' in `text` stays a paragraph break.
-std::string FlowText(const std::string& text, float width, float fontSize);
+std::string FlowText(const std::string& text, float width, float fontSize, bool bold = false);
 int CountLines(const std::string& text);
 
 // Sizes the label's node to its text plus `padding` on every side.

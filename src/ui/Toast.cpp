@@ -6,25 +6,8 @@
 #include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
-#include "platform/Render.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
-
-namespace {
-
-// Width of a line without a painter: CJK characters are one em, the rest about half.
-float EstimateWidth(const std::string& text, float fontSize) {
-    float em = 0.0f;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        em += len >= 3 ? 1.0f : 0.55f;
-        i += len;
-    }
-    return em * fontSize;
-}
-
-}  // namespace
 
 void Toast::Awake() {
     REQUIRE_FIELD(messageTransform, "Toast needs messageTransform");
@@ -88,8 +71,6 @@ void Toast::SetChildrenActive(bool on) {
 void Toast::FitBackground() {
     const auto* text = messageTransform->GetComponent<platform::Text>();
     if (text == nullptr) return;
-    platform::Painter* painter = GetEngine().GetPainter();
-    const float width = painter != nullptr ? painter->MeasureText(text->text, text->fontSize, text->bold)
-                                           : EstimateWidth(text->text, text->fontSize);
+    const float width = GetEngine().textMeasure().Width(text->text, text->fontSize, text->bold);
     backgroundTransform->layout.sizeDelta.x = width + PADDING;
 }

@@ -14,6 +14,8 @@
 #include "platform/Image.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
+#include "platform/Log.h"
+#include "platform/sdl/FontTextMeasure.h"
 #include "platform/sdl/ScreenMapping.h"
 #include "support/EngineFixture.h"
 
@@ -414,6 +416,24 @@ TEST_F(SdlPainterTest, MeasureTextIsInDesignUnitsAtAnyOutputSize) {
     EXPECT_FLOAT_EQ(full->MeasureText("挑战\n经典挑战", 40, false), full->MeasureText("经典挑战", 40, false));
     EXPECT_GE(full->MeasureText("经典", 40, true), w);
     EXPECT_EQ(full->MeasureText("", 40, false), 0.0f);
+}
+
+// The layouts' measure reads the font the painter draws with: the same widths,
+// and a real font's (narrow letters narrower than wide ones, which the estimate
+// cannot tell apart).
+TEST_F(SdlPainterTest, TheFontMeasureGivesThePaintersWidths) {
+    auto painter = SdlPainter::Offscreen(580, 866);
+    platform::Log log(false);
+    const platform::sdl::FontTextMeasure measure(log);
+    ASSERT_TRUE(measure.HasFont());
+    for (const char* text : {"经典", "方块消除", "看视频 +120", "最高分\n0", "iiii"}) {
+        SCOPED_TRACE(text);
+        for (const bool bold : {false, true})
+            EXPECT_NEAR(measure.Width(text, 32, bold), painter->MeasureText(text, 32, bold), 1.0f);
+    }
+    EXPECT_LT(measure.Width("iiii", 32, false), measure.Width("WWWW", 32, false));
+    EXPECT_NEAR(measure.Width("经典", 40, false), 2 * measure.Width("经典", 20, false), 2.0f);
+    EXPECT_EQ(measure.Width("", 40, false), 0.0f);
 }
 
 TEST_F(SdlPainterTest, PrescaledPicturesMatchTheStraightforwardRender) {

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Engine.h"
 #include "platform/Node.h"
+#include "platform/TextMeasure.h"
 #include "platform/Text.h"
 #include "ui/AdSpace.h"
 #include "ui/Layout.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -55,6 +58,29 @@ TEST(SizeToText, TheLabelIsAsLargeAsItsLines) {
     ui::SizeToText(t, {5, 2});
     EXPECT_FLOAT_EQ(n.layout.sizeDelta.x, 5 * 0.55f * 20 + 10);
     EXPECT_FLOAT_EQ(n.layout.sizeDelta.y, 2 * ui::LineHeight(20) + 4);
+}
+
+// A backend's measure on the engine is what labels and flowed text follow;
+// without an engine the estimate stands in (the tests above).
+TEST(TextMeasure, LabelsAndFlowedTextFollowTheEnginesMeasure) {
+    // Every sign 10 units wide at any size: nothing like the estimate.
+    struct Fixed final : platform::TextMeasure {
+        float Width(const std::string& text, float, bool) const override {
+            float w = 0;
+            for (const char c : text) w += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 10.0f : 0.0f;
+            return w;
+        }
+    } fixed;
+    testsupport::TempDir dir;
+    auto engine = testsupport::MakeTestEngine(dir.Path());
+    engine->SetTextMeasure(&fixed);
+    Node n("label");
+    auto& t = n.AddComponent<platform::Text>("分数12", 20.0f);
+    ui::SizeToText(t, {5, 2});
+    EXPECT_FLOAT_EQ(n.layout.sizeDelta.x, 4 * 10 + 10);
+    EXPECT_EQ(ui::FlowText("一二三四五", 30, 20), "一二三\n四五");
+    engine->SetTextMeasure(nullptr);
+    EXPECT_EQ(ui::FlowText("一二三四五", 30, 20), "一\n二\n三\n四\n五") << "the estimate again";
 }
 
 TEST(Column, SpreadsTheRoomLeftOverAndShrinksWhatDoesNotFit) {

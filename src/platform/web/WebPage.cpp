@@ -37,6 +37,7 @@
 #include "platform/web/WebJavaBridge.h"
 #include "platform/web/WebPainter.h"
 #include "platform/web/WebStorage.h"
+#include "platform/web/WebTextMeasure.h"
 #include "sodium.h"
 
 extern "C" {
@@ -126,6 +127,8 @@ public:
         }
 
         engine_ = std::make_unique<Engine>(std::move(s));
+        // Labels sized to their text and text broken at a width use the canvas's font.
+        engine_->SetTextMeasure(&measure_);
         painter_ = std::make_unique<platform::web::WebPainter>(kCanvas, *log_);
         engine_->SetPainter(painter_.get());
         input_ = std::make_unique<platform::web::WebInput>(
@@ -297,6 +300,7 @@ private:
     platform::web::WebDevice* device_ = nullptr;
     std::unique_ptr<platform::web::WebStorage> storage_;
     std::unique_ptr<platform::replay::Recorder> recorder_;
+    platform::web::WebTextMeasure measure_;  // outlives the engine that reads it
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<platform::web::WebPainter> painter_;
     std::unique_ptr<platform::web::WebInput> input_;
