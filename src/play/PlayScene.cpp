@@ -239,9 +239,11 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
         mc.levelText = AddLine(*p.node, p, "levelText", "1", 38, Color::White(), 46, true).GetComponent<platform::Text>();
         // The goal bar and the timer share the panel's last line; the mode shows one.
         auto goalRegion = MakeBox("goalRegion", 0, 0, kSideW, 56);
-        auto barBack = MakeNode("progressBack", {0.5f, 0.5f}, {0, 0}, {103, 46});
+        auto barBack = ui::MakeSized("progressBack", {103, 46});
         AddImage(*barBack, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 10));
-        auto bar = MakeNode("progressBar", {0, 0.5f}, {4, 0}, {0, 38}, {0, 0.5f});
+        // Grows from the well's left end; the controller sets its width.
+        auto bar = ui::MakeSized("progressBar", {0, 38});
+        ui::Anchor(*bar, {0, 38}, {0, 0.5f}, {4, 0});
         AddImage(*bar, Color::White(), platform::art::Panel(palette::kProgress.top, palette::kProgress.bottom, 8));
         mc.progressBar = &barBack->AddChild(std::move(bar));
         goalRegion->AddChild(std::move(barBack));
@@ -278,12 +280,14 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
         text->Stretch();
         text->AddComponent<platform::Text>("点按暂存方块", 24, palette::kPale);
         hint.AddChild(std::move(text));
-        auto frame = MakeNode("holdEmptyFrame", {0.5f, 0}, {0, 40 + 44}, {104, 72});
+        // Over the hint's caption, where the held piece will show.
+        auto frame = ui::MakeSized("holdEmptyFrame", {104, 72});
+        ui::Anchor(*frame, {104, 72}, {0.5f, 0}, {0, 48});
         AddImage(*frame, Color{0.78f, 0.82f, 1.0f, 0.55f}, platform::art::Outline(12, 2));
         hint.AddChild(std::move(frame));
         mc.touchHereTxt = &hint;
     }
-    auto pause = MakeClickButton("pauseBtn", "暂停", {0, 0}, {0, 0}, kPauseSize, palette::kPauseButton,
+    auto pause = MakeClickButton("pauseBtn", "暂停", kPauseSize, palette::kPauseButton,
                                  [&mc] { mc.OnPauseClick(); });
     mc.pauseBtn = nodes.pause = &side.AddChild(std::move(pause));
 }
@@ -292,15 +296,18 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
 // level starts: opaque so it reads over the grid, and it takes no touches.
 NodePtr MakeGoalBanner(MainController& mc) {
     constexpr float w = 384, h = 112;
-    // A child of the board frame, so it follows the board wherever the layout puts it.
-    auto banner = MakeNode("goalBanner", {0, 0}, {kBoardFrameW / 2, 520}, {w, h});
+    // A child of the board frame, so it follows the board wherever the layout
+    // puts it: over the upper board, clear of the pieces coming in at the top.
+    auto banner = ui::MakeSized("goalBanner", {w, h});
+    ui::Anchor(*banner, {w, h}, {0.5f, 1.0f}, {0, kBoardFrameH * 0.275f});
     AddImage(*banner, Color::White(), platform::art::Panel(palette::kCard.top, palette::kCard.bottom, 22));
     auto rim = std::make_unique<Node>("goalBannerRim");
     rim->Stretch();
     AddImage(*rim, palette::kGold, platform::art::Outline(22, 2));
     banner->AddChild(std::move(rim));
-    AddLabel(*banner, "goalBannerTitle", "本关目标", 26, palette::kGold, 0, 62, w, 36, true);
-    mc.goalBannerTxt = &AddLabel(*banner, "goalBannerTxt", "", 26, Color::White(), 0, 18, w, 38, true);
+    Node& title = AddLabel(*banner, "goalBannerTitle", "本关目标", 26, palette::kGold, {w, 36}, true).GetNode();
+    mc.goalBannerTxt = &AddLabel(*banner, "goalBannerTxt", "", 26, Color::White(), {w, 38}, true);
+    ui::StackUp({{&mc.goalBannerTxt->GetNode(), {w, 38}, 18}, {&title, {w, 36}, 6}}, ui::CardBox({w, h}));
     banner->SetActive(false);
     mc.goalBanner = banner.get();
     return banner;
@@ -343,7 +350,7 @@ NodePtr MakePlayBar(MainController& mc, PlayNodes& nodes) {
 NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
     auto bar = std::make_unique<Node>(name);
     bar->Stretch();
-    auto strip = MakeNode(name + "Strip", {0.5f, 0.5f}, {0, 0}, {540, 84});
+    auto strip = ui::MakeSized(name + "Strip", {540, 84});
     AddImage(*strip, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 24));
     strip->AddComponent<platform::Text>(caption, 32, palette::kPale);
     bar->AddChild(std::move(strip));
@@ -562,7 +569,7 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     // In the pause button's place: it must stay reachable while paused or ended.
     auto front = std::make_unique<Node>("playAreaFront");
     front->Stretch();
-    auto menu = MakeClickButton("menuBtn", "菜单", {0, 0}, {0, 0}, kPauseSize, palette::kMenuButton,
+    auto menu = MakeClickButton("menuBtn", "菜单", kPauseSize, palette::kMenuButton,
                                 [&mc] { mc.OnMenuClick(); });
     menu->SetActive(false);
     mc.menuBtn = nodes.menu = &front->AddChild(std::move(menu));
