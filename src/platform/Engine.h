@@ -163,6 +163,13 @@ public:
     void AddInspector(const std::string& section, std::function<nlohmann::json()> view);
     nlohmann::json Inspect() const;
 
+    // Hears a failed check's message just before the run stops (Check.h): the
+    // replay being recorded keeps it as the reason the run died.
+    void SetFatalNote(std::function<void(const std::string&)> note) { fatalNote_ = std::move(note); }
+    void NoteFatal(const std::string& message) const {
+        if (fatalNote_) fatalNote_(message);
+    }
+
     // Set by the backend that paints; null headless until a picture is asked for.
     void SetPainter(Painter* painter) { painter_ = painter; }
     Painter* GetPainter() const { return painter_; }
@@ -212,6 +219,7 @@ private:
     Painter* painter_ = nullptr;
     const TextMeasure* textMeasure_ = nullptr;
     EstimatedTextMeasure estimate_;
+    std::function<void(const std::string&)> fatalNote_;
     Vec2 screen_{kDesignWidth, kDesignHeight};
     Vec2 view_{kDesignWidth, kDesignHeight};
 
