@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/Log.h"
+#include "platform/TextLines.h"
 
 namespace platform::sdl {
 
@@ -43,16 +44,10 @@ float FontTextMeasure::Width(const std::string& text, float fontSize, bool bold)
     if (font == nullptr) return EstimatedTextWidth(text, fontSize);
     // Measured at the nearest whole size, then scaled to the size asked.
     const float toSize = fontSize / static_cast<float>(px);
-    int widest = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = text.substr(start, end - start);
+    return WidestLine(text, [font, toSize](const std::string& line) {
         int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
-        start = end + 1;
-    }
-    return static_cast<float>(widest) * toSize;
+        return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? static_cast<float>(w) * toSize : 0.0f;
+    });
 }
 
 }  // namespace platform::sdl
