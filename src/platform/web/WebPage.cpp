@@ -6,8 +6,9 @@
 // channel), ?sdk=none (the page's bridge answers by NONE's rules instead of
 // the simulated SDK), ?sdk-slot=SLOT=fill|fail|silent,... (how the simulated
 // SDK's slots answer), ?fetch=/PATH (the start-up fetch asks the page's own
-// server for PATH; another server is refused). The page's functions for a test (brickfall_query, _hold, _step,
-// _finish_replay) read state and hold the loop; they never feed input.
+// server for PATH; another server is refused). The page's functions for a
+// test (brickfall_query, _hold, _step, _finish_replay) read state and hold
+// the loop; they never feed input.
 
 #include "platform/web/WebPage.h"
 
@@ -309,7 +310,10 @@ private:
         // The page's safe-area insets in device pixels, as the engine's screen is.
         float css[4] = {};
         brickfall_js_safe_insets(css);
-        const auto px = [this](float v) { return static_cast<float>(std::lround(std::max(0.0f, v) * ratio_)); };
+        // Whole pixels, no more than a screen side a replay takes.
+        const auto px = [this](float v) {
+            return static_cast<float>(std::clamp(std::lround(v * ratio_), 0L, 4096L));
+        };
         const platform::Insets insets{px(css[0]), px(css[1]), px(css[2]), px(css[3])};
         if (!(insets == engine_->ScreenInsets())) engine_->SetScreenInsets(insets);
         if (w == width_ && h == height_) return false;
