@@ -69,6 +69,15 @@ protected:
         game.Ask({{"cmd", "frames"}, {"n", 6}});
     }
 
+    // The run's digest now; then the game quits cleanly.
+    static std::string DigestAndQuit(ChildProcess& game) {
+        const std::string digest = game.Ask({{"cmd", "digest"}})["digest"];
+        game.Ask({{"cmd", "quit"}});
+        EXPECT_TRUE(game.WaitExit(kExitTimeout));
+        EXPECT_EQ(WEXITSTATUS(game.Status()), 0);
+        return digest;
+    }
+
     // A few moves of a classic game: touches on the home screen, keys on the board.
     static void PlaySome(ChildProcess& game) {
         ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
@@ -152,10 +161,7 @@ TEST_F(ReplayBinaryTest, AGameWithAResizeReplaysAtTheRecordedScreenSizes) {
         game.Ask({{"cmd", "frames"}, {"n", 3}});
         ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "pauseBtn"}})["ok"], true);
         game.Ask({{"cmd", "frames"}, {"n", 10}});
-        digest = game.Ask({{"cmd", "digest"}})["digest"];
-        game.Ask({{"cmd", "quit"}});
-        ASSERT_TRUE(game.WaitExit(kExitTimeout));
-        EXPECT_EQ(WEXITSTATUS(game.Status()), 0);
+        digest = DigestAndQuit(game);
     }
     const std::string recorded = ReadAll(file);
     EXPECT_NE(recorded.find(R"("screen":{"w":580,"h":866})"), std::string::npos) << recorded;
@@ -187,10 +193,7 @@ TEST_F(ReplayBinaryTest, InsetsAndASecondFingerReplayToTheSameDigest) {
         EXPECT_LT(after["pos"][0].get<double>(), before["pos"][0].get<double>()) << before << after;
         ASSERT_EQ(game.Ask({{"cmd", "release"}, {"node", "leftBtn"}, {"pointer", 1}})["ok"], true);
         game.Ask({{"cmd", "frames"}, {"n", 10}});
-        digest = game.Ask({{"cmd", "digest"}})["digest"];
-        game.Ask({{"cmd", "quit"}});
-        ASSERT_TRUE(game.WaitExit(kExitTimeout));
-        EXPECT_EQ(WEXITSTATUS(game.Status()), 0);
+        digest = DigestAndQuit(game);
     }
     const std::string recorded = ReadAll(file);
     EXPECT_NE(recorded.find(R"("insets":{"top":96,"right":0,"bottom":60,"left":0})"), std::string::npos) << recorded;
