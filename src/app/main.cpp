@@ -152,14 +152,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         services.java = std::move(java);
     } else {
         std::optional<ZorTestAdsBridge::Simulation> simulation;
-        if (sdkSim) {
-            simulation.emplace();
-            for (const std::string& text : sdkSimSlots) {
-                int slot = 0;
-                ZorTestAdsBridge::Answer answer{};
-                if (ZorTestAdsBridge::ParseSlotAnswer(text, slot, answer)) simulation->slots[slot] = answer;
-            }
-        }
+        if (sdkSim) simulation = ZorTestAdsBridge::Simulation::WithSlots(sdkSimSlots);
         auto java = std::make_unique<ZorTestAdsBridge>(std::move(simulation));
         if (sdkSim) bridgeCalls = [bridge = java.get()] { return bridge->Calls(); };
         services.java = std::move(java);
@@ -168,6 +161,8 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
     // Labels sized to their text and text broken at a width use the font drawn with.
     const platform::sdl::FontTextMeasure measure(engine.log());
     engine.SetTextMeasure(&measure);
+    // A replay sets its own recorded insets.
+    if (recorded == nullptr) engine.SetScreenInsets(o.insets);
     std::optional<platform::replay::Player> player;
     if (replayed) {
         player.emplace(engine, *replayClock, *replayed);
