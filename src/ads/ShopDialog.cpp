@@ -47,7 +47,7 @@ void AddShopDialog(DialogController& manager) {
                                           ui::palette::kPale, platform::TextAlign::Right);
     card->AddChild(std::move(caption));
     auto coins = ui::MakeNode("shopCoins", {0.5f, 1.0f}, {90, -112}, {120, 44});
-    coins->AddComponent<platform::Text>("", 30.0f, ui::palette::kGold, platform::TextAlign::Left).bold = true;
+    coins->AddComponent<platform::Text>("", 30.0f, ui::palette::kGold, platform::TextAlign::Left).SetBold(true);
     coins->AddComponent<CurrencyBallance>();
     card->AddChild(std::move(coins));
 
@@ -58,10 +58,10 @@ void AddShopDialog(DialogController& manager) {
     const std::string reward = std::to_string(RewardedVideoButton::REWARD) + " " + CurrencyController::CURRENCY_NAME;
     shop.valueTexts.push_back(
         &ui::AddLabel(*offer, "shopValue0", reward, 32, ui::palette::kGold, 104, 58, 240, 44, true));
-    shop.valueTexts.back()->align = platform::TextAlign::Left;
+    shop.valueTexts.back()->SetAlign(platform::TextAlign::Left);
     shop.priceTexts.push_back(
         &ui::AddLabel(*offer, "shopPrice0", "看一次视频即得", 22, ui::palette::kPale, 104, 18, 240, 34));
-    shop.priceTexts.back()->align = platform::TextAlign::Left;
+    shop.priceTexts.back()->SetAlign(platform::TextAlign::Left);
     card->AddChild(std::move(offer));
 
     // What the gems are for, and that nothing here costs money.
@@ -69,8 +69,8 @@ void AddShopDialog(DialogController& manager) {
         *card, std::string(CurrencyController::CURRENCY_NAME) + "可在挑战关卡时间到时换取加时\n本游戏不提供付费充值",
         296, 72);
     use.SetName("shopUse");
-    use.GetComponent<platform::Text>()->fontSize = 24;
-    use.GetComponent<platform::Text>()->color = ui::palette::kPale;
+    use.GetComponent<platform::Text>()->SetFontSize(24);
+    use.GetComponent<platform::Text>()->SetColor(ui::palette::kPale);
     // The video on the bottom row, clear of where a channel's native patch appears.
     card->AddChild(MakeRewardedVideoButton("shopVideoBtn", {0.5f, 0.0f}, {-80, 62}, {250, 76}));
     ui::AddDialogButton(*card, "shopCloseBtn", "关闭", 140, 62, ui::palette::kStopButton, 130)

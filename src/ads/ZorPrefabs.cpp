@@ -94,7 +94,7 @@ Node& PanelFrame(Node& root, const std::string& prefix, const char* title, ZorPa
     component.panel = &ui::AddImage(card, Color::White(), {}, true);
 
     auto heading = ui::MakeNode(prefix + "Title", {0.5f, 1.0f}, {0, -zorart::NOTICE_HEADER / 2.0f}, {300, 60});
-    heading->AddComponent<platform::Text>(title, 30.0f, Color::White()).bold = true;
+    heading->AddComponent<platform::Text>(title, 30.0f, Color::White()).SetBold(true);
     card.AddChild(std::move(heading));
 
     auto close = ui::MakeNode(prefix + "Close", {1.0f, 1.0f}, {-36, -zorart::NOTICE_HEADER / 2.0f},
@@ -160,7 +160,7 @@ NodePtr MakeTestClose(const std::string& name, ZorTestAds& owner, void (ZorTestA
 
 NodePtr MakeTestLabel(const std::string& name, const std::string& text, float size) {
     auto label = ui::MakeNode(name, {0.5f, 0.5f}, {0, 0}, {440, 60});
-    label->AddComponent<platform::Text>(text, size, Color::White()).bold = true;
+    label->AddComponent<platform::Text>(text, size, Color::White()).SetBold(true);
     return label;
 }
 
@@ -217,8 +217,8 @@ NodePtr MakeZorTestAds() {
     // In the lower half, clear of the close control in the upper corner.
     auto patchLabel = std::make_unique<Node>("testPatchLabel");
     patchLabel->Stretch();
-    patchLabel->layout.anchorMax = {1.0f, 0.55f};
-    patchLabel->AddComponent<platform::Text>("广告", 24, Color::White()).bold = true;
+    patchLabel->SetAnchorMax({1.0f, 0.55f});
+    patchLabel->AddComponent<platform::Text>("广告", 24, Color::White()).SetBold(true);
     patch->AddChild(std::move(patchLabel));
     patch->AddChild(MakeTestClose("testPatchClose", test, &ZorTestAds::CloseNativePatch));
     patch->SetActive(false);

@@ -162,6 +162,13 @@ public:
     void AddInspector(const std::string& section, std::function<nlohmann::json()> view);
     nlohmann::json Inspect() const;
 
+    // Counts every change to what the trees show (nodes' and drawn parts' setters,
+    // nodes coming and going), so an unchanged frame is known without a look at the trees.
+    std::uint64_t NoteChange() { return ++changes_; }
+    std::uint64_t Changes() const { return changes_; }
+    // A number of its own for each retained display list (RetainedList).
+    std::uint32_t NewListId() { return ++lists_; }
+
     // Set by the backend that paints; null headless until a picture is asked for.
     void SetPainter(Painter* painter) { painter_ = painter; }
     Painter* GetPainter() const { return painter_; }
@@ -237,7 +244,9 @@ private:
     class Button* pressedButton_ = nullptr;
     Node* pressedNode_ = nullptr;
 
-    std::uint64_t flushTried_ = 0;  // the store's generation last written, or tried
+    std::uint64_t flushTried_ = 0;
+    std::uint64_t changes_ = 0;
+    std::uint32_t lists_ = 0;  // the store's generation last written, or tried
 
     struct Inspector {
         std::string section;

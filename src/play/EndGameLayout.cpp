@@ -48,7 +48,7 @@ platform::Text& AddRow(Node& block, const std::string& name, const std::string& 
     auto value = MakeNode(name, {0.5f, 1.0f}, {kRowW / 4, y}, {kRowW / 2, 44});
     auto& valueText = value->AddComponent<platform::Text>(name == "timerTxt" ? "0:00" : "0", 32, Color::White(),
                                                           platform::TextAlign::Right);
-    valueText.bold = true;
+    valueText.SetBold(true);
     return *block.AddChild(std::move(value)).GetComponent<platform::Text>();
 }
 
@@ -61,7 +61,7 @@ void AddHeading(Node& card, EndGamePanel& panel) {
     auto words = std::make_unique<Node>("statusTxt");
     words->Stretch();
     auto& t = words->AddComponent<platform::Text>("游戏结束", 46, Color::White());
-    t.bold = true;
+    t.SetBold(true);
     panel.statusTxt = &t;
     ribbon->AddChild(std::move(words));
     card.AddChild(std::move(ribbon));
@@ -90,7 +90,7 @@ void AddStars(Node& card, EndGamePanel& panel) {
     auto well = MakeNode("starTotalObj", kCentre, {0, -104}, {400, 84});
     AddImage(*well, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 18));
     panel.starTotalTxt = &AddRow(*well, "starTotalTxt", "星星总数", -24);
-    panel.starTotalTxt->color = palette::kGold;
+    panel.starTotalTxt->SetColor(palette::kGold);
     auto next = MakeNode("nextWorldTxt", {0.5f, 1.0f}, {0, -60}, {kRowW, 36});
     panel.nextWorldTxt = &next->AddComponent<platform::Text>("", 24, palette::kPale);
     well->AddChild(std::move(next));
@@ -110,16 +110,16 @@ void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
     panel.diffImg = &AddImage(*badge, Color::White(), pictures.front());
     // Drawn on the last badge when the difficulty has gone past the badges.
     auto number = MakeNode("diffNumber", {1.0f, 1.0f}, {-4, -4}, {50, 50});
-    AddImage(*number, Color::White(), platform::art::Circle(50)).color = Color::Rgb(255, 236, 140);
+    AddImage(*number, Color::White(), platform::art::Circle(50)).SetColor(Color::Rgb(255, 236, 140));
     auto& digits = number->AddComponent<platform::Text>("5", 26, Color::Rgb(150, 40, 40));
-    digits.bold = true;
+    digits.SetBold(true);
     number->SetActive(false);
     panel.diffNumber = &badge->AddChild(std::move(number));
     block->AddChild(std::move(badge));
 
     panel.scoreTxt = &AddRow(*block, "scoreTxt", "分数", -80);
-    panel.scoreTxt->fontSize = 40;
-    panel.scoreTxt->color = palette::kGold;
+    panel.scoreTxt->SetFontSize(40);
+    panel.scoreTxt->SetColor(palette::kGold);
     panel.lineTxt = &AddRow(*block, "lineTxt", "消除行数", -128);
     platform::Text* timeCaption = nullptr;
     panel.timerTxt = &AddRow(*block, "timerTxt", "时间", -172, &timeCaption);
@@ -132,7 +132,7 @@ void AddRecords(Node& card, EndGamePanel& panel) {
     auto well = MakeNode("highScoreObj", kCentre, {0, -95}, {400, 96});
     AddImage(*well, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 18));
     panel.highScoreTxt = &AddRow(*well, "highScoreTxt", "最高分", -28);
-    panel.highScoreTxt->color = palette::kGold;
+    panel.highScoreTxt->SetColor(palette::kGold);
     panel.highLineTxt = &AddRow(*well, "highLineTxt", "最多消除行数", -70);
     panel.highScoreObj = &card.AddChild(std::move(well));
 }
@@ -215,7 +215,7 @@ void AddContinueDialog(DialogController& manager) {
     price->AddChild(ui::MakeGemIcon("priceCoin", {0.0f, 0.5f}, {44, 0}, 48));
     auto cost = MakeNode("message", {0.0f, 0.5f}, {78, 0}, {130, 64}, {0.0f, 0.5f});
     auto& costText = cost->AddComponent<platform::Text>("10", 44, palette::kGold, platform::TextAlign::Left);
-    costText.bold = true;
+    costText.SetBold(true);
     dialog.message = &price->AddChild(std::move(cost));
     card->AddChild(std::move(price));
 
@@ -231,7 +231,7 @@ void AddContinueDialog(DialogController& manager) {
     wallet->AddChild(std::move(caption));
     wallet->AddChild(ui::MakeGemIcon("walletCoin", kCentre, {22, 0}, 34));
     auto balance = MakeNode("coinBalance", kCentre, {94, 0}, {100, 40});
-    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).bold = true;
+    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).SetBold(true);
     balance->AddComponent<CurrencyBallance>();
     wallet->AddChild(std::move(balance));
     card->AddChild(std::move(wallet));

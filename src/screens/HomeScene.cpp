@@ -61,15 +61,15 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, floa
     AddImage(*button, Color::White(), platform::art::Panel(face.top, face.bottom, 26), true);
     button->AddComponent<platform::Button>();
     // The caption is the button's own text so the driver reads it on the button.
-    button->AddComponent<platform::Text>(caption, 44, Color::White()).bold = true;
-    button->GetComponent<platform::Text>()->align = platform::TextAlign::Center;
+    button->AddComponent<platform::Text>(caption, 44, Color::White()).SetBold(true);
+    button->GetComponent<platform::Text>()->SetAlign(platform::TextAlign::Center);
     detail = &AddLabel(*button, name + "Detail", "", 21, Color{1, 1, 1, 0.92f}, 0, 8, 220, 30);
 
     auto ring = MakeNode(name + "Selected", {0.5f, 0.5f}, {0, 0}, {236, 148});
     AddImage(*ring, palette::kTitleGold, platform::art::Outline(30, 5));
     auto badge = MakeNode("badge", {1, 1}, {-24, -4}, {72, 34});
     AddImage(*badge, Color::White(), platform::art::Panel(Color::Rgb(255, 226, 120), Color::Rgb(240, 170, 50), 12));
-    badge->AddComponent<platform::Text>("已选", 23, Color::Rgb(110, 60, 10)).bold = true;
+    badge->AddComponent<platform::Text>("已选", 23, Color::Rgb(110, 60, 10)).SetBold(true);
     ring->AddChild(std::move(badge));
     selected = &button->AddChild(std::move(ring));
     return button;
@@ -143,7 +143,7 @@ float ArrangeTopBar(const platform::Engine& engine, const std::vector<Node*>& ba
     Node* age = bar[1];
     std::vector<ui::LayoutItem> row{{nullptr, {112, 92}, false}};
     for (std::size_t i = 2; i < bar.size(); ++i)
-        if (bar[i] != nullptr) row.push_back({bar[i], bar[i]->layout.sizeDelta, false});
+        if (bar[i] != nullptr) row.push_back({bar[i], bar[i]->Layout().sizeDelta, false});
     std::vector<Rect> placed;
     const float s = ui::Row(row, {0, safe.view.h - h, barEnd, h}, {10, barScale, 0}, &placed);
     if (privacy != nullptr && age != nullptr)

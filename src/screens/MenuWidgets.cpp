@@ -51,7 +51,7 @@ NodePtr MakeArrowButton(const std::string& name, bool right, Vec2 centre, float 
 
 void SetArrowEnabled(Node* arrow, bool enabled) {
     if (arrow == nullptr) return;
-    if (auto* image = arrow->GetComponent<platform::Image>()) image->color = enabled ? Color::White() : kDisabledArrow;
+    if (auto* image = arrow->GetComponent<platform::Image>()) image->SetColor(enabled ? Color::White() : kDisabledArrow);
     if (auto* button = arrow->GetComponent<platform::Button>()) button->interactable = enabled;
 }
 

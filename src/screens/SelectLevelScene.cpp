@@ -67,9 +67,9 @@ NodePtr MakeLevelButtonTemplate() {
     button.image = &AddImage(*tile, Color::White(), button.lockSprite, true);
     auto number = std::make_unique<Node>("levelTxt");
     number->Stretch();
-    number->layout.anchoredPosition = {0, 4};
+    number->SetAnchoredPosition({0, 4});
     button.levelTxt = &number->AddComponent<platform::Text>("1", 40, Color::White());
-    button.levelTxt->bold = true;
+    button.levelTxt->SetBold(true);
     tile->AddChild(std::move(number));
     root->AddChild(std::move(tile));
 
@@ -113,10 +113,10 @@ NodePtr MakeLockPanel(SelectLevelController& c) {
     AddLabel(*card, "lockTitle", "尚未解锁", 38, palette::kTitleGold, 0, 110, 400, 48, true);
     // "收集 30 ★ 即可解锁": the count, a star, the rest.
     c.collectTxt = &AddLabel(*card, "collectTxt", "", 32, Color::White(), 0, 48, 166, 44, true);
-    c.collectTxt->align = platform::TextAlign::Right;
+    c.collectTxt->SetAlign(platform::TextAlign::Right);
     card->AddChild(screens::MakeStarIcon("collectStar", 170, 52, 36));
     auto& rest = AddLabel(*card, "collectRest", "即可解锁", 32, Color::White(), 212, 48, 170, 44, true);
-    rest.align = platform::TextAlign::Left;
+    rest.SetAlign(platform::TextAlign::Left);
     panel->AddChild(std::move(card));
     panel->SetActive(false);
     return panel;
@@ -136,7 +136,7 @@ struct SelectNodes {
 
 void ArrangeSelect(const platform::Engine& engine, const SelectNodes& n, const ui::SafeArea& safe) {
     std::vector<ui::LayoutItem> row;
-    for (Node* b : n.bar) row.push_back({b, b->layout.sizeDelta, false});
+    for (Node* b : n.bar) row.push_back({b, b->Layout().sizeDelta, false});
     const float barScale = ui::ScaleForPixels(engine, 46, kMinTargetPixels);
     const float top = std::max(56 * barScale + 16, safe.TopReserve() + 4);
     const float barEnd = safe.corner.w > 0 ? safe.corner.x - 4 : safe.view.w;
@@ -188,7 +188,7 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     nodes.bar.push_back(&bar->AddChild(std::move(back)));
     auto title = std::make_unique<Node>("titleText");
     auto& titleText = title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold);
-    titleText.bold = true;
+    titleText.SetBold(true);
     ui::SizeToText(titleText);
     nodes.bar.push_back(&bar->AddChild(std::move(title)));
     nodes.bar.push_back(&bar->AddChild(screens::MakeCoinPill({0, 0}, 140)));

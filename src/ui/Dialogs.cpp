@@ -106,14 +106,14 @@ std::unique_ptr<Node> MakeDialogFrame(const std::string& name, Vec2 size, Node*&
 
 Node& AddDialogTitle(Node& card, const std::string& text) {
     // A strip across the top of the card, so the title reads as part of the card.
-    auto title = MakeNode("title", {0.5f, 1.0f}, {0, -14}, {card.layout.sizeDelta.x - 28, 68}, {0.5f, 1.0f});
+    auto title = MakeNode("title", {0.5f, 1.0f}, {0, -14}, {card.Layout().sizeDelta.x - 28, 68}, {0.5f, 1.0f});
     AddImage(*title, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 20));
-    title->AddComponent<platform::Text>(text, 38.0f, palette::kGold).bold = true;
+    title->AddComponent<platform::Text>(text, 38.0f, palette::kGold).SetBold(true);
     return card.AddChild(std::move(title));
 }
 
 Node& AddDialogMessage(Node& card, const std::string& text, float top, float height) {
-    auto message = MakeNode("message", {0.5f, 1.0f}, {0, -top}, {card.layout.sizeDelta.x - 48, height}, {0.5f, 1.0f});
+    auto message = MakeNode("message", {0.5f, 1.0f}, {0, -top}, {card.Layout().sizeDelta.x - 48, height}, {0.5f, 1.0f});
     message->AddComponent<platform::Text>(text, 28.0f, Color::White());
     return card.AddChild(std::move(message));
 }
@@ -127,7 +127,7 @@ platform::Button& AddDialogButton(Node& card, const std::string& name, const std
 }
 
 platform::Toggle& AddDialogSwitch(Node& card, const std::string& name, const std::string& caption, float top) {
-    auto row = MakeNode(name + "Row", {0.5f, 1.0f}, {0, -top}, {card.layout.sizeDelta.x - 80, 60}, {0.5f, 1.0f});
+    auto row = MakeNode(name + "Row", {0.5f, 1.0f}, {0, -top}, {card.Layout().sizeDelta.x - 80, 60}, {0.5f, 1.0f});
     auto label = MakeNode(name + "Caption", {0.0f, 0.5f}, {0, 0}, {160, 50}, {0.0f, 0.5f});
     label->AddComponent<platform::Text>(caption, 32.0f, palette::kPale, platform::TextAlign::Left);
     row->AddChild(std::move(label));
@@ -139,7 +139,7 @@ platform::Toggle& AddDialogSwitch(Node& card, const std::string& name, const std
     auto on = std::make_unique<Node>(name + "On");
     on->Stretch();
     AddImage(*on, Color::White(), platform::art::Panel(palette::kGoButton.top, palette::kGoButton.bottom, 26));
-    on->AddComponent<platform::Text>("开", 28.0f, Color::White()).bold = true;
+    on->AddComponent<platform::Text>("开", 28.0f, Color::White()).SetBold(true);
     auto& toggle = sw->AddComponent<platform::Toggle>();
     toggle.graphic = &sw->AddChild(std::move(on));
     row->AddChild(std::move(sw));

@@ -72,7 +72,7 @@ void Toast::CompleteHiding() {
 std::string Toast::ShownText() const {
     if (!isShowing) return "";
     const auto* text = messageTransform->GetComponent<platform::Text>();
-    return text != nullptr ? text->text : "";
+    return text != nullptr ? text->GetText() : "";
 }
 
 nlohmann::json Toast::Inspect() const {
@@ -89,7 +89,7 @@ void Toast::FitBackground() {
     const auto* text = messageTransform->GetComponent<platform::Text>();
     if (text == nullptr) return;
     platform::Painter* painter = GetEngine().GetPainter();
-    const float width = painter != nullptr ? painter->MeasureText(text->text, text->fontSize, text->bold)
-                                           : EstimateWidth(text->text, text->fontSize);
-    backgroundTransform->layout.sizeDelta.x = width + PADDING;
+    const float width = painter != nullptr ? painter->MeasureText(text->GetText(), text->GetFontSize(), text->IsBold())
+                                           : EstimateWidth(text->GetText(), text->GetFontSize());
+    backgroundTransform->SetSizeDelta({width + PADDING, backgroundTransform->Layout().sizeDelta.y});
 }

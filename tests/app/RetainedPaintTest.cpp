@@ -31,6 +31,8 @@ struct Comparison {
     long long resumed = 0;
     long long drawnRetained = 0;
     long long drawnFull = 0;
+    long long pixelsRetained = 0;
+    long long pixelsFull = 0;
     int differing = 0;  // paints whose pixels differ
     std::string first;  // the first difference, for the message
 };
@@ -68,10 +70,11 @@ Comparison PaintBothWays(const std::string& file) {
     kept->SetRetained(true);
     EXPECT_TRUE(kept->Retained());
     Comparison run;
-    platform::DisplayList list;
+    // Built as the window builds it: only when something shown changed.
+    platform::RetainedList retained(engine);
     while (player.StepFrame()) {
-        platform::BuildDisplayList(engine, list);
-        if (list == kept->LastPainted()) continue;
+        if (!retained.Update()) continue;
+        const platform::DisplayList& list = retained.List();
         for (SdlPainter* p : {full.get(), kept.get()}) {
             p->ShowView(engine.ViewSize());
             p->Paint(list);
@@ -87,9 +90,11 @@ Comparison PaintBothWays(const std::string& file) {
             break;
         }
         run.drawnFull += static_cast<long long>(list.size());
+        run.pixelsFull += static_cast<long long>(a.size());
     }
     run.resumed = kept->Stats().resumedPaints;
     run.drawnRetained = kept->Stats().drawnCommands;
+    run.pixelsRetained = kept->Stats().redrawnPixels;
     return run;
 }
 
@@ -99,9 +104,10 @@ TEST(RetainedPaint, RecordedRunsPaintTheSamePixelsAsFullRepaints) {
         const Comparison run = PaintBothWays(file);
         ASSERT_GT(run.paints, 50);
         EXPECT_EQ(run.differing, 0) << run.first;
-        // Most repaints started from the kept part, so fewer commands were drawn.
+        // Most repaints drew only regions of the kept frame, so far fewer commands and pixels were drawn.
         EXPECT_GT(run.resumed, run.paints / 2);
-        EXPECT_LT(run.drawnRetained, run.drawnFull * 9 / 10);
+        EXPECT_LT(run.drawnRetained, run.drawnFull / 2);
+        EXPECT_LT(run.pixelsRetained, run.pixelsFull / 4);
     }
 }
 

@@ -196,14 +196,14 @@ TEST_F(DriverTest, PressHoldsTheButtonUntilRelease) {
     ASSERT_EQ(Send({{"cmd", "press"}, {"node", "okBtn"}})["ok"], true);
     Send({{"cmd", "frames"}, {"n", 10}});
     EXPECT_EQ(presses, 1);
-    EXPECT_TRUE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->pressed);
+    EXPECT_TRUE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->IsPressed());
     EXPECT_EQ(releases, 0);
 
     ASSERT_EQ(Send({{"cmd", "release"}, {"node", "okBtn"}})["ok"], true);
     EXPECT_EQ(releases, 0);
     Send({{"cmd", "frames"}, {"n", 1}});
     EXPECT_EQ(releases, 1);
-    EXPECT_FALSE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->pressed);
+    EXPECT_FALSE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->IsPressed());
 }
 
 TEST_F(DriverTest, KeyEdgesAreSeenByTheNextFrameOnly) {
