@@ -106,18 +106,30 @@ void BM_FrameUnchangedNoPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUnchangedNoPaint)->Unit(benchmark::kMicrosecond);
 
+// The play screen of a classic game, three frames in.
+struct PlayScreen {
+    explicit PlayScreen(bool retained) : engine(testsupport::MakeTestEngine(dir.Path() / "prefs")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        RegisterGameScenes(*engine);
+        engine->protectedPrefs().SetEncryption(true);
+        Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
+        engine->LoadScene(2);
+        painter = platform::sdl::SdlPainter::Offscreen(580, 866);
+        painter->SetRetained(retained);
+        engine->SetPainter(painter.get());
+        for (int i = 0; i < 3; ++i) engine->Step(1.0 / 60);
+    }
+    ~PlayScreen() { engine->SetPainter(nullptr); }
+    testsupport::TempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<platform::sdl::SdlPainter> painter;
+};
+
 // The game screen in classic mode, every frame painted while the pieces fall.
 void BM_PlayScreenPaintedOffscreen(benchmark::State& state) {
-    testsupport::TempDir dir;
-    auto engine = testsupport::MakeTestEngine(dir.Path() / "prefs");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    RegisterGameScenes(*engine);
-    engine->protectedPrefs().SetEncryption(true);
-    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
-    engine->LoadScene(2);
-    auto painter = platform::sdl::SdlPainter::Offscreen(580, 866);
-    engine->SetPainter(painter.get());
-    for (int i = 0; i < 3; ++i) engine->Step(1.0 / 60);
+    PlayScreen s(false);
+    auto& engine = s.engine;
+    auto& painter = s.painter;
     std::size_t commands = 0;
     for (auto _ : state) {
         engine->Step(1.0 / 60);
@@ -127,34 +139,22 @@ void BM_PlayScreenPaintedOffscreen(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(commands);
     state.counters["scaledBuilds"] = static_cast<double>(painter->Stats().scaledBuilds);
-    engine->SetPainter(nullptr);
 }
 BENCHMARK(BM_PlayScreenPaintedOffscreen)->Unit(benchmark::kMicrosecond);
 
 // The same screen as a window paints it: the list built only when something
 // changed, and a retained painter drawing only where.
 void BM_PlayScreenRetainedOffscreen(benchmark::State& state) {
-    testsupport::TempDir dir;
-    auto engine = testsupport::MakeTestEngine(dir.Path() / "prefs");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    RegisterGameScenes(*engine);
-    engine->protectedPrefs().SetEncryption(true);
-    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
-    engine->LoadScene(2);
-    auto painter = platform::sdl::SdlPainter::Offscreen(580, 866);
-    painter->SetRetained(true);
-    engine->SetPainter(painter.get());
-    platform::RetainedList list(*engine);
-    for (int i = 0; i < 3; ++i) engine->Step(1.0 / 60);
+    PlayScreen s(true);
+    platform::RetainedList list(*s.engine);
     for (auto _ : state) {
-        engine->Step(1.0 / 60);
-        if (list.Update()) painter->Paint(list.List());
+        s.engine->Step(1.0 / 60);
+        if (list.Update()) s.painter->Paint(list.List());
     }
-    const auto stats = painter->Stats();
+    const auto stats = s.painter->Stats();
     state.counters["paints"] = static_cast<double>(stats.paints);
     state.counters["pixelsPerPaint"] =
         stats.paints > 0 ? static_cast<double>(stats.redrawnPixels) / static_cast<double>(stats.paints) : 0.0;
-    engine->SetPainter(nullptr);
 }
 BENCHMARK(BM_PlayScreenRetainedOffscreen)->Unit(benchmark::kMicrosecond);
 

@@ -71,39 +71,37 @@ struct ListWalk {
         const bool carried = !changed && node.listId_ == carry->id && node.listBuild_ + 1 == carry->build;
         const auto first = static_cast<std::int32_t>(out.size());
         std::int32_t k = 0;
-        if (const Image* img = parts.image; img != nullptr && img->IsEnabled()) {
+        // A command of this node, in the rectangle and under the clip and opacity handed down.
+        const auto command = [&](DrawCmd::Kind kind, Color color) {
             DrawCmd cmd;
-            cmd.kind = DrawCmd::Kind::Fill;
+            cmd.kind = kind;
             cmd.rect = r;
             cmd.clip = clip;
-            cmd.color = img->GetColor();
+            cmd.color = color;
             cmd.color.a *= alpha;
+            return cmd;
+        };
+        const auto emit = [&](DrawCmd&& cmd) {
+            cmd.previous = carried ? node.listIndex_ + k++ : -1;
+            out.push_back(std::move(cmd));
+        };
+        if (const Image* img = parts.image; img != nullptr && img->IsEnabled()) {
+            DrawCmd cmd = command(DrawCmd::Kind::Fill, img->GetColor());
             if (parts.button != nullptr && parts.button->IsPressed()) {
                 cmd.color.r *= 0.8f;
                 cmd.color.g *= 0.8f;
                 cmd.color.b *= 0.8f;
             }
             cmd.picture = img->GetPicture();
-            if (cmd.color.a > 0.0f && r.w != 0.0f && r.h != 0.0f) {
-                cmd.previous = carried ? node.listIndex_ + k++ : -1;
-                out.push_back(std::move(cmd));
-            }
+            if (cmd.color.a > 0.0f && r.w != 0.0f && r.h != 0.0f) emit(std::move(cmd));
         }
         if (const Text* t = parts.text; t != nullptr && t->IsEnabled() && !t->GetText().empty()) {
-            DrawCmd cmd;
-            cmd.kind = DrawCmd::Kind::Text;
-            cmd.rect = r;
-            cmd.clip = clip;
-            cmd.color = t->GetColor();
-            cmd.color.a *= alpha;
+            DrawCmd cmd = command(DrawCmd::Kind::Text, t->GetColor());
             cmd.text = t->GetText();
             cmd.fontSize = t->GetFontSize() * xf.scale.y;
             cmd.align = t->GetAlign();
             cmd.bold = t->IsBold();
-            if (cmd.color.a > 0.0f) {
-                cmd.previous = carried ? node.listIndex_ + k++ : -1;
-                out.push_back(std::move(cmd));
-            }
+            if (cmd.color.a > 0.0f) emit(std::move(cmd));
         }
         if (carry != nullptr) {
             node.listId_ = carry->id;
