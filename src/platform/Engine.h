@@ -169,6 +169,13 @@ public:
     // A number of its own for each retained display list (RetainedList).
     std::uint32_t NewListId() { return ++lists_; }
 
+    // Hears a failed check's message just before the run stops (Check.h): the
+    // replay being recorded keeps it as the reason the run died.
+    void SetFatalNote(std::function<void(const std::string&)> note) { fatalNote_ = std::move(note); }
+    void NoteFatal(const std::string& message) const {
+        if (fatalNote_) fatalNote_(message);
+    }
+
     // Set by the backend that paints; null headless until a picture is asked for.
     void SetPainter(Painter* painter) { painter_ = painter; }
     Painter* GetPainter() const { return painter_; }
@@ -213,6 +220,7 @@ private:
     Random random_;
     PictureCache pictures_;
     Painter* painter_ = nullptr;
+    std::function<void(const std::string&)> fatalNote_;
     Vec2 screen_{kDesignWidth, kDesignHeight};
     Vec2 view_{kDesignWidth, kDesignHeight};
 
