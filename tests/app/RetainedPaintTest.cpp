@@ -111,4 +111,28 @@ TEST(RetainedPaint, RecordedRunsPaintTheSamePixelsAsFullRepaints) {
     }
 }
 
+// The home screen left alone: once it has settled, no frame builds a list.
+TEST(RetainedPaint, TheHomeScreenLeftAloneBuildsNothing) {
+    platform::BootOptions boot;
+    boot.headless = true;
+    boot.virtualClock = true;
+    boot.seed = 1;
+    boot.resourcesDir = testsupport::RepoResources();
+    boot.echoLog = false;
+    platform::Engine engine(platform::MakeServices(boot));
+    ZorInit::AdManageInit(engine, std::nullopt);
+    RegisterGameScenes(engine);
+    engine.LoadScene(static_cast<int>(SceneId::Home));
+    platform::RetainedList list(engine);
+    for (int i = 0; i < 120; ++i) engine.Step(1.0 / 60);  // the scene comes in and settles
+    ASSERT_TRUE(list.Update());
+    const long long builds = list.Builds();
+    for (int i = 0; i < 600; ++i) {
+        engine.Step(1.0 / 60);
+        EXPECT_FALSE(list.Update()) << "frame " << i;
+        if (list.Builds() != builds) break;
+    }
+    EXPECT_EQ(list.Builds(), builds);
+}
+
 }  // namespace
