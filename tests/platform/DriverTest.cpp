@@ -218,11 +218,11 @@ TEST_F(DriverTest, EachPointerReleasesOnlyItsOwnPress) {
     Send({{"cmd", "press"}, {"node", "okBtn"}, {"pointer", 3}});
     Send({{"cmd", "release"}, {"node", "okBtn"}});
     Send({{"cmd", "frames"}, {"n", 2}});
-    EXPECT_TRUE(ok.pressed);
+    EXPECT_TRUE(ok.IsPressed());
     EXPECT_EQ(releases, 0);
     Send({{"cmd", "release"}, {"node", "okBtn"}, {"pointer", 3}});
     Send({{"cmd", "frames"}, {"n", 1}});
-    EXPECT_FALSE(ok.pressed);
+    EXPECT_FALSE(ok.IsPressed());
     EXPECT_EQ(clicks, 1);
 }
 

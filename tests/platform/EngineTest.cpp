@@ -418,8 +418,8 @@ TEST_F(PointerRouting, TwoFingersInOneFrameEachPressTheirControl) {
     engine->input().QueuePointer({50, 30}, true, 1);
     engine->input().QueuePointer({250, 30}, true, 2);
     Frames(1);
-    EXPECT_TRUE(a.pressed);
-    EXPECT_TRUE(b.pressed);
+    EXPECT_TRUE(a.IsPressed());
+    EXPECT_TRUE(b.IsPressed());
     EXPECT_TRUE(engine->input().PointerHeld());
     // A held control that goes away takes its finger's press with it, and leaves the other's.
     engine->Destroy(a.GetNode());
