@@ -32,7 +32,7 @@ void BuildMenu(platform::Engine& engine) {
         Color::White(), platform::art::Background(Color::Rgb(58, 72, 140), Color::Rgb(24, 28, 60)));
     auto title = std::make_unique<Node>("title");
     title->Place({0.5f, 1.0f}, {0, -200}, {520, 90});
-    title->AddComponent<platform::Text>("方块消除", 64.0f, Color::Rgb(255, 226, 120)).bold = true;
+    title->AddComponent<platform::Text>("方块消除", 64.0f, Color::Rgb(255, 226, 120)).SetBold(true);
     root->AddChild(std::move(title));
     const struct {
         const char* label;
@@ -47,7 +47,7 @@ void BuildMenu(platform::Engine& engine) {
         button->AddComponent<platform::Button>();
         auto label = std::make_unique<Node>("label");
         label->Stretch();
-        label->AddComponent<platform::Text>(b.label, 44.0f).bold = true;
+        label->AddComponent<platform::Text>(b.label, 44.0f).SetBold(true);
         button->AddChild(std::move(label));
         root->AddChild(std::move(button));
     }
@@ -90,34 +90,46 @@ void BM_FirstPaintColdCaches(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaintColdCaches)->Unit(benchmark::kMillisecond);
 
-// The window loop's idle frame: step, flatten, compare with the last painted list, skip the paint.
+// The window loop's idle frame: step, find that nothing shown changed, build and paint nothing.
 void BM_FrameUnchangedNoPaint(benchmark::State& state) {
     Setup s;
     auto painter = platform::sdl::SdlPainter::Offscreen(580, 866);
     s.engine->SetPainter(painter.get());
-    painter->Paint(platform::BuildDisplayList(*s.engine));
+    platform::RetainedList list(*s.engine);
     for (auto _ : state) {
         s.engine->Step(1.0 / 60);
-        platform::DisplayList list = platform::BuildDisplayList(*s.engine);
-        if (list != painter->LastPainted()) painter->Paint(list);
+        if (list.Update()) painter->Paint(list.List());
     }
     state.counters["paints"] = static_cast<double>(painter->Stats().paints);
+    state.counters["builds"] = static_cast<double>(list.Builds());
     s.engine->SetPainter(nullptr);
 }
 BENCHMARK(BM_FrameUnchangedNoPaint)->Unit(benchmark::kMicrosecond);
 
+// The play screen of a classic game, three frames in.
+struct PlayScreen {
+    explicit PlayScreen(bool retained) : engine(testsupport::MakeTestEngine(dir.Path() / "prefs")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        RegisterGameScenes(*engine);
+        engine->protectedPrefs().SetEncryption(true);
+        Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
+        engine->LoadScene(2);
+        painter = platform::sdl::SdlPainter::Offscreen(580, 866);
+        painter->SetRetained(retained);
+        engine->SetPainter(painter.get());
+        for (int i = 0; i < 3; ++i) engine->Step(1.0 / 60);
+    }
+    ~PlayScreen() { engine->SetPainter(nullptr); }
+    testsupport::TempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<platform::sdl::SdlPainter> painter;
+};
+
 // The game screen in classic mode, every frame painted while the pieces fall.
 void BM_PlayScreenPaintedOffscreen(benchmark::State& state) {
-    testsupport::TempDir dir;
-    auto engine = testsupport::MakeTestEngine(dir.Path() / "prefs");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    RegisterGameScenes(*engine);
-    engine->protectedPrefs().SetEncryption(true);
-    Quenby::Utils::SetGameMode(GameMode::CLASSIC_MODE);
-    engine->LoadScene(2);
-    auto painter = platform::sdl::SdlPainter::Offscreen(580, 866);
-    engine->SetPainter(painter.get());
-    for (int i = 0; i < 3; ++i) engine->Step(1.0 / 60);
+    PlayScreen s(false);
+    auto& engine = s.engine;
+    auto& painter = s.painter;
     std::size_t commands = 0;
     for (auto _ : state) {
         engine->Step(1.0 / 60);
@@ -127,8 +139,23 @@ void BM_PlayScreenPaintedOffscreen(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(commands);
     state.counters["scaledBuilds"] = static_cast<double>(painter->Stats().scaledBuilds);
-    engine->SetPainter(nullptr);
 }
 BENCHMARK(BM_PlayScreenPaintedOffscreen)->Unit(benchmark::kMicrosecond);
+
+// The same screen as a window paints it: the list built only when something
+// changed, and a retained painter drawing only where.
+void BM_PlayScreenRetainedOffscreen(benchmark::State& state) {
+    PlayScreen s(true);
+    platform::RetainedList list(*s.engine);
+    for (auto _ : state) {
+        s.engine->Step(1.0 / 60);
+        if (list.Update()) s.painter->Paint(list.List());
+    }
+    const auto stats = s.painter->Stats();
+    state.counters["paints"] = static_cast<double>(stats.paints);
+    state.counters["pixelsPerPaint"] =
+        stats.paints > 0 ? static_cast<double>(stats.redrawnPixels) / static_cast<double>(stats.paints) : 0.0;
+}
+BENCHMARK(BM_PlayScreenRetainedOffscreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

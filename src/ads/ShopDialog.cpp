@@ -78,8 +78,8 @@ void AddShopDialog(DialogController& manager) {
         *card, std::string(CurrencyController::CURRENCY_NAME) + "可在挑战关卡时间到时换取加时\n本游戏不提供付费充值",
         72, 16);
     use.SetName("shopUse");
-    use.GetComponent<platform::Text>()->fontSize = 24;
-    use.GetComponent<platform::Text>()->color = ui::palette::kPale;
+    use.GetComponent<platform::Text>()->SetFontSize(24);
+    use.GetComponent<platform::Text>()->SetColor(ui::palette::kPale);
     // The video on the bottom row, clear of where a channel's native patch appears.
     Node& video = card->AddChild(MakeRewardedVideoButton("shopVideoBtn", {250, 76}));
     ui::CardLines(*card).bottom.push_back(ui::Line::Row({{&video, {250, 76}, false}}, 76, 24, 30));

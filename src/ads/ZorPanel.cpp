@@ -17,17 +17,18 @@ namespace {
 
 // The rectangle of `node` set by its corner offsets from stretched anchors.
 void SetOffsets(platform::Node& node, platform::Vec2 offsetMin, platform::Vec2 offsetMax) {
-    platform::RectLayout& l = node.layout;
+    platform::RectLayout l = node.Layout();
     l.anchorMin = {0, 0};
     l.anchorMax = {1, 1};
     l.sizeDelta = offsetMax - offsetMin;
     l.anchoredPosition = {offsetMin.x + l.sizeDelta.x * l.pivot.x, offsetMin.y + l.sizeDelta.y * l.pivot.y};
+    node.SetLayout(l);
 }
 
 void SetNativeSize(platform::Image& image) {
-    if (image.picture == nullptr) return;
-    image.GetNode().layout.sizeDelta = {static_cast<float>(image.picture->width),
-                                        static_cast<float>(image.picture->height)};
+    if (image.GetPicture() == nullptr) return;
+    image.GetNode().SetSizeDelta({static_cast<float>(image.GetPicture()->width),
+                                        static_cast<float>(image.GetPicture()->height)});
 }
 
 }  // namespace
@@ -47,21 +48,21 @@ void ZorPanel::Awake() {
 // The notice flows to the text area's width and starts at its top.
 void ZorPanel::FlowContent() {
     if (content == nullptr || panel == nullptr) return;
-    const platform::Vec2 card = panel->GetNode().layout.sizeDelta;
+    const platform::Vec2 card = panel->GetNode().Layout().sizeDelta;
     const float width = card.x - static_cast<float>(config.left + config.right);
     const float height = card.y - static_cast<float>(config.top + config.bottom);
-    content->text = ui::FlowText(config.content, width - 4, content->fontSize);
-    const float textH = std::min(height, ui::LineHeight(content->fontSize) * static_cast<float>(ui::CountLines(content->text)));
+    content->SetText(ui::FlowText(config.content, width - 4, content->GetFontSize()));
+    const float textH = std::min(height, ui::LineHeight(content->GetFontSize()) * static_cast<float>(ui::CountLines(content->GetText())));
     platform::Node& n = content->GetNode();
     if (&n == TextArea()) {
         const float bottom = card.y - static_cast<float>(config.top) - textH;
         SetOffsets(n, {static_cast<float>(config.left), bottom}, {static_cast<float>(-config.right), static_cast<float>(-config.top)});
     } else {
-        n.layout.anchorMin = {0, 1};
-        n.layout.anchorMax = {1, 1};
-        n.layout.pivot = {0.5f, 1};
-        n.layout.anchoredPosition = {0, 0};
-        n.layout.sizeDelta = {0, textH};
+        n.SetAnchorMin({0, 1});
+        n.SetAnchorMax({1, 1});
+        n.SetPivot({0.5f, 1});
+        n.SetAnchoredPosition({0, 0});
+        n.SetSizeDelta({0, textH});
     }
 }
 
@@ -96,7 +97,7 @@ void ZorPanel::Adapt() {
 
     // The panel lives under the persistent overlay, so it already survives scene loads.
     platform::Engine& engine = GetEngine();
-    panel->picture = config.panel;
+    panel->SetPicture(config.panel);
     SetNativeSize(*panel);
 
     // Scale up to fill, never down.
@@ -105,19 +106,19 @@ void ZorPanel::Adapt() {
         if (const auto* zt = tools->GetComponent<ZorTools>()) overlay = zt->CanvasSize();
     }
     platform::Node& p = panel->GetNode();
-    const platform::Vec2 size = p.layout.sizeDelta;
+    const platform::Vec2 size = p.Layout().sizeDelta;
     const platform::Vec2 screen = engine.device().ScreenSize();
     if (screen.x > screen.y) {
         const float target = 0.85f * overlay.y;
-        if (size.y > 0 && size.y < target) p.layout.scale = {target / size.y, target / size.y};
+        if (size.y > 0 && size.y < target) p.SetScale({target / size.y, target / size.y});
     } else {
         const float target = 0.8f * overlay.x;
-        if (size.x > 0 && size.x < target) p.layout.scale = {target / size.x, target / size.x};
+        if (size.x > 0 && size.x < target) p.SetScale({target / size.x, target / size.x});
     }
 
-    content->color = config.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color{0, 0, 0, 1};
-    content->text = config.content;
-    close->picture = config.close;
+    content->SetColor(config.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color{0, 0, 0, 1});
+    content->SetText(config.content);
+    close->SetPicture(config.close);
     SetNativeSize(*close);
 }
 

@@ -227,8 +227,8 @@ NodePtr MakeZorTestAds() {
     // In the lower half, clear of the close control in the upper corner.
     auto patchLabel = std::make_unique<Node>("testPatchLabel");
     patchLabel->Stretch();
-    patchLabel->layout.anchorMax = {1.0f, 0.55f};
-    patchLabel->AddComponent<platform::Text>("广告", 24, Color::White()).bold = true;
+    patchLabel->SetAnchorMax({1.0f, 0.55f});
+    patchLabel->AddComponent<platform::Text>("广告", 24, Color::White()).SetBold(true);
     patch->AddChild(std::move(patchLabel));
     patch->AddChild(MakeTestClose("testPatchClose", test, &ZorTestAds::CloseNativePatch));
     patch->SetActive(false);

@@ -9,7 +9,7 @@ void ZorToast::Start() {
     engine.Schedule(
         *this, SHOW_SECONDS,
         [this] {
-            if (auto* group = GetNode().GetComponent<platform::Group>()) group->alpha = 0.5f;
+            if (auto* group = GetNode().GetComponent<platform::Group>()) group->SetAlpha(0.5f);
             GetEngine().Schedule(
                 *this, FADE_SECONDS, [this] { GetEngine().Destroy(GetNode()); }, true);
         },

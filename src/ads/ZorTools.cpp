@@ -21,8 +21,8 @@ void ZorTools::Awake() {
     GetNode().SetName(OBJECT_NAME);
     matchWidthOrHeight = MatchFactor(engine.device().ScreenSize());
     const float scale = CanvasScale(matchWidthOrHeight);
-    canvas->layout.scale = {scale, scale};
-    canvas->layout.sizeDelta = {platform::Engine::kDesignWidth / scale, platform::Engine::kDesignHeight / scale};
+    canvas->SetScale({scale, scale});
+    canvas->SetSizeDelta({platform::Engine::kDesignWidth / scale, platform::Engine::kDesignHeight / scale});
     engine.DontDestroyOnLoad(GetNode());
 }
 
@@ -57,14 +57,14 @@ float ZorTools::CanvasScale(float matchWidthOrHeight) {
     return std::exp2(byWidth + (byHeight - byWidth) * t);
 }
 
-platform::Vec2 ZorTools::CanvasSize() const { return canvas->layout.sizeDelta; }
+platform::Vec2 ZorTools::CanvasSize() const { return canvas->Layout().sizeDelta; }
 
 void ZorTools::ShowToast(const std::string& msg, int fontSize) {
     platform::Node& toast = GetEngine().Instantiate(*Toast, canvas);
     toast.SetActive(true);
     if (auto* text = toast.GetComponentInChildren<platform::Text>()) {
-        text->text = msg;
-        text->fontSize = static_cast<float>(fontSize);
+        text->SetText(msg);
+        text->SetFontSize(static_cast<float>(fontSize));
     }
 }
 
@@ -73,14 +73,14 @@ platform::Node* ZorTools::ShowPanel(platform::Node* templ, platform::Node*& made
         if (templ == nullptr) return nullptr;
         made = &GetEngine().Instantiate(*templ, canvas);
         // Fills the overlay: both corner offsets 0 ...
-        made->layout.anchorMin = {0, 0};
-        made->layout.anchorMax = {1, 1};
-        made->layout.anchoredPosition = {0, 0};
-        made->layout.sizeDelta = {0, 0};
+        made->SetAnchorMin({0, 0});
+        made->SetAnchorMax({1, 1});
+        made->SetAnchoredPosition({0, 0});
+        made->SetSizeDelta({0, 0});
     }
     // ... and past it to the screen's edges, which the design area does not reach.
     CoverView(*made);
-    made->layout.scale = {1, 1};
+    made->SetScale({1, 1});
     made->SetActive(true);
     made->SetAsLastSibling();
     return made;
@@ -89,10 +89,10 @@ platform::Node* ZorTools::ShowPanel(platform::Node* templ, platform::Node*& made
 void ZorTools::CoverView(platform::Node& panel) const {
     if (canvas == nullptr) return;
     const platform::Vec2 view = GetEngine().ViewSize();
-    const float scale = canvas->layout.scale.x;
+    const float scale = canvas->Layout().scale.x;
     if (scale <= 0) return;
-    panel.layout.sizeDelta = {(view.x - platform::Engine::kDesignWidth) / scale,
-                              (view.y - platform::Engine::kDesignHeight) / scale};
+    panel.SetSizeDelta({(view.x - platform::Engine::kDesignWidth) / scale,
+                              (view.y - platform::Engine::kDesignHeight) / scale});
 }
 
 void ZorTools::Update() {

@@ -46,15 +46,15 @@ platform::Picture Brick::Sprite(int index) const {
 Vec2 Brick::BoardPos(const BrickPart& p) const { return brickPos + p.pos; }
 
 void Brick::PlacePart(BrickPart& part) {
-    part.GetNode().layout.anchoredPosition = part.pos * static_cast<float>(BRICK_SIZE);
+    part.GetNode().SetAnchoredPosition(part.pos * static_cast<float>(BRICK_SIZE));
 }
 
 BrickPart& Brick::AddPart(Vec2 offset, const platform::Picture& picture) {
     platform::Node& node = GetEngine().Instantiate(*partTemplate, partRegion);
-    node.layout.scale = {1, 1};
+    node.SetScale({1, 1});
     auto* part = node.GetComponent<BrickPart>();
     part->pos = offset;
-    part->image->picture = picture;
+    part->image->SetPicture(picture);
     PlacePart(*part);
     parts.push_back(part);
     return *part;
@@ -67,9 +67,11 @@ void Brick::SpawnBrick(int type, bool shadow) {
     const platform::Picture picture = Sprite(shadow ? board::kShadowCell : type);
     for (const Vec2 offset : BRICK_POS[static_cast<std::size_t>(type)]) {
         BrickPart& part = AddPart(offset, picture);
-        part.image->color.a = shadow ? SHADOW_ALPHA : 1.0f;
+        platform::Color tint = part.image->GetColor();
+        tint.a = shadow ? SHADOW_ALPHA : 1.0f;
+        part.image->SetColor(tint);
         part.frame->SetActive(!shadow);
-        if (part.mark != nullptr) part.mark->picture = shadow ? platform::Picture{} : MarkPicture(type);
+        if (part.mark != nullptr) part.mark->SetPicture(shadow ? platform::Picture{} : MarkPicture(type));
     }
     ShowMarks(Settings::PieceMarksEnabled());
     UpdateCorner();
@@ -83,7 +85,7 @@ platform::Picture Brick::MarkPicture(int type) const {
 void Brick::ShowMarks(bool on) {
     const bool marked = on && !isShadow && brickType >= 0 && brickType < NUM_TYPES;
     for (BrickPart* p : parts)
-        if (p->mark != nullptr) p->mark->GetNode().SetActive(marked && p->mark->picture != nullptr);
+        if (p->mark != nullptr) p->mark->GetNode().SetActive(marked && p->mark->GetPicture() != nullptr);
 }
 
 bool Brick::MarksShown() const {
@@ -96,7 +98,7 @@ void Brick::SpawnStaticBrick(const std::vector<Vec2>& positions) {
     brickType = STATIC_TYPE;
     for (const Vec2 position : positions) {
         BrickPart& part = AddPart(position, Sprite(STATIC_TYPE));
-        part.image->color = platform::Color::Grey();
+        part.image->SetColor(platform::Color::Grey());
         part.frame->SetActive(false);
         if (part.mark != nullptr) part.mark->GetNode().SetActive(false);
     }
@@ -121,7 +123,7 @@ void Brick::UpdateCorner() {
     UpdateBorder();
 }
 
-void Brick::UpdateAnchoredPos() { GetNode().layout.anchoredPosition = brickPos * static_cast<float>(BRICK_SIZE); }
+void Brick::UpdateAnchoredPos() { GetNode().SetAnchoredPosition(brickPos * static_cast<float>(BRICK_SIZE)); }
 
 void Brick::UpdateBrickPos() {
     UpdateAnchoredPos();

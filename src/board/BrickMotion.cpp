@@ -193,8 +193,10 @@ void Brick::OnStoppedFall() {
 void Brick::SetCellLook(int spriteIndex, float alpha) {
     const platform::Picture picture = Sprite(spriteIndex);
     for (BrickPart* p : parts) {
-        p->image->picture = picture;
-        p->image->color.a = alpha;
+        p->image->SetPicture(picture);
+        platform::Color c = p->image->GetColor();
+        c.a = alpha;
+        p->image->SetColor(c);
     }
 }
 

@@ -25,8 +25,8 @@ bool Brick::HasInCorner(const BrickPart& p, Vec2 side1, Vec2 side2) const {
 
 platform::Node& Brick::AddOutlinePiece(const platform::Node* templ, Vec2 at) {
     platform::Node& node = GetEngine().Instantiate(*templ, frameRegion);
-    node.layout.scale = {1, 1};
-    node.layout.anchoredPosition = at;
+    node.SetScale({1, 1});
+    node.SetAnchoredPosition(at);
     borders.push_back(&node);
     return node;
 }
@@ -58,13 +58,13 @@ void Brick::ShowDestroyEffect(Vec2 screenPos) {
     platform::Node* container = GetNode().Parent();
     if (container == nullptr) return;
     platform::Node& effect = GetEngine().Instantiate(*destroyEffectTemplate, container);
-    effect.layout.scale = {1, 1};
-    if (auto* image = effect.GetComponentInChildren<platform::Image>()) image->picture = Sprite(brickType);
+    effect.SetScale({1, 1});
+    if (auto* image = effect.GetComponentInChildren<platform::Image>()) image->SetPicture(Sprite(brickType));
 
     // The screen position back into the container's space, relative to the effect's anchor.
     const platform::Transform2D xf = container->WorldTransform();
     const platform::Rect r = container->LocalRect();
     const Vec2 local{(screenPos.x - xf.offset.x) / xf.scale.x, (screenPos.y - xf.offset.y) / xf.scale.y};
-    const Vec2 anchor{r.x + r.w * effect.layout.anchorMin.x, r.y + r.h * effect.layout.anchorMin.y};
-    effect.layout.anchoredPosition = local - anchor;
+    const Vec2 anchor{r.x + r.w * effect.Layout().anchorMin.x, r.y + r.h * effect.Layout().anchorMin.y};
+    effect.SetAnchoredPosition(local - anchor);
 }

@@ -241,13 +241,13 @@ Node* Animator::Target(const AnimTrack& track) const { return track.target != nu
 void Animator::Write(Node& target, AnimProperty property, Vec2 value) const {
     switch (property) {
         case AnimProperty::Opacity:
-            if (auto* g = target.GetComponent<Group>()) g->alpha = value.x;
+            if (auto* g = target.GetComponent<Group>()) g->SetAlpha(value.x);
             break;
         case AnimProperty::Scale:
-            target.layout.scale = value;
+            target.SetScale(value);
             break;
         case AnimProperty::Position:
-            target.layout.anchoredPosition = value;
+            target.SetAnchoredPosition(value);
             break;
     }
 }
@@ -256,13 +256,13 @@ Vec2 Animator::Read(const Node& target, AnimProperty property) const {
     switch (property) {
         case AnimProperty::Opacity: {
             const auto* g = target.GetComponent<Group>();
-            const float a = g != nullptr ? g->alpha : 1.0f;
+            const float a = g != nullptr ? g->GetAlpha() : 1.0f;
             return {a, a};
         }
         case AnimProperty::Scale:
-            return target.layout.scale;
+            return target.Layout().scale;
         case AnimProperty::Position:
-            return target.layout.anchoredPosition;
+            return target.Layout().anchoredPosition;
     }
     return {};
 }

@@ -5,12 +5,14 @@
 namespace platform {
 
 void Button::Press() {
-    pressed = true;
+    if (!pressed_) NoteDrawChange();
+    pressed_ = true;
     onPress.Invoke();
 }
 
 void Button::Release(bool click) {
-    pressed = false;
+    if (pressed_) NoteDrawChange();
+    pressed_ = false;
     onRelease.Invoke();
     if (click) onClick.Invoke();
 }

@@ -19,7 +19,8 @@ public:
     Listeners<> onPress;
     Listeners<> onRelease;
     bool interactable = true;
-    bool pressed = false;  // held down now; the renderer darkens it
+    // Held down now; the renderer darkens it.
+    bool IsPressed() const { return pressed_; }
 
     // A click listener: `AddListener(this, &MyButton::OnButtonClick)`, or an
     // owner and a callable; without an owner only where the lifetime is obvious.
@@ -35,6 +36,9 @@ public:
     void Press();
     void Release(bool click);
     void Remap(const CloneMap& map) override;
+
+private:
+    bool pressed_ = false;
 };
 
 // A switch that flips on every click and reports its new value.

@@ -57,7 +57,7 @@ public:
     Component() = default;
     // A copy belongs to no node until it is attached; engine bookkeeping is not copied
     // (whether the class has frame hooks is the class's, so the copy keeps it).
-    Component(const Component& other) : enabled(other.enabled), role_(other.role_), ticks_(other.ticks_) {}
+    Component(const Component& other) : enabled_(other.enabled_), role_(other.role_), ticks_(other.ticks_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() { Invalidate(); }
 
@@ -83,10 +83,13 @@ public:
     // A reference that turns null once this component is destroyed; empty if it already is.
     ComponentHandle Handle() const;
 
-    bool enabled = true;
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool on);
 
 protected:
     void SetRole(DrawRole role) { role_ = role; }
+    // What the node shows has changed (a drawn part's setters call it).
+    void NoteDrawChange() const;
 
 private:
     friend class Node;
@@ -100,6 +103,7 @@ private:
         if (self_) *self_ = nullptr;
     }
 
+    bool enabled_ = true;
     DrawRole role_ = DrawRole::None;
     mutable std::shared_ptr<Component*> self_;  // made on the first Handle()
     Node* node_ = nullptr;

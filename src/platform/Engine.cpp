@@ -112,6 +112,7 @@ void Engine::ApplySceneLoad() {
     }
     for (auto& child : sceneRoot_->children_) DestroySubtreeNow(*child);
     sceneRoot_->children_.clear();
+    NoteChange();  // the old scene is gone from the picture
 
     // The builder wires every field before any component wakes.
     building_ = true;
@@ -134,6 +135,7 @@ Node& Engine::Instantiate(const Node& original, Node* parent) {
 void Engine::Destroy(Node& node) {
     if (node.markedForDestroy_ || &node == sceneRoot_.get() || &node == persistentRoot_.get()) return;
     node.markedForDestroy_ = true;
+    node.Touch();  // no longer drawn
     toDestroy_.push_back(&node);
 }
 

@@ -168,6 +168,13 @@ public:
     void AddInspector(const std::string& section, std::function<nlohmann::json()> view);
     nlohmann::json Inspect() const;
 
+    // Counts every change to what the trees show (nodes' and drawn parts' setters,
+    // nodes coming and going), so an unchanged frame is known without a look at the trees.
+    std::uint64_t NoteChange() { return ++changes_; }
+    std::uint64_t Changes() const { return changes_; }
+    // A number of its own for each retained display list (RetainedList).
+    std::uint32_t NewListId() { return ++lists_; }
+
     // Hears a failed check's message just before the run stops (Check.h): the
     // replay being recorded keeps it as the reason the run died.
     void SetFatalNote(std::function<void(const std::string&)> note) { fatalNote_ = std::move(note); }
@@ -263,7 +270,9 @@ private:
     std::vector<Press> presses_;
     void EndPress(std::vector<Press>::iterator press, Node* hit);
 
-    std::uint64_t flushTried_ = 0;  // the store's generation last written, or tried
+    std::uint64_t flushTried_ = 0;
+    std::uint64_t changes_ = 0;
+    std::uint32_t lists_ = 0;  // the store's generation last written, or tried
 
     struct Inspector {
         std::string section;

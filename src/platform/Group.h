@@ -9,11 +9,21 @@ namespace platform {
 class Group : public ComponentT<Group> {
 public:
     Group() { SetRole(DrawRole::Group); }
-    explicit Group(float a) : alpha(a) { SetRole(DrawRole::Group); }
+    explicit Group(float a) : alpha_(a) { SetRole(DrawRole::Group); }
 
-    float alpha = 1.0f;
+    // Multiplies the opacity of everything under the node.
+    float GetAlpha() const { return alpha_; }
+    void SetAlpha(float alpha) {
+        if (alpha == alpha_) return;
+        alpha_ = alpha;
+        NoteDrawChange();
+    }
+
     bool interactable = true;
     bool blocksRaycasts = true;
+
+private:
+    float alpha_ = 1.0f;
 };
 
 // Children of a node carrying this are clipped to the node's rectangle.

@@ -3,6 +3,8 @@
 // Draws the node's rectangle with a picture tinted by a colour; no picture
 // draws a plain filled rectangle.
 
+#include <utility>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Picture.h"
@@ -12,11 +14,26 @@ namespace platform {
 class Image : public ComponentT<Image> {
 public:
     Image() { SetRole(DrawRole::Image); }
-    explicit Image(Color c, Picture p = {}) : picture(std::move(p)), color(c) { SetRole(DrawRole::Image); }
+    explicit Image(Color c, Picture p = {}) : picture_(std::move(p)), color_(c) { SetRole(DrawRole::Image); }
 
-    Picture picture;
-    Color color = Color::White();
+    const Picture& GetPicture() const { return picture_; }
+    void SetPicture(Picture picture) {
+        if (picture == picture_) return;
+        picture_ = std::move(picture);
+        NoteDrawChange();
+    }
+    Color GetColor() const { return color_; }
+    void SetColor(Color color) {
+        if (color == color_) return;
+        color_ = color;
+        NoteDrawChange();
+    }
+
     bool raycastTarget = true;  // takes part in the hit test
+
+private:
+    Picture picture_;
+    Color color_ = Color::White();
 };
 
 }  // namespace platform

@@ -59,6 +59,32 @@ struct Rect {
     }
 };
 
+// An integer rectangle in output pixels, y growing downward.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+
+    constexpr bool Empty() const { return w <= 0 || h <= 0; }
+    constexpr long long Pixels() const { return Empty() ? 0 : static_cast<long long>(w) * h; }
+    constexpr PixelRect Intersect(const PixelRect& o) const {
+        const int x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        const int x1 = x + w < o.x + o.w ? x + w : o.x + o.w, y1 = y + h < o.y + o.h ? y + h : o.y + o.h;
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    }
+    // The smallest rectangle holding both (an empty one adds nothing).
+    constexpr PixelRect Union(const PixelRect& o) const {
+        if (o.Empty()) return *this;
+        if (Empty()) return o;
+        const int x0 = x < o.x ? x : o.x, y0 = y < o.y ? y : o.y;
+        const int x1 = x + w > o.x + o.w ? x + w : o.x + o.w, y1 = y + h > o.y + o.h ? y + h : o.y + o.h;
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    constexpr bool Meets(const PixelRect& o) const { return !Intersect(o).Empty(); }
+};
+
 // The screen's edges the system draws over (a notch, rounded corners, a home
 // bar), in pixels; the game keeps its controls out of them.
 struct Insets {

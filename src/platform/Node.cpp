@@ -18,6 +18,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
         ref.AttachEngine(engine_);
         if (ref.ActiveInHierarchy()) engine_->WakeSubtree(ref);
     }
+    ref.Touch();
     return ref;
 }
 
@@ -30,6 +31,8 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    // What it drew is gone from the picture.
+    if (engine_ != nullptr) engine_->NoteChange();
     return self;
 }
 
@@ -52,6 +55,7 @@ void Node::SetAsLastSibling() {
     auto& s = parent_->children_;
     const auto it = std::find_if(s.begin(), s.end(), [this](const auto& c) { return c.get() == this; });
     std::rotate(it, it + 1, s.end());
+    Touch();  // now drawn over its siblings
 }
 
 Node* Node::Find(std::string_view name) {
@@ -72,6 +76,7 @@ bool Node::ActiveInHierarchy() const {
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    Touch();
     // Components of a subtree that becomes active for the first time wake now.
     if (active && engine_ != nullptr && ActiveInHierarchy()) engine_->WakeSubtree(*this);
 }
@@ -80,6 +85,7 @@ Component& Node::AdoptComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->node_ = this;
     components_.push_back(std::move(c));
+    if (ref.Role() != DrawRole::None) Touch();
     if (engine_ != nullptr) {
         engine_->Register(ref);
         if (ActiveInHierarchy()) engine_->WakeSubtree(*this);
@@ -87,20 +93,68 @@ Component& Node::AdoptComponent(std::unique_ptr<Component> c) {
     return ref;
 }
 
+void Node::Touch() {
+    if (engine_ != nullptr) stamp_ = engine_->NoteChange();
+}
+
+void Node::SetLayout(const RectLayout& layout) {
+    if (layout_ == layout) return;
+    layout_ = layout;
+    Touch();
+}
+
+void Node::SetAnchoredPosition(Vec2 position) {
+    if (layout_.anchoredPosition == position) return;
+    layout_.anchoredPosition = position;
+    Touch();
+}
+
+void Node::SetSizeDelta(Vec2 size) {
+    if (layout_.sizeDelta == size) return;
+    layout_.sizeDelta = size;
+    Touch();
+}
+
+void Node::SetScale(Vec2 scale) {
+    if (layout_.scale == scale) return;
+    layout_.scale = scale;
+    Touch();
+}
+
+void Node::SetPivot(Vec2 pivot) {
+    if (layout_.pivot == pivot) return;
+    layout_.pivot = pivot;
+    Touch();
+}
+
+void Node::SetAnchorMin(Vec2 anchor) {
+    if (layout_.anchorMin == anchor) return;
+    layout_.anchorMin = anchor;
+    Touch();
+}
+
+void Node::SetAnchorMax(Vec2 anchor) {
+    if (layout_.anchorMax == anchor) return;
+    layout_.anchorMax = anchor;
+    Touch();
+}
+
 void Node::Stretch() {
-    layout.anchorMin = {0, 0};
-    layout.anchorMax = {1, 1};
-    layout.pivot = {0.5f, 0.5f};
-    layout.anchoredPosition = {0, 0};
-    layout.sizeDelta = {0, 0};
+    layout_.anchorMin = {0, 0};
+    layout_.anchorMax = {1, 1};
+    layout_.pivot = {0.5f, 0.5f};
+    layout_.anchoredPosition = {0, 0};
+    layout_.sizeDelta = {0, 0};
+    Touch();
 }
 
 void Node::Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
-    layout.anchorMin = anchor;
-    layout.anchorMax = anchor;
-    layout.pivot = pivot;
-    layout.anchoredPosition = position;
-    layout.sizeDelta = size;
+    layout_.anchorMin = anchor;
+    layout_.anchorMax = anchor;
+    layout_.pivot = pivot;
+    layout_.anchoredPosition = position;
+    layout_.sizeDelta = size;
+    Touch();
 }
 
 Rect Node::RootRect() const {
@@ -121,21 +175,21 @@ Vec2 Node::Size() const {
 }
 
 Rect Node::LocalRectIn(const Rect& p) const {
-    const Vec2 s{p.w * (layout.anchorMax.x - layout.anchorMin.x) + layout.sizeDelta.x,
-                 p.h * (layout.anchorMax.y - layout.anchorMin.y) + layout.sizeDelta.y};
-    return {-s.x * layout.pivot.x, -s.y * layout.pivot.y, s.x, s.y};
+    const Vec2 s{p.w * (layout_.anchorMax.x - layout_.anchorMin.x) + layout_.sizeDelta.x,
+                 p.h * (layout_.anchorMax.y - layout_.anchorMin.y) + layout_.sizeDelta.y};
+    return {-s.x * layout_.pivot.x, -s.y * layout_.pivot.y, s.x, s.y};
 }
 
 Rect Node::LocalRect() const { return LocalRectIn(ParentRect()); }
 
 Transform2D Node::TransformIn(const Transform2D& parentXf, const Rect& p) const {
     // The pivot sits at the anchors' reference point plus anchoredPosition.
-    const Vec2 a0{p.x + p.w * layout.anchorMin.x, p.y + p.h * layout.anchorMin.y};
-    const Vec2 a1{p.x + p.w * layout.anchorMax.x, p.y + p.h * layout.anchorMax.y};
-    const Vec2 pivotPos = a0 + (a1 - a0) * layout.pivot + layout.anchoredPosition;
+    const Vec2 a0{p.x + p.w * layout_.anchorMin.x, p.y + p.h * layout_.anchorMin.y};
+    const Vec2 a1{p.x + p.w * layout_.anchorMax.x, p.y + p.h * layout_.anchorMax.y};
+    const Vec2 pivotPos = a0 + (a1 - a0) * layout_.pivot + layout_.anchoredPosition;
     Transform2D out;
     out.offset = parentXf.Apply(pivotPos);
-    out.scale = parentXf.scale * layout.scale;
+    out.scale = parentXf.scale * layout_.scale;
     return out;
 }
 
@@ -162,7 +216,7 @@ std::unique_ptr<Node> Node::CloneInto(CloneMap& map) const {
     auto copy = std::make_unique<Node>(name_);
     map.Add(this, copy.get());
     copy->active_ = active_;
-    copy->layout = layout;
+    copy->layout_ = layout_;
     for (const auto& c : components_) {
         auto cc = c->Clone();
         map.Add(c.get(), cc.get());
@@ -191,6 +245,16 @@ void Node::AttachEngine(Engine* engine) {
 
 Engine& Component::GetEngine() const { return *node_->GetEngine(); }
 
-bool Component::IsActiveAndEnabled() const { return enabled && node_ != nullptr && node_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const { return enabled_ && node_ != nullptr && node_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (role_ != DrawRole::None) NoteDrawChange();
+}
+
+void Component::NoteDrawChange() const {
+    if (node_ != nullptr) node_->Touch();
+}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // A display object: a named node of the 2D UI tree with an anchored rectangle,
 // an active flag, children and components. Owns its children and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ struct RectLayout {
     Vec2 anchoredPosition{0.0f, 0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
     Vec2 scale{1.0f, 1.0f};
+    constexpr bool operator==(const RectLayout&) const = default;
 };
 
 // Maps a node's local space (origin at its pivot) to design space.
@@ -93,8 +95,15 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     Component& AdoptComponent(std::unique_ptr<Component> c);
 
-    // Layout.
-    RectLayout layout;
+    // Layout. Every change goes through a setter, so the picture knows what moved.
+    const RectLayout& Layout() const { return layout_; }
+    void SetLayout(const RectLayout& layout);
+    void SetAnchoredPosition(Vec2 position);
+    void SetSizeDelta(Vec2 size);
+    void SetScale(Vec2 scale);
+    void SetPivot(Vec2 pivot);
+    void SetAnchorMin(Vec2 anchor);
+    void SetAnchorMax(Vec2 anchor);
     // Fills the parent's rectangle.
     void Stretch();
     // Anchors and pivot at one point of the parent (0..1 each axis), at a given position and size.
@@ -117,8 +126,15 @@ public:
     Engine* GetEngine() const { return engine_; }
     bool IsMarkedForDestroy() const { return markedForDestroy_; }
 
+    // Notes that what this node (and so its subtree) shows has changed: its
+    // setters and its components' call it, and the display list reads it.
+    void Touch();
+    // The engine's change count when this node last changed (0: before it ran in one).
+    std::uint64_t ChangeStamp() const { return stamp_; }
+
 private:
     friend class Engine;
+    friend struct ListWalk;
     void AttachEngine(Engine* engine);
     std::unique_ptr<Node> CloneInto(CloneMap& map) const;
     void RemapAll(const CloneMap& map);
@@ -129,6 +145,12 @@ private:
     Engine* engine_ = nullptr;
     bool active_ = true;
     bool markedForDestroy_ = false;
+    RectLayout layout_;
+    std::uint64_t stamp_ = 0;
+    // Where this node's commands stood in a retained list's last build.
+    std::uint32_t listId_ = 0;
+    std::uint32_t listBuild_ = 0;
+    std::int32_t listIndex_ = -1;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -6,7 +6,7 @@ namespace platform {
 
 void SetText(Node* node, const std::string& text) {
     if (node == nullptr) return;
-    if (auto* t = node->GetComponent<Text>()) t->text = text;
+    if (auto* t = node->GetComponent<Text>()) t->SetText(text);
 }
 
 }  // namespace platform

@@ -26,7 +26,7 @@ void ContinueDialog::IECountDown(int t) {
         countdown_ = Timer::Schedule(*this, 1.0, [this, t] { IECountDown(t); });
         return;
     }
-    if (yesText != nullptr) yesText->text = "是 (" + std::to_string(t) + ")";
+    if (yesText != nullptr) yesText->SetText("是 (" + std::to_string(t) + ")");
     if (t <= 0) {
         OnNoClick();
         return;
@@ -35,8 +35,8 @@ void ContinueDialog::IECountDown(int t) {
 }
 
 void ContinueDialog::SetOffer(int seconds, int starsLeft) {
-    if (timeTxt != nullptr) timeTxt->text = "再加 " + std::to_string(seconds) + " 秒继续挑战";
-    if (starsTxt != nullptr) starsTxt->text = "过关最多可得 " + std::to_string(starsLeft) + " 颗星";
+    if (timeTxt != nullptr) timeTxt->SetText("再加 " + std::to_string(seconds) + " 秒继续挑战");
+    if (starsTxt != nullptr) starsTxt->SetText("过关最多可得 " + std::to_string(starsLeft) + " 颗星");
 }
 
 bool ContinueDialog::Answer() {

@@ -77,7 +77,7 @@ void AddHeading(Node& card, EndGamePanel& panel) {
     auto words = std::make_unique<Node>("statusTxt");
     words->Stretch();
     auto& t = words->AddComponent<platform::Text>("游戏结束", 46, Color::White());
-    t.bold = true;
+    t.SetBold(true);
     panel.statusTxt = &t;
     ribbon->AddChild(std::move(words));
     card.AddChild(std::move(ribbon));
@@ -136,7 +136,7 @@ void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
     ui::Anchor(*number, {50, 50}, {1, 1}, {-4, -4});
     AddImage(*number, Color::White(), platform::art::Circle(50)).color = Color::Rgb(255, 236, 140);
     auto& digits = number->AddComponent<platform::Text>("5", 26, Color::Rgb(150, 40, 40));
-    digits.bold = true;
+    digits.SetBold(true);
     number->SetActive(false);
     panel.diffNumber = &badge->AddChild(std::move(number));
     diffLine->AddChild(std::move(badge));
@@ -256,7 +256,7 @@ void AddContinueDialog(DialogController& manager) {
     Node& gem = price->AddChild(ui::MakeGemIcon("priceCoin", 48));
     auto cost = ui::MakeSized("message", {130, 64});
     auto& costText = cost->AddComponent<platform::Text>("10", 44, palette::kGold, platform::TextAlign::Left);
-    costText.bold = true;
+    costText.SetBold(true);
     dialog.message = &price->AddChild(std::move(cost));
     ui::CentredRow({{&gem, {48, 48}, false}, {dialog.message, {130, 64}, false}}, ui::CardBox({220, 72}), 12);
     ui::AddCardLine(*card, std::move(price), {220, 72}, 8);

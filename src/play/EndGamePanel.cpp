@@ -22,7 +22,7 @@ namespace {
 
 // For the optional labels.
 void SetLabel(platform::Text* label, const std::string& text) {
-    if (label != nullptr) label->text = text;
+    if (label != nullptr) label->SetText(text);
 }
 
 }  // namespace
@@ -81,9 +81,9 @@ int EndGamePanel::StarsFor(int continueCount) {
 
 void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, bool isClassic, bool complete,
                               int continueCount) {
-    status->picture = complete ? completeSprite : gameoverSprite;
+    status->SetPicture(complete ? completeSprite : gameoverSprite);
     SetLabel(statusTxt, complete ? "过关" : "游戏结束");
-    lineTxt->text = std::to_string(lineVal);
+    lineTxt->SetText(std::to_string(lineVal));
     ShowDifficulty(diffVal);
     highScoreObj->SetActive(isClassic);
     starObjs->SetActive(!isClassic);
@@ -101,8 +101,8 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
         backBtn->SetActive(!complete && !leaderboard);
         platform::SetText(backBtn, isClassic ? "返回主页" : "返回选关");
     }
-    timeTypeTxt->text = isClassic ? "时间" : "剩余时间";
-    timerTxt->text = play::MinutesSeconds(time);
+    timeTypeTxt->SetText(isClassic ? "时间" : "剩余时间");
+    timerTxt->SetText(play::MinutesSeconds(time));
 
     if (isClassic) {
         // A record is written only when it is beaten; the panel shows it either way.
@@ -111,13 +111,13 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
             best = scoreVal;
             Quenby::Utils::SetHighScore(scoreVal);
         }
-        highScoreTxt->text = std::to_string(best);
+        highScoreTxt->SetText(std::to_string(best));
         int most = Quenby::Utils::GetHighLine();
         if (most < lineVal) {
             most = lineVal;
             Quenby::Utils::SetHighLine(lineVal);
         }
-        highLineTxt->text = std::to_string(most);
+        highLineTxt->SetText(std::to_string(most));
         return;
     }
     if (!complete) {
@@ -156,7 +156,7 @@ void EndGamePanel::ShowDifficulty(int diffVal) {
     const int count = sprites != nullptr ? static_cast<int>(sprites->difficultySprites.size()) : 0;
     const bool beyond = diffVal < 1 || diffVal > count;
     if (count > 0)
-        diffImg->picture = sprites->difficultySprites[static_cast<std::size_t>(std::clamp(diffVal - 1, 0, count - 1))];
+        diffImg->SetPicture(sprites->difficultySprites[static_cast<std::size_t>(std::clamp(diffVal - 1, 0, count - 1))]);
     if (diffNumber == nullptr) return;
     diffNumber->SetActive(beyond);
     if (beyond) platform::SetText(diffNumber, std::to_string(diffVal));
@@ -185,7 +185,7 @@ void EndGamePanel::UpdateUnlockWorld() { LevelController::UpdateUnlockWorld(); }
 
 nlohmann::json EndGamePanel::Inspect() const {
     using nlohmann::json;
-    const auto text = [](const platform::Text* t) { return t != nullptr ? json(t->text) : json(nullptr); };
+    const auto text = [](const platform::Text* t) { return t != nullptr ? json(t->GetText()) : json(nullptr); };
     json visible = json::array();
     for (const auto& [name, node] :
          {std::pair{"highScoreObj", highScoreObj}, std::pair{"starObjs", starObjs}, std::pair{"replayBtn", replayBtn},
@@ -199,12 +199,12 @@ nlohmann::json EndGamePanel::Inspect() const {
     int badge = -1;
     if (GameSprites::instance != nullptr) {
         const auto& pics = GameSprites::instance->difficultySprites;
-        const auto it = std::find(pics.begin(), pics.end(), diffImg->picture);
+        const auto it = std::find(pics.begin(), pics.end(), diffImg->GetPicture());
         if (it != pics.end()) badge = static_cast<int>(it - pics.begin());
     }
     return {
         {"shown", GetNode().ActiveInHierarchy()},
-        {"status", status->picture == completeSprite ? "complete" : "gameover"},
+        {"status", status->GetPicture() == completeSprite ? "complete" : "gameover"},
         {"texts",
          {{"statusTxt", text(statusTxt)},
           {"scoreTxt", text(scoreTxt)},

@@ -97,11 +97,11 @@ void MainController::Start() {
     goalRegion->SetActive(classic);
     timerRegion->SetActive(!classic);
 
-    if (levelCaption != nullptr) levelCaption->text = classic ? "等级" : "关卡";
+    if (levelCaption != nullptr) levelCaption->SetText(classic ? "等级" : "关卡");
     if (classic) {
         currDiff = Quenby::Utils::GetDifficulty();
         levelGoal = 2 * currDiff + 8;
-        levelText->text = std::to_string(currDiff);
+        levelText->SetText(std::to_string(currDiff));
     } else if (!SetUpChallenge()) {
         return;
     } else {
@@ -139,7 +139,7 @@ bool MainController::SetUpChallenge() {
         CUtils::LoadScene(SceneId::SelectLevel, false);
         return false;
     }
-    levelText->text = std::to_string(currWorld) + "-" + std::to_string(currLevel);
+    levelText->SetText(std::to_string(currWorld) + "-" + std::to_string(currLevel));
     return true;
 }
 
@@ -151,7 +151,7 @@ std::string MainController::ChallengeGoal(float seconds) {
 // touches and holds nothing back: the pieces fall and the clock runs under it.
 void MainController::ShowGoalBanner() {
     if (goalBanner == nullptr) return;
-    if (goalBannerTxt != nullptr) goalBannerTxt->text = ChallengeGoal(totalTime);
+    if (goalBannerTxt != nullptr) goalBannerTxt->SetText(ChallengeGoal(totalTime));
     goalBanner->SetActive(true);
     Timer::Schedule(*this, GOAL_BANNER_TIME, [this] { goalBanner->SetActive(false); });
 }

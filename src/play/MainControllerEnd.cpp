@@ -26,22 +26,22 @@ constexpr float kWarningSeconds = 5.0f;
 
 void MainController::AddScoreClassic(int newScore) {
     totalScore += newScore;
-    scoreText->text = std::to_string(totalScore);
+    scoreText->SetText(std::to_string(totalScore));
     goal += newScore;
     if (goal >= levelGoal) {
         currDiff += 1;
-        levelText->text = std::to_string(currDiff);
+        levelText->SetText(std::to_string(currDiff));
         goal -= levelGoal;
         levelGoal = 2 * currDiff + 8;
     }
     if (levelGoal > 0)
-        progressBar->layout.sizeDelta = {static_cast<float>(goal) / static_cast<float>(levelGoal) * kBarWidth,
-                                         kBarHeight};
+        progressBar->SetSizeDelta({static_cast<float>(goal) / static_cast<float>(levelGoal) * kBarWidth,
+                                         kBarHeight});
 }
 
 void MainController::AddScoreChallenge(int newScore) {
     totalScore += newScore;
-    scoreText->text = std::to_string(totalScore);
+    scoreText->SetText(std::to_string(totalScore));
 }
 
 void MainController::UpdateTime() {
@@ -51,12 +51,12 @@ void MainController::UpdateTime() {
         PlaySfx(Sound::Others::WarningTime);
     }
     if (remainTime > 0) {
-        timerTxt->text = play::MinutesSeconds(remainTime);
+        timerTxt->SetText(play::MinutesSeconds(remainTime));
         return;
     }
     remainTime = 0;
     if (!timeUp) {
-        timerTxt->text = "0:00";
+        timerTxt->SetText("0:00");
         timeUp = true;
         OnTimeUp();
     }

@@ -38,7 +38,7 @@ const char* StateName(MainController::GAMESTATE s) {
 }
 
 // An optional label's text, or "" without one.
-std::string LabelText(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
+std::string LabelText(const platform::Text* t) { return t != nullptr ? t->GetText() : std::string(); }
 
 }  // namespace
 
@@ -78,10 +78,10 @@ nlohmann::json MainController::Inspect() const {
         {"hold", holdEmpty ? json(nullptr) : json(holdBrick->brickType)},
         {"bricks", std::move(board)},
         {"labels",
-         {{"score", scoreText->text},
-          {"level", levelText->text},
+         {{"score", scoreText->GetText()},
+          {"level", levelText->GetText()},
           {"levelCaption", LabelText(levelCaption)},
-          {"timer", timerTxt->text}}},
+          {"timer", timerTxt->GetText()}}},
         {"goalBanner",
          goalBanner != nullptr && goalBanner->ActiveSelf() ? json(LabelText(goalBannerTxt)) : json(nullptr)},
         {"marks", currentBrick != nullptr && currentBrick->MarksShown()},

@@ -24,7 +24,7 @@ int MainController::RandomType() { return GetEngine().random().Range(0, Brick::N
 
 void MainController::SpawnABrick(int type, bool allowHold) {
     platform::Node& node = GetEngine().Instantiate(brickTemplate->GetNode(), brickRegion);
-    node.layout.scale = {1, 1};
+    node.SetScale({1, 1});
     Brick* brick = node.GetComponent<Brick>();
     brick->brickPos = {SPAWN_COL, static_cast<float>(std::max(topRow + 2, SPAWN_ROW))};
     brick->SpawnBrick(type, false);
@@ -45,7 +45,7 @@ void MainController::SpawnABrick(int type, bool allowHold) {
 void MainController::PlacePreview(Brick& preview) {
     const Vec2 c = preview.GetCenter();
     const float half = 0.5f * static_cast<float>(Brick::BRICK_SIZE);
-    preview.GetNode().layout.anchoredPosition = {-half * c.x, -half * c.y};
+    preview.GetNode().SetAnchoredPosition({-half * c.x, -half * c.y});
 }
 
 void MainController::RandomNextBrick() {
@@ -76,7 +76,7 @@ void MainController::SpawnStaticBrick(const std::vector<std::string>& rows) {
         return;
     }
     platform::Node& node = GetEngine().Instantiate(brickTemplate->GetNode(), brickRegion);
-    node.layout.scale = {1, 1};
+    node.SetScale({1, 1});
     staticBrick = node.GetComponent<Brick>();
     const int n = static_cast<int>(rows.size());
     staticBrick->brickPos = {0, static_cast<float>(std::min(0, LIFT_ROW - n))};

@@ -139,7 +139,7 @@ NodePtr MakePreviewSlot(const std::string& slotName, const std::string& brickNam
     auto slot = MakeNode(slotName, {0, 0}, {x, y}, {0, 0});
     auto piece = MakeBrickNode(brickName, kit, out);
     piece->Place({0.5f, 0.5f}, {0, 0}, {kCell, kCell}, {0, 0});
-    piece->layout.scale = {kPreviewScale, kPreviewScale};
+    piece->SetScale({kPreviewScale, kPreviewScale});
     out->movable = false;
     slot->AddChild(std::move(piece));
     return slot;
@@ -150,7 +150,7 @@ NodePtr MakeBoard(MainController& mc, const PieceKit& kit) {
     auto frame = MakePanel("boardFrame", 0, 0, w, h, palette::kBoardFrame, 14);
 
     auto region = MakeBox("brickRegion", kBoardPad, kBoardPad, kBoardW, kBoardH);
-    region->layout.scale = {kBoardScale, kBoardScale};
+    region->SetScale({kBoardScale, kBoardScale});
     AddImage(*region, palette::kBoard);
     region->AddComponent<platform::ClipRegion>();
 
@@ -213,7 +213,7 @@ constexpr float kBoardFrameH = kBoardH * kBoardScale + 2 * kBoardPad;
 Node& AddLine(Node& panel, PlayNodes::Panel& out, const std::string& name, const std::string& text, float size,
               Color color, float h, bool bold = false) {
     auto node = MakeBox(name, 0, 0, kSideW, h);
-    node->AddComponent<platform::Text>(text, size, color).bold = bold;
+    node->AddComponent<platform::Text>(text, size, color).SetBold(bold);
     Node& added = panel.AddChild(std::move(node));
     out.contents.push_back({&added, {kSideW, h}, true});
     return added;
@@ -368,7 +368,7 @@ void ArrangePanels(const PlayNodes& n) {
     if (n.timerRegion == nullptr) return;
     const Node* goal = n.timerRegion->Parent()->Find("goalRegion");
     if (goal == nullptr) return;
-    n.timerRegion->layout = goal->layout;
+    n.timerRegion->SetLayout(goal->Layout());
     const Vec2 size = goal->Size();
     ui::Row({{n.timerRegion->Find("timerCaption"), {56, 30}, false}, {n.timerRegion->Find("timerTxt"), {92, 42}, false}},
             {0, 0, size.x, size.y}, {2, 1.0f, 0});
@@ -458,7 +458,7 @@ void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     for (Node* bar : n.bars) {
         bar->Stretch();
         // A caption strip fills its bar, one row tall or two.
-        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->layout.sizeDelta = {barW - 40, barH / barScale - 40};
+        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->SetSizeDelta({barW - 40, barH / barScale - 40});
     }
     if (twoRows) {
         ui::Row(Controls(n.moveControls), {0, 0, barW, kBarH}, {8, 1.3f, 0});
@@ -506,7 +506,7 @@ void ArrangeWide(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     for (Node* bar : n.bars) {
         if (bar == n.bars.front()) continue;
         ui::PlaceRect(*bar, {kGap, 0, controlsW, barH}, 1.0f);
-        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->layout.sizeDelta = {controlsW - 16, barH - 16};
+        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->SetSizeDelta({controlsW - 16, barH - 16});
     }
 
     const float headerH = 56;
@@ -550,7 +550,7 @@ void BuildPlayScene(platform::Engine& engine, Node& root) {
     auto area = std::make_unique<Node>("playArea");
     area->Stretch();
     auto header = MakeBox("header", 0, 0, 560, 56);
-    header->AddComponent<platform::Text>("方块消除", 34, palette::kGold).bold = true;
+    header->AddComponent<platform::Text>("方块消除", 34, palette::kGold).SetBold(true);
     nodes.header = &area->AddChild(std::move(header));
     nodes.board = &area->AddChild(MakeBoard(mc, kit));
     MakeSideColumn(mc, kit, area->AddChild(MakeBox("sideColumn", 0, 0, kSideW, kBoardFrameH)), nodes);

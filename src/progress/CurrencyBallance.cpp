@@ -13,5 +13,5 @@ void CurrencyBallance::Awake() {
 
 void CurrencyBallance::Refresh() {
     if (auto* text = GetNode().GetComponent<platform::Text>())
-        text->text = std::to_string(CurrencyController::GetBalance());
+        text->SetText(std::to_string(CurrencyController::GetBalance()));
 }

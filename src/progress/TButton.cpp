@@ -14,5 +14,5 @@ void TButton::OnButtonClick() {
 }
 
 void TButton::RefreshPicture() {
-    if (auto* image = GetNode().GetComponent<platform::Image>()) image->picture = isOn ? on : off;
+    if (auto* image = GetNode().GetComponent<platform::Image>()) image->SetPicture(isOn ? on : off);
 }

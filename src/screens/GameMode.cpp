@@ -27,8 +27,8 @@ void GameMode::Awake() {
     GetEngine().AddInspector(*this, "home", [this]() -> nlohmann::json {
         return {{"mode", selectedIndex},
                 {"diff", diff},
-                {"difficultyAlpha", difficulty->alpha},
-                {"difficultyName", difficultyName != nullptr ? difficultyName->text : std::string()},
+                {"difficultyAlpha", difficulty->GetAlpha()},
+                {"difficultyName", difficultyName != nullptr ? difficultyName->GetText() : std::string()},
                 {"prevEnabled", ArrowEnabled(prevArrow)},
                 {"nextEnabled", ArrowEnabled(nextArrow)}};
     });
@@ -45,7 +45,7 @@ void GameMode::UpdateModes(int index) {
     classicSelected->SetActive(index == CLASSIC_MODE);
     challengeSelected->SetActive(index == CHALLENGE_MODE);
     const bool classic = index == CLASSIC_MODE;
-    difficulty->alpha = classic ? 1.0f : 0.5f;
+    difficulty->SetAlpha(classic ? 1.0f : 0.5f);
     // Dimmed arrows take no touches either.
     difficulty->interactable = classic;
     Quenby::Utils::SetGameMode(index);
@@ -77,8 +77,8 @@ void GameMode::StepDifficulty(int delta) {
 void GameMode::UpdateDifficultySprite() {
     if (diff < 1 || diff > NumDifficulties()) return;
     const auto i = static_cast<std::size_t>(diff - 1);
-    difficultyImage->picture = difficulties[i]();
-    if (difficultyName != nullptr && i < difficultyNames.size()) difficultyName->text = difficultyNames[i];
+    difficultyImage->SetPicture(difficulties[i]());
+    if (difficultyName != nullptr && i < difficultyNames.size()) difficultyName->SetText(difficultyNames[i]);
     SetArrowEnabled(prevArrow, diff > 1);
     SetArrowEnabled(nextArrow, diff < NumDifficulties());
 }

@@ -24,10 +24,10 @@ void HomeController::Start() {
     // Only where this channel's configuration gives the button somewhere to go.
     if (facebookBtn != nullptr) facebookBtn->SetActive(!SocialLink().empty());
     if (healthTip != nullptr) healthTip->SetActive(SocialLink().empty());
-    if (highScoreTxt != nullptr) highScoreTxt->text = "最高分 " + std::to_string(Quenby::Utils::GetHighScore());
+    if (highScoreTxt != nullptr) highScoreTxt->SetText("最高分 " + std::to_string(Quenby::Utils::GetHighScore()));
     if (starTotalTxt != nullptr)
-        starTotalTxt->text = "星星 " + std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" +
-                             std::to_string(3 * Quenby::Utils::GetTotalLevels());
+        starTotalTxt->SetText("星星 " + std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" +
+                             std::to_string(3 * Quenby::Utils::GetTotalLevels()));
     ZorGlobal::StartAds().CallAds("flo", nullptr, nullptr);
     ZorGlobal::StartAds().CallRefreshBanner("ban", true);
 }

@@ -73,7 +73,7 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, ui::
     auto badge = ui::MakeSized("badge", {72, 34});
     ui::Anchor(*badge, {72, 34}, {1, 1}, {-12, -13});
     AddImage(*badge, Color::White(), platform::art::Panel(Color::Rgb(255, 226, 120), Color::Rgb(240, 170, 50), 12));
-    badge->AddComponent<platform::Text>("已选", 23, Color::Rgb(110, 60, 10)).bold = true;
+    badge->AddComponent<platform::Text>("已选", 23, Color::Rgb(110, 60, 10)).SetBold(true);
     ring->AddChild(std::move(badge));
     selected = &button->AddChild(std::move(ring));
     return button;
@@ -163,7 +163,7 @@ float ArrangeTopBar(const platform::Engine& engine, const std::vector<Node*>& ba
     Node* age = bar[1];
     std::vector<ui::LayoutItem> row{{nullptr, {112, 92}, false}};
     for (std::size_t i = 2; i < bar.size(); ++i)
-        if (bar[i] != nullptr) row.push_back({bar[i], bar[i]->layout.sizeDelta, false});
+        if (bar[i] != nullptr) row.push_back({bar[i], bar[i]->Layout().sizeDelta, false});
     std::vector<Rect> placed;
     const float s = ui::Row(row, {in.x, in.y + in.h - h, barEnd - in.x, h}, {10, barScale, 0}, &placed);
     if (privacy != nullptr && age != nullptr)

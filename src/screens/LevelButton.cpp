@@ -43,9 +43,9 @@ void LevelButton::UpdateLevelState() {
     unlockLvl = LevelController::GetUnlockLevel(currWorld);
     locked_ = LevelController::GetUnlockWorld() < currWorld || unlockLvl < level;
 
-    levelTxt->text = std::to_string(level);
+    levelTxt->SetText(std::to_string(level));
     levelTxt->GetNode().SetActive(!locked_);
-    image->picture = locked_ ? lockSprite : level == unlockLvl ? currentSprite : passSprite;
+    image->SetPicture(locked_ ? lockSprite : level == unlockLvl ? currentSprite : passSprite);
     if (starSlots != nullptr) starSlots->SetActive(!locked_);
 
     const int n = LevelController::GetNumStar(currWorld, level);
@@ -81,8 +81,8 @@ void LevelButton::ShowLockedToast() const {
 }
 
 const char* LevelButton::FaceName() const {
-    if (image->picture == lockSprite) return "lock";
-    if (image->picture == currentSprite) return "current";
-    if (image->picture == passSprite) return "pass";
+    if (image->GetPicture() == lockSprite) return "lock";
+    if (image->GetPicture() == currentSprite) return "current";
+    if (image->GetPicture() == passSprite) return "pass";
     return "none";
 }

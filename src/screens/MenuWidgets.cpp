@@ -46,7 +46,7 @@ NodePtr MakeArrowButton(const std::string& name, bool right, float size) {
 
 void SetArrowEnabled(Node* arrow, bool enabled) {
     if (arrow == nullptr) return;
-    if (auto* image = arrow->GetComponent<platform::Image>()) image->color = enabled ? Color::White() : kDisabledArrow;
+    if (auto* image = arrow->GetComponent<platform::Image>()) image->SetColor(enabled ? Color::White() : kDisabledArrow);
     if (auto* button = arrow->GetComponent<platform::Button>()) button->interactable = enabled;
 }
 

@@ -67,17 +67,17 @@ void SelectLevelController::UpdateInfor() {
     const int n = Quenby::Utils::GetNumLevels(currWorld);
     for (int i = 0; i < n; ++i) {
         platform::Node& button = GetEngine().Instantiate(*levelButtonTemplate, levelContent);
-        button.layout.scale = {1, 1};
+        button.SetScale({1, 1});
         // Named by level so the driver and tests can press one.
         button.SetName("level" + std::to_string(i + 1));
         button.SetActive(true);
     }
     lockedContent->SetActive(LevelController::GetUnlockWorld() < currWorld);
     const auto w = static_cast<std::size_t>(currWorld - 1);
-    collectTxt->text = "收集 " + std::to_string(Const::UNLOCK_STARS[w]);
+    collectTxt->SetText("收集 " + std::to_string(Const::UNLOCK_STARS[w]));
     LevelController::SetCurrentWorld(currWorld);
-    worldName->text = std::string(Const::WORLD_NAMES[w]);
-    if (worldNumberTxt != nullptr) worldNumberTxt->text = "第 " + std::to_string(currWorld) + " 世界";
+    worldName->SetText(std::string(Const::WORLD_NAMES[w]));
+    if (worldNumberTxt != nullptr) worldNumberTxt->SetText("第 " + std::to_string(currWorld) + " 世界");
     screens::SetArrowEnabled(prevWorldBtn, currWorld > 1);
     screens::SetArrowEnabled(nextWorldBtn, currWorld < Const::NUM_WORLD);
     std::vector<LevelButton*> buttons;
@@ -87,8 +87,7 @@ void SelectLevelController::UpdateInfor() {
 }
 
 void SelectLevelController::UpdateTotalStar() {
-    totalStarTxt->text =
-        std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" + std::to_string(3 * Quenby::Utils::GetTotalLevels());
+    totalStarTxt->SetText(std::to_string(Quenby::Utils::CalculateTotalStar()) + "/" + std::to_string(3 * Quenby::Utils::GetTotalLevels()));
 }
 
 void SelectLevelController::OnNextWorld() {
@@ -133,9 +132,9 @@ nlohmann::json SelectLevelController::Inspect() const {
                            {"stars", stars}});
     }
     return {{"currWorld", currWorld},
-            {"worldName", worldName->text},
-            {"collect", collectTxt->text},
-            {"totalStars", totalStarTxt->text},
+            {"worldName", worldName->GetText()},
+            {"collect", collectTxt->GetText()},
+            {"totalStars", totalStarTxt->GetText()},
             {"lockShown", lockedContent->ActiveSelf()},
             {"prevEnabled", screens::ArrowEnabled(prevWorldBtn)},
             {"nextEnabled", screens::ArrowEnabled(nextWorldBtn)},

@@ -72,7 +72,7 @@ NodePtr MakeLevelButtonTemplate() {
     auto number = ui::MakeSized("levelTxt", {kTile, kTile});
     ui::Anchor(*number, {kTile, kTile}, {0.5f, 1.0f}, {0, -4});
     button.levelTxt = &number->AddComponent<platform::Text>("1", 40, Color::White());
-    button.levelTxt->bold = true;
+    button.levelTxt->SetBold(true);
     tile->AddChild(std::move(number));
     root->AddChild(std::move(tile));
 
@@ -160,7 +160,7 @@ struct SelectNodes {
 
 void ArrangeSelect(const platform::Engine& engine, const SelectNodes& n, const ui::SafeArea& safe) {
     std::vector<ui::LayoutItem> row;
-    for (Node* b : n.bar) row.push_back({b, b->layout.sizeDelta, false});
+    for (Node* b : n.bar) row.push_back({b, b->Layout().sizeDelta, false});
     const float barScale = ui::ScaleForPixels(engine, 46, kMinTargetPixels);
     const float top = std::max(56 * barScale + 16, safe.TopReserve() + 4);
     const Rect in = safe.inner;
@@ -213,7 +213,7 @@ void BuildSelectLevelScene(platform::Engine& /*engine*/, Node& root) {
     nodes.bar.push_back(&bar->AddChild(std::move(back)));
     auto title = std::make_unique<Node>("titleText");
     auto& titleText = title->AddComponent<platform::Text>("选择关卡", 36, palette::kTitleGold);
-    titleText.bold = true;
+    titleText.SetBold(true);
     ui::SizeToText(titleText);
     nodes.bar.push_back(&bar->AddChild(std::move(title)));
     nodes.bar.push_back(&bar->AddChild(screens::MakeCoinPill(140)));

@@ -56,7 +56,7 @@ AnimatorController FaderAnimation(Node* curtain, float seconds) {
 }
 
 AnimatorController ToastAnimation(Node& banner) {
-    const Vec2 rest = banner.layout.anchoredPosition;
+    const Vec2 rest = banner.Layout().anchoredPosition;
     const Vec2 below = rest + Vec2{0.0f, -30.0f};
     AnimatorController c;
     c.clips.push_back(AnimationClip{"hidden", {AnimTrack::Opacity(&banner, {{0.0f, 0.0f}})}, false});

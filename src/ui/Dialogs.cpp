@@ -170,7 +170,7 @@ platform::Toggle& AddDialogSwitch(Node& card, const std::string& name, const std
     auto on = std::make_unique<Node>(name + "On");
     on->Stretch();
     AddImage(*on, Color::White(), platform::art::Panel(palette::kGoButton.top, palette::kGoButton.bottom, 26));
-    on->AddComponent<platform::Text>("开", 28.0f, Color::White()).bold = true;
+    on->AddComponent<platform::Text>("开", 28.0f, Color::White()).SetBold(true);
     auto& toggle = sw->AddComponent<platform::Toggle>();
     toggle.graphic = &sw->AddChild(std::move(on));
     row->AddChild(std::move(sw));

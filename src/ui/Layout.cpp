@@ -118,12 +118,13 @@ void SizeToText(platform::Text& text, Vec2 padding) {
 }
 
 void PlaceRect(Node& node, Rect rect, float scale) {
-    platform::RectLayout& l = node.layout;
+    platform::RectLayout l = node.Layout();
     l.anchorMin = l.anchorMax = {0, 0};
     l.pivot = {0, 0};
     l.anchoredPosition = {rect.x, rect.y};
     l.scale = {scale, scale};
     l.sizeDelta = {rect.w / scale, rect.h / scale};
+    node.SetLayout(l);
 }
 
 Node& KeepContentCentred(Node& card, Vec2 size) {
@@ -187,7 +188,7 @@ void SafeFit::Fit() {
     const float unitsPerPixel = screen.x > 0 ? view.x / screen.x : 1.0f;
     FitInto(GetNode(), {size.x, size.y + overhangTop}, area, std::max(maxScale, unitsPerPixel * 1.05f));
     // The card itself is the lower part; the overhang stays free above it.
-    GetNode().layout.sizeDelta.y = size.y;
+    GetNode().SetSizeDelta({GetNode().Layout().sizeDelta.x, size.y});
 }
 
 }  // namespace ui

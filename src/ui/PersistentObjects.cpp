@@ -38,7 +38,7 @@ std::unique_ptr<platform::Node> MakeToast() {
     rim.AddComponent<platform::Image>(ui::palette::kToastRim, platform::art::Outline(20, 2)).raycastTarget = false;
     platform::Node& text = background.CreateChild("toastText");
     text.Stretch();
-    text.AddComponent<platform::Text>("", 30.0f, ui::palette::kToastText).bold = true;
+    text.AddComponent<platform::Text>("", 30.0f, ui::palette::kToastText).SetBold(true);
     component.backgroundTransform = &background;
     component.messageTransform = &text;
     component.anim = &toast->AddComponent<platform::Animator>(ui::ToastAnimation(background));

@@ -55,7 +55,7 @@ void Toast::CompleteHiding() {
 std::string Toast::ShownText() const {
     if (!isShowing) return "";
     const auto* text = messageTransform->GetComponent<platform::Text>();
-    return text != nullptr ? text->text : "";
+    return text != nullptr ? text->GetText() : "";
 }
 
 nlohmann::json Toast::Inspect() const {

@@ -28,7 +28,7 @@ void UICamera::Fit() {
     virtualHeight = visible.y;
     areaScale = AreaScale(virtualWidth, virtualHeight);
     if (placedByLayout) return;
-    screenTransform->layout.scale = {areaScale, areaScale};
-    if (frontTransform != nullptr) frontTransform->layout.scale = {areaScale, areaScale};
-    botPanel->layout.anchoredPosition = {0.0f, (virtualHeight - AREA_HEIGHT * areaScale) / 2.0f};
+    screenTransform->SetScale({areaScale, areaScale});
+    if (frontTransform != nullptr) frontTransform->SetScale({areaScale, areaScale});
+    botPanel->SetAnchoredPosition({0.0f, (virtualHeight - AREA_HEIGHT * areaScale) / 2.0f});
 }

@@ -41,7 +41,7 @@ platform::Text& AddLabel(Node& parent, const std::string& name, const std::strin
                          float x, float y, float w, float h, bool bold) {
     auto node = MakeBox(name, x, y, w, h);
     auto& t = node->AddComponent<platform::Text>(text, size, color);
-    t.bold = bold;
+    t.SetBold(bold);
     parent.AddChild(std::move(node));
     return t;
 }
@@ -63,7 +63,7 @@ NodePtr MakePanel(const std::string& name, float x, float y, float w, float h, G
 
 NodePtr MakeTitle(const std::string& name, const std::string& text, float y, float size, Color color) {
     auto n = MakeNode(name, {0.5f, 1.0f}, {0, y}, {360, 60});
-    n->AddComponent<platform::Text>(text, size, color).bold = true;
+    n->AddComponent<platform::Text>(text, size, color).SetBold(true);
     return n;
 }
 
@@ -114,7 +114,7 @@ NodePtr MakeBackdrop(Gradient colors) {
 
 platform::Button& AddButtonFace(Node& node, const std::string& caption, float fontSize, Gradient face, int radius) {
     AddImage(node, Color::White(), platform::art::Panel(face.top, face.bottom, radius), true);
-    node.AddComponent<platform::Text>(caption, fontSize, Color::White()).bold = true;
+    node.AddComponent<platform::Text>(caption, fontSize, Color::White()).SetBold(true);
     return node.AddComponent<platform::Button>();
 }
 

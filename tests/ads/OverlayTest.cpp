@@ -62,7 +62,7 @@ TEST_F(OverlayTest, TheOverlayReadsTheScreenItRunsOn) {
     screen = Vec2{1080, 2400};
     Start(Channel::OPPO);
     EXPECT_FLOAT_EQ(Tools().matchWidthOrHeight, 0.2f);
-    EXPECT_FLOAT_EQ(Tools().canvas->layout.scale.x, ZorTools::CanvasScale(0.2f));
+    EXPECT_FLOAT_EQ(Tools().canvas->Layout().scale.x, ZorTools::CanvasScale(0.2f));
 }
 
 TEST_F(OverlayTest, AToastShowsAtSize70AndGoesAwayInRealTime) {
@@ -83,8 +83,8 @@ TEST_F(OverlayTest, AToastShowsAtSize70AndGoesAwayInRealTime) {
         Node* toast = Tools().canvas->Find("zorToast");
         ASSERT_NE(toast, nullptr);
         const auto* text = toast->GetComponentInChildren<platform::Text>();
-        EXPECT_EQ(text->text, c.text);
-        EXPECT_FLOAT_EQ(text->fontSize, 70.0f);
+        EXPECT_EQ(text->GetText(), c.text);
+        EXPECT_FLOAT_EQ(text->GetFontSize(), 70.0f);
         engine->time().timeScale = 0.0f;  // as while an interstitial holds game time
         Seconds(2.6);
         EXPECT_EQ(Tools().canvas->Find("zorToast"), nullptr);
@@ -109,17 +109,17 @@ TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {
         const auto& panel = *tools.privacyPolicyObj->GetComponent<ZorPrivacyPolicy>();
         const ZorPanelConfig& expected = c.slot < 0 ? preset.config : preset.configs[static_cast<std::size_t>(c.slot)];
         ASSERT_NE(expected.panel, nullptr);
-        EXPECT_EQ(panel.panel->picture, expected.panel);
+        EXPECT_EQ(panel.panel->GetPicture(), expected.panel);
         // The look's text, flowed to the text area: only line breaks are added.
         const auto unbroken = [](std::string t) { return std::erase(t, '\n'), t; };
-        EXPECT_EQ(unbroken(panel.content->text), unbroken(expected.content));
-        EXPECT_EQ(panel.content->color,
+        EXPECT_EQ(unbroken(panel.content->GetText()), unbroken(expected.content));
+        EXPECT_EQ(panel.content->GetColor(),
                   expected.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color::Black());
         // At native size, scaled up to 0.8 of the overlay's width.
-        EXPECT_EQ(panel.panel->GetNode().layout.sizeDelta, (Vec2{zorart::NOTICE_WIDTH, zorart::NOTICE_HEIGHT}));
-        EXPECT_FLOAT_EQ(panel.panel->GetNode().layout.scale.x, 0.8f * ZorTools::REFERENCE_WIDTH / zorart::NOTICE_WIDTH);
+        EXPECT_EQ(panel.panel->GetNode().Layout().sizeDelta, (Vec2{zorart::NOTICE_WIDTH, zorart::NOTICE_HEIGHT}));
+        EXPECT_FLOAT_EQ(panel.panel->GetNode().Layout().scale.x, 0.8f * ZorTools::REFERENCE_WIDTH / zorart::NOTICE_WIDTH);
         // The text area takes the look's insets.
-        const platform::RectLayout& mask = panel.maskView->GetNode().layout;
+        const platform::RectLayout& mask = panel.maskView->GetNode().Layout();
         EXPECT_EQ(mask.sizeDelta, (Vec2{-static_cast<float>(expected.left + expected.right),
                                         -static_cast<float>(expected.top + expected.bottom)}));
     }
@@ -131,16 +131,16 @@ TEST_F(OverlayTest, APanelIsMadeOnceClosedByItsButtonAndShownAgain) {
     tools.ShowAgeAppropriateTips();
     Node* made = tools.AgeAppropriateTipsObj;
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->layout.sizeDelta, (Vec2{0, 0}));
-    EXPECT_EQ(made->layout.anchorMax, (Vec2{1, 1}));
+    EXPECT_EQ(made->Layout().sizeDelta, (Vec2{0, 0}));
+    EXPECT_EQ(made->Layout().anchorMax, (Vec2{1, 1}));
     Frames(1);
     TapNode(*made->Find("ageClose"));
     EXPECT_FALSE(made->ActiveSelf());
-    made->layout.scale = {0.5f, 0.5f};
+    made->SetScale({0.5f, 0.5f});
     tools.ShowAgeAppropriateTips();
     EXPECT_EQ(tools.AgeAppropriateTipsObj, made);
     EXPECT_TRUE(made->ActiveSelf());
-    EXPECT_EQ(made->layout.scale, (Vec2{1, 1}));
+    EXPECT_EQ(made->Layout().scale, (Vec2{1, 1}));
 }
 
 TEST_F(OverlayTest, APanelLargerThanTheTargetKeepsItsNativeSize) {
@@ -157,8 +157,8 @@ TEST_F(OverlayTest, APanelLargerThanTheTargetKeepsItsNativeSize) {
     tips.content = &card.CreateChild("text").AddComponent<platform::Text>();
     tips.close = &card.CreateChild("x").AddComponent<platform::Image>();
     Tools().canvas->AddChild(std::move(node));
-    EXPECT_EQ(card.layout.sizeDelta, (Vec2{1000, 1200}));
-    EXPECT_EQ(card.layout.scale, (Vec2{1, 1}));
+    EXPECT_EQ(card.Layout().sizeDelta, (Vec2{1000, 1200}));
+    EXPECT_EQ(card.Layout().scale, (Vec2{1, 1}));
 }
 
 // A button of another channel keeps or loses its visibility and does nothing

@@ -156,7 +156,7 @@ TEST_F(SdkSimTest, AVideoThatCannotFillSaysSoAndPaysNothing) {
     ASSERT_NE(toast, nullptr);
     const auto* text = toast->GetComponentInChildren<platform::Text>();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text,
+    EXPECT_EQ(text->GetText(),
               engine->device().SystemLanguage() == "English" ? "Advertisement request failed" : "广告加载失败");
     Seconds(6);
     EXPECT_EQ(CurrencyController::GetBalance(), before);

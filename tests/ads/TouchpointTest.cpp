@@ -205,12 +205,12 @@ TEST_F(TouchpointTest, TheShopOffersOnlyTheVideosGems) {
     auto* shop = dynamic_cast<ShopDialog*>(DialogController::instance->current);
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->valueTexts.size(), 1u);
-    EXPECT_EQ(shop->valueTexts.front()->text, "120 宝石");
+    EXPECT_EQ(shop->valueTexts.front()->GetText(), "120 宝石");
 
     std::vector<std::string> texts;
     const std::function<void(const Node&)> collect = [&](const Node& n) {
         if (!n.ActiveInHierarchy()) return;
-        if (const auto* t = n.GetComponent<platform::Text>()) texts.push_back(t->text);
+        if (const auto* t = n.GetComponent<platform::Text>()) texts.push_back(t->GetText());
         for (const auto& child : n.Children()) collect(*child);
     };
     collect(shop->GetNode());
@@ -221,8 +221,8 @@ TEST_F(TouchpointTest, TheShopOffersOnlyTheVideosGems) {
     }
     const Node* gem = engine->FindNode("shopOfferGem");
     ASSERT_NE(gem, nullptr);
-    EXPECT_EQ(gem->GetComponent<platform::Image>()->picture,
-              engine->FindNode("coinIcon")->GetComponent<platform::Image>()->picture);
+    EXPECT_EQ(gem->GetComponent<platform::Image>()->GetPicture(),
+              engine->FindNode("coinIcon")->GetComponent<platform::Image>()->GetPicture());
 
     const int before = CurrencyController::GetBalance();
     shop->OnBuyProduct(0);

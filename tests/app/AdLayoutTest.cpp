@@ -63,7 +63,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
 bool Shown(const Node& n) {
     for (const Node* p = &n; p != nullptr; p = p->Parent()) {
         if (!p->ActiveSelf()) return false;
-        if (const auto* g = p->GetComponent<platform::Group>(); g != nullptr && g->alpha <= 0.01f) return false;
+        if (const auto* g = p->GetComponent<platform::Group>(); g != nullptr && g->GetAlpha() <= 0.01f) return false;
     }
     return true;
 }
@@ -169,7 +169,7 @@ protected:
             if (!Shown(n)) return;
             const auto* image = n.GetComponent<platform::Image>();
             const auto* text = n.GetComponent<platform::Text>();
-            if (image == nullptr && (text == nullptr || text->text.empty())) return;
+            if (image == nullptr && (text == nullptr || text->GetText().empty())) return;
             const Rect r = n.WorldRect();
             // The backdrop and the dimmers span the screen: they are not content.
             if (r.w >= view.x * 0.9f && r.h >= view.y * 0.9f) return;
@@ -196,8 +196,8 @@ protected:
             const Rect r = n.WorldRect();
             if (TakesTouches(n) && std::min(r.w, r.h) * pixelsPerUnit < 44.0f - 0.5f)
                 bad.push_back(n.Name() + " (" + std::to_string(std::min(r.w, r.h) * pixelsPerUnit) + " px)");
-            if (const auto* t = n.GetComponent<platform::Text>(); t != nullptr && !t->text.empty()) {
-                const float px = t->fontSize * n.WorldTransform().scale.y * pixelsPerUnit;
+            if (const auto* t = n.GetComponent<platform::Text>(); t != nullptr && !t->GetText().empty()) {
+                const float px = t->GetFontSize() * n.WorldTransform().scale.y * pixelsPerUnit;
                 if (px < 24.0f - 0.5f) bad.push_back(n.Name() + " text (" + std::to_string(px) + " px)");
             }
         });
@@ -331,7 +331,7 @@ TEST_F(AdLayoutTest, ANoticePanelCoversTheWholeScreenAndSwallowsTheTopBarsTaps) 
         const Rect area = engine->FindNode("privacyMask")->WorldRect();
         const Rect words = text->GetNode().WorldRect();
         EXPECT_NEAR(words.y + words.h, area.y + area.h, 0.5f);
-        EXPECT_GT(std::count(text->text.begin(), text->text.end(), '\n'), 6);
+        EXPECT_GT(std::count(text->GetText().begin(), text->GetText().end(), '\n'), 6);
     }
 }
 

@@ -31,6 +31,8 @@ struct Comparison {
     long long resumed = 0;
     long long drawnRetained = 0;
     long long drawnFull = 0;
+    long long pixelsRetained = 0;
+    long long pixelsFull = 0;
     int differing = 0;  // paints whose pixels differ
     std::string first;  // the first difference, for the message
 };
@@ -68,10 +70,11 @@ Comparison PaintBothWays(const std::string& file) {
     kept->SetRetained(true);
     EXPECT_TRUE(kept->Retained());
     Comparison run;
-    platform::DisplayList list;
+    // Built as the window builds it: only when something shown changed.
+    platform::RetainedList retained(engine);
     while (player.StepFrame()) {
-        platform::BuildDisplayList(engine, list);
-        if (list == kept->LastPainted()) continue;
+        if (!retained.Update()) continue;
+        const platform::DisplayList& list = retained.List();
         for (SdlPainter* p : {full.get(), kept.get()}) {
             p->ShowView(engine.ViewSize());
             p->Paint(list);
@@ -87,9 +90,11 @@ Comparison PaintBothWays(const std::string& file) {
             break;
         }
         run.drawnFull += static_cast<long long>(list.size());
+        run.pixelsFull += static_cast<long long>(a.size());
     }
     run.resumed = kept->Stats().resumedPaints;
     run.drawnRetained = kept->Stats().drawnCommands;
+    run.pixelsRetained = kept->Stats().redrawnPixels;
     return run;
 }
 
@@ -99,10 +104,35 @@ TEST(RetainedPaint, RecordedRunsPaintTheSamePixelsAsFullRepaints) {
         const Comparison run = PaintBothWays(file);
         ASSERT_GT(run.paints, 50);
         EXPECT_EQ(run.differing, 0) << run.first;
-        // Most repaints started from the kept part, so fewer commands were drawn.
+        // Most repaints drew only regions of the kept frame, so far fewer commands and pixels were drawn.
         EXPECT_GT(run.resumed, run.paints / 2);
-        EXPECT_LT(run.drawnRetained, run.drawnFull * 9 / 10);
+        EXPECT_LT(run.drawnRetained, run.drawnFull / 2);
+        EXPECT_LT(run.pixelsRetained, run.pixelsFull / 4);
     }
+}
+
+// The home screen left alone: once it has settled, no frame builds a list.
+TEST(RetainedPaint, TheHomeScreenLeftAloneBuildsNothing) {
+    platform::BootOptions boot;
+    boot.headless = true;
+    boot.virtualClock = true;
+    boot.seed = 1;
+    boot.resourcesDir = testsupport::RepoResources();
+    boot.echoLog = false;
+    platform::Engine engine(platform::MakeServices(boot));
+    ZorInit::AdManageInit(engine, std::nullopt);
+    RegisterGameScenes(engine);
+    engine.LoadScene(static_cast<int>(SceneId::Home));
+    platform::RetainedList list(engine);
+    for (int i = 0; i < 120; ++i) engine.Step(1.0 / 60);  // the scene comes in and settles
+    ASSERT_TRUE(list.Update());
+    const long long builds = list.Builds();
+    for (int i = 0; i < 600; ++i) {
+        engine.Step(1.0 / 60);
+        EXPECT_FALSE(list.Update()) << "frame " << i;
+        if (list.Builds() != builds) break;
+    }
+    EXPECT_EQ(list.Builds(), builds);
 }
 
 }  // namespace

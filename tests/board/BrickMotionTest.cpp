@@ -44,14 +44,14 @@ TEST_F(BrickMotionTest, PieceThatCannotDescendRestsInItsFirstFrame) {
     EXPECT_FALSE(b.movable);
     EXPECT_FALSE(mc->holdable);
     // The landing highlight, then the callback 0.2 s later.
-    EXPECT_FLOAT_EQ(b.parts.front()->image->color.a, 0.6f);
-    EXPECT_EQ(b.parts.front()->image->picture, b.sprites[7]);
+    EXPECT_FLOAT_EQ(b.parts.front()->image->GetColor().a, 0.6f);
+    EXPECT_EQ(b.parts.front()->image->GetPicture(), b.sprites[7]);
     Seconds(0.15);
     EXPECT_FALSE(stopped);
     Seconds(0.1);
     EXPECT_TRUE(stopped);
-    EXPECT_FLOAT_EQ(b.parts.front()->image->color.a, 1.0f);
-    EXPECT_EQ(b.parts.front()->image->picture, b.sprites[6]);
+    EXPECT_FLOAT_EQ(b.parts.front()->image->GetColor().a, 1.0f);
+    EXPECT_EQ(b.parts.front()->image->GetPicture(), b.sprites[6]);
 }
 
 TEST_F(BrickMotionTest, VerticalBarTurnsAndShiftsBackIntoTheBoard) {

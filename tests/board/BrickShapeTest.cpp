@@ -79,7 +79,7 @@ TEST_F(BrickShapeTest, OutlinePiecesSitOnTheCellEdges) {
     // The top cell (0, 2) carries the top strip, 2 units below its top edge.
     bool topStrip = false, innerAtCentre = false;
     for (const platform::Node* n : bar.borders)
-        if (n->Name() == "borderTop") topStrip = n->layout.anchoredPosition == Vec2{0, 2 * 40 + 38};
+        if (n->Name() == "borderTop") topStrip = n->Layout().anchoredPosition == Vec2{0, 2 * 40 + 38};
     EXPECT_TRUE(topStrip);
 
     Brick& square = Resting(6, {6, 3});
@@ -87,7 +87,7 @@ TEST_F(BrickShapeTest, OutlinePiecesSitOnTheCellEdges) {
     int atCentre = 0;
     for (const platform::Node* n : square.borders) {
         if (n->Name().rfind("cornerIn", 0) != 0) continue;
-        const Vec2 p = n->layout.anchoredPosition;
+        const Vec2 p = n->Layout().anchoredPosition;
         if (p.x >= 38 && p.x <= 40 && p.y >= 38 && p.y <= 40) ++atCentre;
     }
     innerAtCentre = atCentre == 4;
@@ -99,8 +99,8 @@ TEST_F(BrickShapeTest, ShadowAndPreplacedPiecesHaveNoOutline) {
     ASSERT_EQ(shadow.parts.size(), 4u);
     EXPECT_TRUE(shadow.borders.empty());
     for (const BrickPart* p : shadow.parts) {
-        EXPECT_EQ(p->image->picture, shadow.sprites[7]);
-        EXPECT_FLOAT_EQ(p->image->color.a, 0.2f);
+        EXPECT_EQ(p->image->GetPicture(), shadow.sprites[7]);
+        EXPECT_FLOAT_EQ(p->image->GetColor().a, 0.2f);
         EXPECT_FALSE(p->frame->ActiveSelf());
     }
 
@@ -110,14 +110,14 @@ TEST_F(BrickShapeTest, ShadowAndPreplacedPiecesHaveNoOutline) {
     EXPECT_EQ(block.topRight, (Vec2{9, 0}));
     EXPECT_TRUE(block.borders.empty());
     for (const BrickPart* p : block.parts) {
-        EXPECT_EQ(p->image->color, platform::Color::Grey());
+        EXPECT_EQ(p->image->GetColor(), platform::Color::Grey());
         EXPECT_FALSE(p->frame->ActiveSelf());
     }
     // Ordinary cells show their frame and their own colour.
     const Brick& active = *mc->currentBrick;
     for (const BrickPart* p : active.parts) {
         EXPECT_TRUE(p->frame->ActiveSelf());
-        EXPECT_EQ(p->image->picture, active.sprites[static_cast<std::size_t>(active.brickType)]);
+        EXPECT_EQ(p->image->GetPicture(), active.sprites[static_cast<std::size_t>(active.brickType)]);
     }
 }
 
@@ -156,10 +156,10 @@ TEST_F(BrickShapeTest, DestroyEffectOfPreplacedCellUsesItsPicture) {
     for (const auto& child : mc->brickRegion->Children())
         if (child->Name() == "destroyEffect") effect = child.get();
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->GetComponentInChildren<platform::Image>()->picture, block.sprites[8]);
+    EXPECT_EQ(effect->GetComponentInChildren<platform::Image>()->GetPicture(), block.sprites[8]);
     // It stands where the cell stood.
-    EXPECT_NEAR(effect->layout.anchoredPosition.x, 2 * 40, 1e-3);
-    EXPECT_NEAR(effect->layout.anchoredPosition.y, 4 * 40, 1e-3);
+    EXPECT_NEAR(effect->Layout().anchoredPosition.x, 2 * 40, 1e-3);
+    EXPECT_NEAR(effect->Layout().anchoredPosition.y, 4 * 40, 1e-3);
 }
 
 TEST_F(BrickShapeTest, DestroyEffectFadesOutAndSwellsBeforeItGoes) {
@@ -170,14 +170,14 @@ TEST_F(BrickShapeTest, DestroyEffectFadesOutAndSwellsBeforeItGoes) {
         if (child->Name() == "destroyEffect") effect = child.get();
     ASSERT_NE(effect, nullptr);
     const platform::Node& burst = *effect->Find("burst");
-    const auto alpha = [&] { return burst.GetComponent<platform::Group>()->alpha; };
+    const auto alpha = [&] { return burst.GetComponent<platform::Group>()->GetAlpha(); };
     EXPECT_FLOAT_EQ(alpha(), 1.0f);
-    EXPECT_TRUE(burst.layout.scale.Near({1, 1}));
+    EXPECT_TRUE(burst.Layout().scale.Near({1, 1}));
 
     Seconds(0.2);
     EXPECT_GT(alpha(), 0.0f);
     EXPECT_LT(alpha(), 1.0f);
-    EXPECT_GT(burst.layout.scale.x, 1.0f);
+    EXPECT_GT(burst.Layout().scale.x, 1.0f);
     const auto* anim = burst.GetComponent<platform::Animator>();
     ASSERT_NE(anim, nullptr);
     EXPECT_TRUE(anim->IsPlaying());
@@ -185,7 +185,7 @@ TEST_F(BrickShapeTest, DestroyEffectFadesOutAndSwellsBeforeItGoes) {
     Seconds(0.17);  // past its 0.35 s, before the effect's 0.4 s lifetime
     ASSERT_EQ(CountEffects(*mc->brickRegion), 1);
     EXPECT_FLOAT_EQ(alpha(), 0.0f);
-    EXPECT_NEAR(burst.layout.scale.x, 1.25f, 1e-5);
+    EXPECT_NEAR(burst.Layout().scale.x, 1.25f, 1e-5);
     EXPECT_FALSE(anim->IsPlaying());
     Seconds(0.1);
     EXPECT_EQ(CountEffects(*mc->brickRegion), 0);
@@ -217,7 +217,7 @@ using Placed = std::pair<std::string, Vec2>;
 
 std::vector<Placed> OutlineOf(const Brick& b) {
     std::vector<Placed> out;
-    for (const platform::Node* n : b.borders) out.emplace_back(n->Name(), n->layout.anchoredPosition);
+    for (const platform::Node* n : b.borders) out.emplace_back(n->Name(), n->Layout().anchoredPosition);
     return out;
 }
 

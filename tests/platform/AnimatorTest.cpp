@@ -66,7 +66,7 @@ protected:
         Node& n = AddVisible("animated");
         return n.AddComponent<Animator>(std::move(c), unscaled);
     }
-    static float Alpha(const Node& n) { return n.GetComponent<Group>()->alpha; }
+    static float Alpha(const Node& n) { return n.GetComponent<Group>()->GetAlpha(); }
 };
 
 TEST_F(AnimatorTest, TriggerPlaysTheClipAndTheAnimatorReturnsToIdle) {
@@ -84,9 +84,9 @@ TEST_F(AnimatorTest, TriggerPlaysTheClipAndTheAnimatorReturnsToIdle) {
 
     Frames(25, 0.02);  // half the clip
     EXPECT_NEAR(Alpha(n), 0.5f, 1e-4);
-    EXPECT_TRUE(n.layout.scale.Near({1, 1}));
-    EXPECT_NEAR(n.layout.anchoredPosition.x, 50.0f, 1e-3);
-    EXPECT_NEAR(n.layout.anchoredPosition.y, 25.0f, 1e-3);
+    EXPECT_TRUE(n.Layout().scale.Near({1, 1}));
+    EXPECT_NEAR(n.Layout().anchoredPosition.x, 50.0f, 1e-3);
+    EXPECT_NEAR(n.Layout().anchoredPosition.y, 25.0f, 1e-3);
     EXPECT_TRUE(anim.IsInState("Pop"));
 
     Frames(25, 0.02);
@@ -94,8 +94,8 @@ TEST_F(AnimatorTest, TriggerPlaysTheClipAndTheAnimatorReturnsToIdle) {
     EXPECT_FALSE(anim.IsPlaying());
     // The last pose stays.
     EXPECT_FLOAT_EQ(Alpha(n), 1.0f);
-    EXPECT_TRUE(n.layout.scale.Near({2, 2}));
-    EXPECT_TRUE(n.layout.anchoredPosition.Near({100, 50}));
+    EXPECT_TRUE(n.Layout().scale.Near({2, 2}));
+    EXPECT_TRUE(n.Layout().anchoredPosition.Near({100, 50}));
 }
 
 TEST_F(AnimatorTest, ScaledClockStandsStillAtTimeScaleZeroAndUnscaledGoesOn) {
@@ -184,7 +184,7 @@ TEST_F(AnimatorTest, TriggerIsConsumedByOneTransitionAndWaitsUntilOneTakesIt) {
 
 TEST_F(AnimatorTest, BoolMovesTheToastInAndOut) {
     Node& banner = AddVisible("banner");
-    banner.layout.anchoredPosition = {0, 200};
+    banner.SetAnchoredPosition({0, 200});
     auto& anim = banner.AddComponent<Animator>(ui::ToastAnimation(banner));
     Frames(1);
     EXPECT_TRUE(anim.IsInState("Hidden"));
@@ -197,7 +197,7 @@ TEST_F(AnimatorTest, BoolMovesTheToastInAndOut) {
     EXPECT_TRUE(anim.IsInState("Shown"));  // a bool holds the state, unlike a trigger
     EXPECT_FALSE(anim.IsPlaying());        // its clip is over
     EXPECT_FLOAT_EQ(Alpha(banner), 1.0f);
-    EXPECT_TRUE(banner.layout.anchoredPosition.Near({0, 200}));
+    EXPECT_TRUE(banner.Layout().anchoredPosition.Near({0, 200}));
 
     anim.SetBool("show", false);
     EXPECT_TRUE(anim.IsInState("Hiding"));
@@ -239,7 +239,7 @@ TEST_F(AnimatorTest, TemplateCopiesAnimateTheirOwnNodes) {
     Seconds(0.1);
     EXPECT_FLOAT_EQ(Alpha(*first.Find("panel")), 1.0f);
     EXPECT_LT(Alpha(*second.Find("panel")), 1.0f);
-    EXPECT_TRUE(panel.layout.scale.Near({1, 1}));
+    EXPECT_TRUE(panel.Layout().scale.Near({1, 1}));
 }
 
 TEST_F(AnimatorTest, ClipLengthsReadBack) {
@@ -283,7 +283,7 @@ TEST_F(AnimatorTest, RebindPutsAStarBackToItsStart) {
     anim.SetTrigger("show");
     Seconds(0.5);
     EXPECT_TRUE(anim.IsInState("On"));
-    EXPECT_TRUE(star.layout.scale.Near({1, 1}));
+    EXPECT_TRUE(star.Layout().scale.Near({1, 1}));
     EXPECT_FLOAT_EQ(Alpha(star), 1.0f);
 
     anim.SetTrigger("show");  // nothing takes it in "On"
@@ -291,7 +291,7 @@ TEST_F(AnimatorTest, RebindPutsAStarBackToItsStart) {
     EXPECT_TRUE(anim.IsInState("Off"));
     EXPECT_FALSE(anim.IsTriggerSet("show"));
     EXPECT_FLOAT_EQ(Alpha(star), 0.0f);
-    EXPECT_TRUE(star.layout.scale.Near({0, 0}));
+    EXPECT_TRUE(star.Layout().scale.Near({0, 0}));
     anim.SetTrigger("show");
     EXPECT_TRUE(anim.IsInState("Show"));
 }

@@ -202,14 +202,14 @@ TEST_F(DriverTest, PressHoldsTheButtonUntilRelease) {
     ASSERT_EQ(Send({{"cmd", "press"}, {"node", "okBtn"}})["ok"], true);
     Send({{"cmd", "frames"}, {"n", 10}});
     EXPECT_EQ(presses, 1);
-    EXPECT_TRUE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->pressed);
+    EXPECT_TRUE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->IsPressed());
     EXPECT_EQ(releases, 0);
 
     ASSERT_EQ(Send({{"cmd", "release"}, {"node", "okBtn"}})["ok"], true);
     EXPECT_EQ(releases, 0);
     Send({{"cmd", "frames"}, {"n", 1}});
     EXPECT_EQ(releases, 1);
-    EXPECT_FALSE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->pressed);
+    EXPECT_FALSE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->IsPressed());
 }
 
 // Another pointer's release does not end the holder's press; its own does.
@@ -218,11 +218,11 @@ TEST_F(DriverTest, EachPointerReleasesOnlyItsOwnPress) {
     Send({{"cmd", "press"}, {"node", "okBtn"}, {"pointer", 3}});
     Send({{"cmd", "release"}, {"node", "okBtn"}});
     Send({{"cmd", "frames"}, {"n", 2}});
-    EXPECT_TRUE(ok.pressed);
+    EXPECT_TRUE(ok.IsPressed());
     EXPECT_EQ(releases, 0);
     Send({{"cmd", "release"}, {"node", "okBtn"}, {"pointer", 3}});
     Send({{"cmd", "frames"}, {"n", 1}});
-    EXPECT_FALSE(ok.pressed);
+    EXPECT_FALSE(ok.IsPressed());
     EXPECT_EQ(clicks, 1);
 }
 

@@ -224,7 +224,7 @@ TEST_F(EngineCore, CopiesOfATemplateAreIndependent) {
     auto tmpl = std::make_unique<Node>("tmpl");
     tmpl->SetActive(false);
     Node& inner = tmpl->CreateChild("inner");
-    inner.layout.anchoredPosition = {3, 4};
+    inner.SetAnchoredPosition({3, 4});
     auto& p = tmpl->AddComponent<Probe>(&journal, "t");
     p.target = &inner;
     Node outside("outside");
@@ -239,16 +239,16 @@ TEST_F(EngineCore, CopiesOfATemplateAreIndependent) {
     // The reference into the template now points into the copy.
     EXPECT_EQ(cp->target, copy.Find("inner"));
     EXPECT_NE(cp->target, &inner);
-    cp->target->layout.anchoredPosition = {9, 9};
+    cp->target->SetAnchoredPosition({9, 9});
     copy.SetName("copy");
-    EXPECT_EQ(inner.layout.anchoredPosition, (platform::Vec2{3, 4}));
+    EXPECT_EQ(inner.Layout().anchoredPosition, (platform::Vec2{3, 4}));
     EXPECT_EQ(tmplRef.Name(), "tmpl");
     EXPECT_FALSE(tmplRef.ActiveSelf());
     EXPECT_EQ(journal, (std::vector<std::string>{"t:awake"}));  // only the active copy woke
 
     // A second copy is independent of the first.
     Node& copy2 = engine->Instantiate(tmplRef, &holder);
-    EXPECT_EQ(copy2.Find("inner")->layout.anchoredPosition, (platform::Vec2{3, 4}));
+    EXPECT_EQ(copy2.Find("inner")->Layout().anchoredPosition, (platform::Vec2{3, 4}));
 }
 
 TEST_F(EngineCore, SceneLoadIsAppliedAtTheNextFrameAndKeepsPersistentObjects) {
@@ -418,8 +418,8 @@ TEST_F(PointerRouting, TwoFingersInOneFrameEachPressTheirControl) {
     engine->input().QueuePointer({50, 30}, true, 1);
     engine->input().QueuePointer({250, 30}, true, 2);
     Frames(1);
-    EXPECT_TRUE(a.pressed);
-    EXPECT_TRUE(b.pressed);
+    EXPECT_TRUE(a.IsPressed());
+    EXPECT_TRUE(b.IsPressed());
     EXPECT_TRUE(engine->input().PointerHeld());
     // A held control that goes away takes its finger's press with it, and leaves the other's.
     engine->Destroy(a.GetNode());
@@ -460,7 +460,7 @@ TEST(NodeLayout, AnchorsPivotAndScaleCompose) {
     root.Stretch();
     Node& panel = root.CreateChild("panel");
     panel.Place({0, 0}, {100, 200}, {200, 100}, {0, 0});
-    panel.layout.scale = {0.5f, 0.5f};
+    panel.SetScale({0.5f, 0.5f});
     Node& cell = panel.CreateChild("cell");
     cell.Place({0, 0}, {40, 80}, {40, 40}, {0, 0});
     const platform::Rect r = cell.WorldRect();

@@ -204,7 +204,7 @@ TEST_F(InputStackTest, ACoverSwallowsTouchesBeneathItButNotItsOwnOrThoseDrawnOve
     Frames(1);
     engine->input().QueuePointer(belowBtn.WorldRect().Center(), false);
     Frames(1);
-    EXPECT_FALSE(belowBtn.GetComponent<platform::Button>()->pressed);
+    EXPECT_FALSE(belowBtn.GetComponent<platform::Button>()->IsPressed());
     EXPECT_EQ(below, 2);
 
     tap(belowBtn);

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlPainter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -325,8 +327,8 @@ TEST_F(SdlPainterTest, ScreenshotShowsChineseLabelsOfATree) {
     EXPECT_EQ(empty->CountDifferent(top, backdrop), 0);
     EXPECT_EQ(empty->CountDifferent(bottom, backdrop), 0);
 
-    engine->SceneRoot().Children().back()->Find("classic")->GetComponent<platform::Text>()->text = "经典";
-    engine->SceneRoot().Children().back()->Find("challenge")->GetComponent<platform::Text>()->text = "挑战";
+    engine->SceneRoot().Children().back()->Find("classic")->GetComponent<platform::Text>()->SetText("经典");
+    engine->SceneRoot().Children().back()->Find("challenge")->GetComponent<platform::Text>()->SetText("挑战");
     auto shot = Shot(platform::BuildDisplayList(*engine));
     ASSERT_EQ(shot->Width(), 580);
     ASSERT_EQ(shot->Height(), 866);
@@ -506,12 +508,21 @@ TEST_F(SdlPainterTest, OnlySteadySizesArePrescaled) {
     EXPECT_EQ(painter->Stats().cachedScaled, 0u);
 }
 
-// A window paints retained: once a label is the only thing that changes, its
-// repaint starts from the snapshot kept before it and draws from the label on,
-// and every paint leaves the pixels a full repaint leaves.
-TEST_F(SdlPainterTest, ALabelChangeRepaintsFromTheLabelAndKeepsWhatCameBefore) {
+// Makes `list` the next build of a retained list: every command the same as
+// in the build before but those in `changed` (as RetainedList marks them).
+void NextBuild(DisplayList& list, std::initializer_list<std::size_t> changed) {
+    list.basis = list.build;
+    ++list.build;
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].previous = static_cast<std::int32_t>(i);
+    for (std::size_t i : changed) list[i].previous = -1;
+}
+
+// A window paints retained: when a label alone changes, its repaint draws again
+// the label's place only (the label and what lies under it), and every paint
+// leaves the pixels a full repaint leaves.
+TEST_F(SdlPainterTest, ALabelChangeRepaintsItsPlaceAndNothingElse) {
     DisplayList list = HomeLikeScreen();
-    const std::size_t label = 5;  // "挑战"
+    const std::size_t label = 5;  // "挑战", on its button (4) over the backdrop (0)
     ASSERT_EQ(list[label].kind, DrawCmd::Kind::Text);
     auto kept = SdlPainter::Offscreen(405, 720);
     kept->SetRetained(true);
@@ -526,19 +537,27 @@ TEST_F(SdlPainterTest, ALabelChangeRepaintsFromTheLabelAndKeepsWhatCameBefore) {
         for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] == b[i] ? 0u : 1u;
         EXPECT_EQ(differing, 0u) << "with the label at \"" << list[label].text << "\"";
     };
+    list.build = 1;
     paintBoth();
-    list[label].text = "挑战 0";  // the first change shows where the list changes
-    paintBoth();
-    for (const char* text : {"挑战 1", "挑战 2", "挑战 3"}) {
+    for (const char* text : {"挑战 1", "挑战 22", "挑"}) {
         list[label].text = text;
+        NextBuild(list, {label});
         const auto before = kept->Stats();
         paintBoth();
         const auto after = kept->Stats();
         EXPECT_EQ(after.resumedPaints, before.resumedPaints + 1);
-        EXPECT_EQ(after.drawnCommands - before.drawnCommands, static_cast<long long>(list.size() - label));
+        EXPECT_EQ(after.drawnCommands - before.drawnCommands, 3) << "the backdrop, the button and the label";
+        EXPECT_LT((after.redrawnPixels - before.redrawnPixels) * 20, 405 * 720);
     }
-    // A change before the kept part repaints in full, and still the same pixels.
-    list[1].text = "方块";
+    // Nothing new: nothing drawn, the kept frame shown again.
+    NextBuild(list, {});
+    const auto steady = kept->Stats();
+    paintBoth();
+    EXPECT_EQ(kept->Stats().drawnCommands, steady.drawnCommands);
+    EXPECT_EQ(kept->Stats().redrawnPixels, steady.redrawnPixels);
+    // The backdrop changed: everything again, and still the same pixels.
+    list[0].color = Color::Rgb(250, 250, 250);
+    NextBuild(list, {0});
     const auto before = kept->Stats();
     paintBoth();
     EXPECT_EQ(kept->Stats().resumedPaints, before.resumedPaints);
@@ -572,6 +591,7 @@ TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
     for (Window* w : {&kept, &full}) w->painter->SetPrescaling(false);
     ASSERT_TRUE(kept.painter->Retained()) << kept.painter->RendererName();
     DisplayList list = HomeLikeScreen();
+    list.build = 1;
     const auto compare = [&](const std::string& step) {
         SCOPED_TRACE(step + " on " + kept.painter->RendererName());
         for (Window* w : {&kept, &full}) w->painter->Paint(list);
@@ -588,10 +608,12 @@ TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
     compare("first paint");
     for (int i = 0; i < 4; ++i) {
         list[5].text = "挑战 " + std::to_string(i);
+        NextBuild(list, {5});
         compare("label " + std::to_string(i));
     }
     for (const float alpha : {0.2f, 0.6f, 1.0f}) {
         list[6].color.a = alpha;
+        NextBuild(list, {6});
         compare("fading panel");
     }
     for (Window* w : {&kept, &full}) SDL_SetWindowSize(w->window, 720, 1280);
@@ -599,6 +621,7 @@ TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     compare("resized");
     list[5].text = "挑战";
+    NextBuild(list, {5});
     compare("label after the resize");
     EXPECT_GT(kept.painter->Stats().resumedPaints, 0);
 }

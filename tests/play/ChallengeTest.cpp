@@ -36,7 +36,7 @@ TEST_F(ChallengeSettleTest, ClearingTheLastPreplacedCellCompletesTheLevel) {
     EXPECT_EQ(mc->staticBrick, nullptr);
     EXPECT_EQ(mc->gameState, State::ENDGAME);
     EXPECT_EQ(mc->totalScore, 1);
-    EXPECT_EQ(mc->scoreText->text, "1");
+    EXPECT_EQ(mc->scoreText->GetText(), "1");
     EXPECT_EQ(Ads(), (std::vector<std::string>{"nat", "pat"}));
     EXPECT_EQ(Sorted(CellsOf(bar)), (std::vector<Cell>{{9, 0}, {9, 1}, {9, 2}}));
     EXPECT_FALSE(bar.falling);
@@ -152,7 +152,7 @@ TEST_F(ChallengeSettleTest, TimerRunsOnPlayTimeAndEndsTheGameWhenItRunsOut) {
     CurrencyController::SetBalance(0);  // too poor for a continue: the end comes at once
     mc->totalTime = 6.5f;
     Seconds(1);
-    EXPECT_EQ(mc->timerTxt->text, "0:05");
+    EXPECT_EQ(mc->timerTxt->GetText(), "0:05");
     EXPECT_EQ(CountSound("WarningTime"), 0u);
     Seconds(0.6);
     EXPECT_EQ(CountSound("WarningTime"), 1u);
@@ -166,7 +166,7 @@ TEST_F(ChallengeSettleTest, TimerRunsOnPlayTimeAndEndsTheGameWhenItRunsOut) {
     mc->checking = true;
     Seconds(5);
     EXPECT_TRUE(mc->timeUp);
-    EXPECT_EQ(mc->timerTxt->text, "0:00");
+    EXPECT_EQ(mc->timerTxt->GetText(), "0:00");
     EXPECT_FLOAT_EQ(mc->remainTime, 0.0f);
     EXPECT_EQ(mc->gameState, State::PLAYING);
     mc->checking = false;

@@ -155,7 +155,7 @@ TEST_F(EndGameTest, TheWayBackLeadsToTheModesMenuAndTheLinksOpenTheirAddresses) 
         engine->RegisterScene(static_cast<int>(c.target), [](platform::Engine&, platform::Node&) {});
         mc->ShowEndGame(c.mode == GameMode::CLASSIC_MODE, false);
         ASSERT_NE(Panel().backBtn, nullptr);
-        EXPECT_EQ(Panel().backBtn->GetComponent<platform::Text>()->text, c.caption);
+        EXPECT_EQ(Panel().backBtn->GetComponent<platform::Text>()->GetText(), c.caption);
         Frames(1);
         Tap("backBtn");
         Frames(1);
@@ -184,15 +184,15 @@ TEST_F(EndGameTest, ScoreRowsAndTimeWholeSecondsTowardZero) {
     mc->clearedLine = 13;
     mc->passTime = 65.9f;  // played time, paused time never counted
     mc->ShowEndGame(true, false);
-    EXPECT_EQ(Panel().scoreTxt->text, "42");
-    EXPECT_EQ(Panel().lineTxt->text, "13");
-    EXPECT_EQ(Panel().timerTxt->text, "1:05");
+    EXPECT_EQ(Panel().scoreTxt->GetText(), "42");
+    EXPECT_EQ(Panel().lineTxt->GetText(), "13");
+    EXPECT_EQ(Panel().timerTxt->GetText(), "1:05");
 
     StartGame(GameMode::CHALLENGE_MODE, 1, 1, 5);
     mc->passTime = 30;
     mc->remainTime = 89.99f;
     mc->ShowEndGame(false, false);
-    EXPECT_EQ(Panel().timerTxt->text, "1:29");
+    EXPECT_EQ(Panel().timerTxt->GetText(), "1:29");
 }
 
 // The best score and the most rows are stored only when beaten; the panel shows the best either way.
@@ -216,8 +216,8 @@ TEST_F(EndGameTest, RecordsAreStoredOnlyWhenBeaten) {
         mc->totalScore = c.played;
         mc->clearedLine = c.played;
         mc->ShowEndGame(true, false);
-        EXPECT_EQ(Panel().highScoreTxt->text, std::to_string(c.shown));
-        EXPECT_EQ(Panel().highLineTxt->text, std::to_string(c.shown));
+        EXPECT_EQ(Panel().highScoreTxt->GetText(), std::to_string(c.shown));
+        EXPECT_EQ(Panel().highLineTxt->GetText(), std::to_string(c.shown));
         EXPECT_EQ(Quenby::Utils::GetHighScore(), c.shown);
         EXPECT_EQ(Quenby::Utils::GetHighLine(), c.shown);
         if (!c.written) {
@@ -304,11 +304,11 @@ TEST_F(WorldUnlockTest, StarsReachingTheThresholdOpenTheNextWorld) {
     for (int l = 1; l <= 9; ++l) LevelController::SetNumStar(1, l, 3);
     ASSERT_EQ(Quenby::Utils::CalculateTotalStar(), 27);
     StartGame(GameMode::CHALLENGE_MODE, 1, 1, 10);
-    EXPECT_EQ(Panel().nextWorldTxt->text, "");
+    EXPECT_EQ(Panel().nextWorldTxt->GetText(), "");
     mc->ShowEndGame(false, true);
     EXPECT_EQ(LevelController::GetUnlockWorld(), 2);
-    EXPECT_EQ(Panel().starTotalTxt->text, "30");
-    EXPECT_EQ(Panel().nextWorldTxt->text, "再得 30 颗星开放「大师」");
+    EXPECT_EQ(Panel().starTotalTxt->GetText(), "30");
+    EXPECT_EQ(Panel().nextWorldTxt->GetText(), "再得 30 颗星开放「大师」");
 }
 
 // Classic difficulty has no top: past the last badge the last one is shown with the number on it.
@@ -325,10 +325,10 @@ TEST_F(EndGameTest, DifficultyPastTheLastBadgeShowsTheLastWithItsNumber) {
         ASSERT_EQ(pictures.size(), 4u);
         mc->currDiff = c.diff;
         mc->ShowEndGame(true, false);
-        EXPECT_EQ(Panel().diffImg->picture, pictures[static_cast<std::size_t>(c.badge)]);
+        EXPECT_EQ(Panel().diffImg->GetPicture(), pictures[static_cast<std::size_t>(c.badge)]);
         EXPECT_EQ(Panel().diffNumber->ActiveSelf(), c.number);
         if (c.number) {
-            EXPECT_EQ(Panel().diffNumber->GetComponent<platform::Text>()->text, std::to_string(c.diff));
+            EXPECT_EQ(Panel().diffNumber->GetComponent<platform::Text>()->GetText(), std::to_string(c.diff));
         }
     }
 }
@@ -339,7 +339,7 @@ TEST_F(EndGameTest, AGameEndsOnce) {
     EXPECT_EQ(Ads(), (std::vector<std::string>{"nat", "pat"}));
     mc->ShowEndGame(false, false);
     EXPECT_TRUE(Ads().empty());
-    EXPECT_EQ(Panel().statusTxt->text, "过关");
+    EXPECT_EQ(Panel().statusTxt->GetText(), "过关");
     EXPECT_EQ(CountSound("EndGame"), 1u);
 }
 

@@ -348,7 +348,7 @@ TEST_F(ChallengeLeaveTest, MenuGoesToLevelSelectionAndReplayPlaysAgain) {
     mc->OnReplayClick();
     EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "pau"}));
     EXPECT_EQ(LoadedScreen(), 2);
-    EXPECT_EQ(MainController::instance->levelText->text, "1-3");
+    EXPECT_EQ(MainController::instance->levelText->GetText(), "1-3");
     MainController::instance->OnMenuClick();
     EXPECT_EQ(Ads(), (std::vector<std::string>{"cpat", "nat"}));
     EXPECT_EQ(LoadedScreen(), 1);

@@ -35,14 +35,14 @@ TEST_F(ScoreTest, ClassicPointsRaiseTheDifficultyAndCarryTheRest) {
         int total = 0;
         for (int p : c.points) total += p;
         EXPECT_EQ(mc->totalScore, total);
-        EXPECT_EQ(mc->scoreText->text, std::to_string(total));
+        EXPECT_EQ(mc->scoreText->GetText(), std::to_string(total));
         EXPECT_EQ(mc->currDiff, c.diff);
-        EXPECT_EQ(mc->levelText->text, std::to_string(c.diff));
+        EXPECT_EQ(mc->levelText->GetText(), std::to_string(c.diff));
         EXPECT_EQ(mc->goal, c.goal);
         EXPECT_EQ(mc->levelGoal, c.levelGoal);
-        EXPECT_NEAR(mc->progressBar->layout.sizeDelta.x,
+        EXPECT_NEAR(mc->progressBar->Layout().sizeDelta.x,
                     static_cast<float>(c.goal) / static_cast<float>(c.levelGoal) * 95.0f, 1e-3f);
-        EXPECT_FLOAT_EQ(mc->progressBar->layout.sizeDelta.y, 38.0f);
+        EXPECT_FLOAT_EQ(mc->progressBar->Layout().sizeDelta.y, 38.0f);
     }
 }
 
@@ -51,7 +51,7 @@ TEST_F(ScoreTest, ChallengePointsLeaveTheDifficultyAlone) {
     const int diff = mc->currDiff;
     for (int i = 0; i < 10; ++i) mc->AddScoreChallenge(8);
     EXPECT_EQ(mc->totalScore, 80);
-    EXPECT_EQ(mc->scoreText->text, "80");
+    EXPECT_EQ(mc->scoreText->GetText(), "80");
     EXPECT_EQ(mc->currDiff, diff);
 }
 

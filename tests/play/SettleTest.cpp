@@ -55,7 +55,7 @@ TEST_F(SettleTest, PointsGrowWithTheRowsClearedAtOnce) {
         Seconds(0.45);
         EXPECT_EQ(mc->totalScore, points);
         EXPECT_EQ(mc->clearedLine, rows);
-        EXPECT_EQ(mc->scoreText->text, std::to_string(points));
+        EXPECT_EQ(mc->scoreText->GetText(), std::to_string(points));
         EXPECT_FALSE(mc->checking);
     }
 }
@@ -220,11 +220,11 @@ TEST_F(SettleTest, PointsRaiseTheDifficultyAndCarryTheRest) {
     EXPECT_EQ(mc->currDiff, 1);
     mc->AddScoreClassic(8);  // 17 points: one step up, 7 carried over
     EXPECT_EQ(mc->currDiff, 2);
-    EXPECT_EQ(mc->levelText->text, "2");
+    EXPECT_EQ(mc->levelText->GetText(), "2");
     EXPECT_EQ(mc->goal, 7);
     EXPECT_EQ(mc->levelGoal, 12);
-    EXPECT_NEAR(mc->progressBar->layout.sizeDelta.x, 7.0f / 12.0f * 95.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(mc->progressBar->layout.sizeDelta.y, 38.0f);
+    EXPECT_NEAR(mc->progressBar->Layout().sizeDelta.x, 7.0f / 12.0f * 95.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(mc->progressBar->Layout().sizeDelta.y, 38.0f);
     // The next spawned piece falls at the new interval.
     mc->RemoveBrick(*mc->currentBrick);
     mc->SpawnABrick(2, true);

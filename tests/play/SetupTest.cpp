@@ -37,8 +37,8 @@ TEST_F(SetupTest, ClassicGameStartsAtTheChosenDifficulty) {
     EXPECT_EQ(mc->gameMode, GameMode::CLASSIC_MODE);
     EXPECT_EQ(mc->currDiff, 3);
     EXPECT_EQ(mc->levelGoal, 14);
-    EXPECT_EQ(mc->levelText->text, "3");
-    EXPECT_EQ(mc->levelCaption->text, "等级");
+    EXPECT_EQ(mc->levelText->GetText(), "3");
+    EXPECT_EQ(mc->levelCaption->GetText(), "等级");
     EXPECT_FALSE(mc->goalBanner->ActiveSelf()) << "classic has no level goal to state";
     EXPECT_TRUE(mc->goalRegion->ActiveSelf());
     EXPECT_FALSE(mc->timerRegion->ActiveSelf());
@@ -57,7 +57,7 @@ TEST_F(SetupTest, ClassicGameStartsAtTheChosenDifficulty) {
     // The hint says what a tap on the slot does, over the slot's empty frame.
     const auto* hint = engine->FindNode("holdHintTxt");
     ASSERT_NE(hint, nullptr);
-    EXPECT_NE(hint->GetComponent<platform::Text>()->text.find("暂存"), std::string::npos);
+    EXPECT_NE(hint->GetComponent<platform::Text>()->GetText().find("暂存"), std::string::npos);
     EXPECT_TRUE(engine->FindNode("holdEmptyFrame")->ActiveInHierarchy());
     // The playing arrangement of the layout.
     EXPECT_TRUE(mc->pauseBtn->ActiveSelf());
@@ -72,8 +72,8 @@ TEST_F(SetupTest, PreviewsAreCentredOnTheirSlots) {
     StartGame(GameMode::CLASSIC_MODE);
     for (Brick* preview : {mc->nextBrick, mc->next2Brick}) {
         const Vec2 c = preview->GetCenter();
-        EXPECT_EQ(preview->GetNode().layout.anchoredPosition, (Vec2{-20 * c.x, -20 * c.y}));
-        EXPECT_EQ(preview->GetNode().layout.scale, (Vec2{0.5f, 0.5f}));
+        EXPECT_EQ(preview->GetNode().Layout().anchoredPosition, (Vec2{-20 * c.x, -20 * c.y}));
+        EXPECT_EQ(preview->GetNode().Layout().scale, (Vec2{0.5f, 0.5f}));
     }
 }
 
@@ -125,8 +125,8 @@ class ChallengeSetupTest : public ChallengeTest {};
 
 TEST_F(ChallengeSetupTest, ChallengeGameReadsItsLevelFile) {
     StartGame(GameMode::CHALLENGE_MODE, 1, 2, 15);
-    EXPECT_EQ(mc->levelText->text, "2-15");
-    EXPECT_EQ(mc->levelCaption->text, "关卡");
+    EXPECT_EQ(mc->levelText->GetText(), "2-15");
+    EXPECT_EQ(mc->levelCaption->GetText(), "关卡");
     EXPECT_FALSE(mc->goalRegion->ActiveSelf());
     EXPECT_TRUE(mc->timerRegion->ActiveSelf());
     EXPECT_EQ(mc->currDiff, 3);
@@ -145,7 +145,7 @@ TEST_F(ChallengeSetupTest, ChallengeGameReadsItsLevelFile) {
 TEST_F(ChallengeSetupTest, TheGoalShowsBrieflyAsTheLevelStartsWithoutHoldingTheClock) {
     StartGame(GameMode::CHALLENGE_MODE, 1, 2, 15);
     ASSERT_TRUE(mc->goalBanner->ActiveInHierarchy());
-    EXPECT_EQ(mc->goalBannerTxt->text, "在 1:30 内消除所有灰色方块");
+    EXPECT_EQ(mc->goalBannerTxt->GetText(), "在 1:30 内消除所有灰色方块");
     EXPECT_EQ(engine->Inspect()["game"]["goalBanner"], "在 1:30 内消除所有灰色方块");
     EXPECT_EQ(mc->gameState, MainController::GAMESTATE::PLAYING);
     // It takes no touch: the controls beneath it keep theirs.
@@ -199,7 +199,7 @@ TEST_F(ChallengeSetupTest, BrokenLevelFallsBackToTheFirstLevel) {
             EXPECT_GE(x, 0);
             EXPECT_LT(x, MainController::NUM_COL);
         }
-        EXPECT_EQ(mc->levelText->text, "1-" + std::to_string(level));
+        EXPECT_EQ(mc->levelText->GetText(), "1-" + std::to_string(level));
     }
 }
 

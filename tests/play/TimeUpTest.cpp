@@ -36,8 +36,8 @@ protected:
         DialogController* dialogs = DialogController::instance;
         return dialogs != nullptr ? dynamic_cast<ContinueDialog*>(dialogs->current) : nullptr;
     }
-    std::string YesText() const { return Offer() != nullptr ? Offer()->yesText->text : std::string(); }
-    std::string Price() const { return Offer()->message->GetComponent<platform::Text>()->text; }
+    std::string YesText() const { return Offer() != nullptr ? Offer()->yesText->GetText() : std::string(); }
+    std::string Price() const { return Offer()->message->GetComponent<platform::Text>()->GetText(); }
     // Touches a button of the dialog on screen (the templates hold buttons of the same name).
     void TapOffer(const std::string& button) {
         ASSERT_NE(Offer(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(TimeUpTest, EachOfferCostsTheNextPriceAndTheListEndsTheGame) {
     RunOut();
     EXPECT_EQ(Offer(), nullptr);
     EXPECT_EQ(mc->gameState, State::ENDGAME);
-    EXPECT_EQ(mc->endGamePanel->statusTxt->text, "游戏结束");
+    EXPECT_EQ(mc->endGamePanel->statusTxt->GetText(), "游戏结束");
     EXPECT_EQ(CurrencyController::GetBalance(), 4);
 }
 
@@ -208,7 +208,7 @@ TEST_F(TimeUpTest, TimeUpWaitsForTheSettling) {
     EXPECT_TRUE(mc->checking);
     EXPECT_TRUE(mc->timeUp);
     EXPECT_FLOAT_EQ(mc->remainTime, 0.0f);
-    EXPECT_EQ(mc->timerTxt->text, "0:00");
+    EXPECT_EQ(mc->timerTxt->GetText(), "0:00");
     EXPECT_EQ(Offer(), nullptr);
     EXPECT_EQ(mc->gameState, State::PLAYING);
     ASSERT_TRUE(Until([&] { return !mc->checking; }, 60));

@@ -116,13 +116,13 @@ TEST_F(Buttons, ATwoStateButtonFlipsAndShowsItsPicture) {
     auto* image = t->GetNode().GetComponent<platform::Image>();
 
     t->SetIsOn(true);
-    EXPECT_EQ(image->picture, t->on);
+    EXPECT_EQ(image->GetPicture(), t->on);
     Click(t->GetNode());
     EXPECT_FALSE(t->IsOn());
-    EXPECT_EQ(image->picture, t->off);
+    EXPECT_EQ(image->GetPicture(), t->off);
     Click(t->GetNode());
     EXPECT_TRUE(t->IsOn());
-    EXPECT_EQ(image->picture, t->on);
+    EXPECT_EQ(image->GetPicture(), t->on);
 }
 
 TEST_F(Buttons, TheSoundToggleIsHeardWhicheverWayItGoes) {

@@ -84,18 +84,18 @@ TEST_F(Wallet, EveryCoinLabelShowsTheBalanceUntilItGoes) {
     };
     auto& first = makeLabel("coins-a");
     auto& second = makeLabel("coins-b");
-    EXPECT_EQ(first.GetComponent<platform::Text>()->text, "10");
+    EXPECT_EQ(first.GetComponent<platform::Text>()->GetText(), "10");
 
     CurrencyController::CreditBalance(120);
-    EXPECT_EQ(first.GetComponent<platform::Text>()->text, "130");
-    EXPECT_EQ(second.GetComponent<platform::Text>()->text, "130");
+    EXPECT_EQ(first.GetComponent<platform::Text>()->GetText(), "130");
+    EXPECT_EQ(second.GetComponent<platform::Text>()->GetText(), "130");
 
     const auto before = CurrencyController::onBalanceChanged.Size();
     engine->Destroy(first);
     Frames(1);
     EXPECT_EQ(CurrencyController::onBalanceChanged.Size(), before - 1);
     CurrencyController::DebitBalance(30);
-    EXPECT_EQ(second.GetComponent<platform::Text>()->text, "100");
+    EXPECT_EQ(second.GetComponent<platform::Text>()->GetText(), "100");
 }
 
 }  // namespace

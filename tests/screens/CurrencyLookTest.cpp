@@ -24,8 +24,8 @@ protected:
     // persistent objects, switched on or not (dialog templates included).
     void Collect() {
         const std::function<void(const platform::Node&)> walk = [&](const platform::Node& n) {
-            if (const auto* t = n.GetComponent<platform::Text>()) texts.push_back(t->text);
-            if (kIcons.count(n.Name()) != 0) icons.insert(n.GetComponent<platform::Image>()->picture.get());
+            if (const auto* t = n.GetComponent<platform::Text>()) texts.push_back(t->GetText());
+            if (kIcons.count(n.Name()) != 0) icons.insert(n.GetComponent<platform::Image>()->GetPicture().get());
             for (const auto& child : n.Children()) walk(*child);
         };
         walk(engine->SceneRoot());

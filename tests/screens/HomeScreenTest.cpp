@@ -30,7 +30,7 @@ protected:
     screens::GameMode& Picker() { return Get<screens::GameMode>("homeScreen"); }
     bool Shown(const std::string& name) { return Node(name).ActiveInHierarchy(); }
     bool ShowsDifficulty(int d) {
-        return Get<platform::Image>("difficultyImage").picture == screens::art::DifficultyBadge(d);
+        return Get<platform::Image>("difficultyImage").GetPicture() == screens::art::DifficultyBadge(d);
     }
 };
 
@@ -45,13 +45,13 @@ TEST_F(HomeScreen, FirstRunChoosesClassicAtDifficultyOneAndPlayGoesStraightToThe
     EXPECT_FALSE(Shown("challengeBtnSelected"));
     EXPECT_EQ(Picker().diff, 1);
     EXPECT_TRUE(ShowsDifficulty(1));
-    EXPECT_EQ(Get<platform::Text>("difficultyName").text, "简单");
-    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 1.0f);
+    EXPECT_EQ(Get<platform::Text>("difficultyName").GetText(), "简单");
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").GetAlpha(), 1.0f);
     // Opening the screen writes the mode it shows.
     EXPECT_TRUE(engine->protectedPrefs().HasKey("game_mode"));
     EXPECT_EQ(Stored("game_mode"), 0);
-    EXPECT_EQ(Get<platform::Text>("classicBtnDetail").text, "最高分 0");
-    EXPECT_EQ(Get<platform::Text>("challengeBtnDetail").text, "星星 0/144");
+    EXPECT_EQ(Get<platform::Text>("classicBtnDetail").GetText(), "最高分 0");
+    EXPECT_EQ(Get<platform::Text>("challengeBtnDetail").GetText(), "星星 0/144");
 
     Tap("playBtn");
     EXPECT_EQ(Ads(), Strings({"pau"}));
@@ -65,7 +65,7 @@ TEST_F(HomeScreen, ChallengeDimsTheDifficultyWhoseArrowsStopAndPlayOpensTheLevel
     EXPECT_EQ(Stored("game_mode"), 1);
     EXPECT_FALSE(Shown("classicBtnSelected"));
     EXPECT_TRUE(Shown("challengeBtnSelected"));
-    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 0.5f);
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").GetAlpha(), 0.5f);
 
     Tap("nextBtn");
     Picker().OnNextClick();  // even when reached without a touch
@@ -87,7 +87,7 @@ TEST_F(HomeScreen, DifficultyArrowsStopAtOneAndFourAndStoreEveryStep) {
         EXPECT_EQ(Stored("difficulty_index"), expected);
         EXPECT_TRUE(ShowsDifficulty(expected));
     }
-    EXPECT_EQ(Get<platform::Text>("difficultyName").text, "疯狂");
+    EXPECT_EQ(Get<platform::Text>("difficultyName").GetText(), "疯狂");
     for (int expected : {3, 2, 1, 1}) {
         Tap("prevBtn");
         EXPECT_EQ(Picker().diff, expected);
@@ -96,7 +96,7 @@ TEST_F(HomeScreen, DifficultyArrowsStopAtOneAndFourAndStoreEveryStep) {
     // Back to classic: the picker is bright and its arrows work again.
     Tap("challengeBtn");
     Tap("classicBtn");
-    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 1.0f);
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").GetAlpha(), 1.0f);
     Tap("nextBtn");
     EXPECT_EQ(Picker().diff, 2);
 }
@@ -114,7 +114,7 @@ TEST_F(HomeScreen, TheDifficultyArrowsLookDisabledAtTheirEnds) {
         for (const auto& [name, enabled] : {std::pair{"prevBtn", e.prev}, std::pair{"nextBtn", e.next}}) {
             SCOPED_TRACE(name);
             EXPECT_EQ(screens::ArrowEnabled(&Node(name)), enabled);
-            EXPECT_EQ(Get<platform::Image>(name).color == platform::Color::White(), enabled);
+            EXPECT_EQ(Get<platform::Image>(name).GetColor() == platform::Color::White(), enabled);
         }
         Tap("nextBtn");
     }
@@ -133,8 +133,8 @@ TEST_F(HomeScreen, ReturningHomeRestoresBothPickersFromTheStore) {
     EXPECT_FALSE(Shown("classicBtnSelected"));
     EXPECT_EQ(Picker().diff, 3);
     EXPECT_TRUE(ShowsDifficulty(3));
-    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").alpha, 0.5f);
-    EXPECT_EQ(Get<platform::Text>("classicBtnDetail").text, "最高分 1250");
+    EXPECT_FLOAT_EQ(Get<platform::Group>("difficulty").GetAlpha(), 0.5f);
+    EXPECT_EQ(Get<platform::Text>("classicBtnDetail").GetText(), "最高分 1250");
 
     Tap("playBtn");
     EXPECT_EQ(Scene(), 1);

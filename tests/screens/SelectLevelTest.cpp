@@ -28,7 +28,7 @@ using Strings = std::vector<std::string>;
 class SelectLevel : public screenstest::ScreensTest {
 protected:
     SelectLevelController& Controller() { return Get<SelectLevelController>("selectLevelScreen"); }
-    std::string Text(const std::string& name) { return Get<platform::Text>(name).text; }
+    std::string Text(const std::string& name) { return Get<platform::Text>(name).GetText(); }
     LevelButton& Button(int level) { return Get<LevelButton>("level" + std::to_string(level)); }
     int Buttons() { return static_cast<int>(Node("levelContent").Children().size()); }
     int StarsShown(int level) {
@@ -38,7 +38,7 @@ protected:
     }
     enum class Face { Lock, Current, Pass };
     Face PictureOf(int level) {
-        const platform::Picture& p = Button(level).image->picture;
+        const platform::Picture& p = Button(level).image->GetPicture();
         if (p == screens::art::CurrentTile()) return Face::Current;
         if (p == screens::art::PassTile()) return Face::Pass;
         EXPECT_EQ(p, screens::art::LockTile()) << "level " << level;
@@ -123,7 +123,7 @@ TEST_F(SelectLevel, TheWorldArrowsLookDisabledAtWorldOneAndTheLastWorld) {
         for (const auto& [name, enabled] : {std::pair{"prevWorldBtn", e.prev}, std::pair{"nextWorldBtn", e.next}}) {
             SCOPED_TRACE(name);
             EXPECT_EQ(screens::ArrowEnabled(&Node(name)), enabled);
-            const platform::Color face = Get<platform::Image>(name).color;
+            const platform::Color face = Get<platform::Image>(name).GetColor();
             EXPECT_EQ(face == platform::Color::White(), enabled) << "a disabled arrow is dimmed";
             EXPECT_EQ(face.a < 0.5f, !enabled);
         }
@@ -173,7 +173,7 @@ TEST_F(SelectLevel, PlayedLevelsShowTheirPicturesAndStarsAndALockedLevelStartsNo
         EXPECT_EQ(NumberShown(l), l <= 6);
         EXPECT_EQ(StarsShown(l), l <= 6 ? stars[l - 1] : 0);
     }
-    EXPECT_EQ(Button(4).levelTxt->text, "4");
+    EXPECT_EQ(Button(4).levelTxt->GetText(), "4");
 
     Tap("level7");
     EXPECT_EQ(Scene(), 1);

@@ -37,7 +37,7 @@ protected:
     }
     static std::string MessageOf(const Dialog* d) {
         const auto* t = d != nullptr && d->message != nullptr ? d->message->GetComponent<platform::Text>() : nullptr;
-        return t != nullptr ? t->text : "";
+        return t != nullptr ? t->GetText() : "";
     }
     std::vector<std::string> StackMessages() const {
         std::vector<std::string> out;
@@ -75,7 +75,7 @@ TEST_F(DialogControllerTest, AYesNoQuestionShowsItsTextsAndEachAnswerRunsItsActi
                                         DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->dialogType, DialogType::YesNo);
-        EXPECT_EQ(d->title->GetComponent<platform::Text>()->text, "替换");
+        EXPECT_EQ(d->title->GetComponent<platform::Text>()->GetText(), "替换");
         EXPECT_EQ(MessageOf(d), "q");
         EXPECT_TRUE(d->IsShowing());
         EXPECT_TRUE(Overlay());
@@ -288,7 +288,7 @@ TEST_F(DialogControllerTest, TheBackdropBlocksTouchesBeneathTheCurrentDialog) {
     const platform::Vec2 lowerNo = Active("noBtn")->WorldRect().Center();
     Ask("b", DialogShow::OVER_CURRENT);
     Seconds(0.4);
-    dc->current->GetNode().Find("yesNoDialogCard")->layout.anchoredPosition = {0, 300};  // uncover a's buttons
+    dc->current->GetNode().Find("yesNoDialogCard")->SetAnchoredPosition({0, 300});  // uncover a's buttons
     TapAt(lowerNo);
     EXPECT_TRUE(a->IsShowing());
     EXPECT_TRUE(answers.empty());

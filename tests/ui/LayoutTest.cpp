@@ -56,8 +56,8 @@ TEST(SizeToText, TheLabelIsAsLargeAsItsLines) {
     Node n("label");
     auto& t = n.AddComponent<platform::Text>("分数\n12345", 20.0f);
     ui::SizeToText(t, {5, 2});
-    EXPECT_FLOAT_EQ(n.layout.sizeDelta.x, 5 * 0.55f * 20 + 10);
-    EXPECT_FLOAT_EQ(n.layout.sizeDelta.y, 2 * ui::LineHeight(20) + 4);
+    EXPECT_FLOAT_EQ(n.Layout().sizeDelta.x, 5 * 0.55f * 20 + 10);
+    EXPECT_FLOAT_EQ(n.Layout().sizeDelta.y, 2 * ui::LineHeight(20) + 4);
 }
 
 // A backend's measure on the engine is what labels and flowed text follow;
@@ -103,7 +103,7 @@ TEST(Column, SpreadsTheRoomLeftOverAndShrinksWhatDoesNotFit) {
     const float s = ui::Column(items, {0, 0, 300, 100}, {10, 1.0f, 0});
     EXPECT_FLOAT_EQ(s, (100 - 30) / 150.0f);
     EXPECT_FLOAT_EQ(a.WorldRect().h, 100 * s);
-    EXPECT_FLOAT_EQ(a.layout.sizeDelta.y, 100);  // its own size stays the designed one
+    EXPECT_FLOAT_EQ(a.Layout().sizeDelta.y, 100);  // its own size stays the designed one
 }
 
 TEST(Row, PlacesLeftToRightAndItemsWithoutANodeKeepTheirRoom) {

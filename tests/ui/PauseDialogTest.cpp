@@ -112,7 +112,7 @@ TEST_F(PauseDialogTest, TheColourSwitchMarksEveryPieceByItsShapeOnceThePlayerLea
             EXPECT_EQ(b->MarksShown(), on);
             for (const BrickPart* p : b->parts) {
                 EXPECT_EQ(p->mark->GetNode().ActiveInHierarchy(), on);
-                EXPECT_EQ(p->mark->picture, board::PieceMark(b->brickType));
+                EXPECT_EQ(p->mark->GetPicture(), board::PieceMark(b->brickType));
             }
         }
         EXPECT_FALSE(mc->shadowBrick->MarksShown());

@@ -346,7 +346,7 @@ TEST_F(SceneFlowTest, ReplayQuestionStacksOverTheCurrentDialogAndNoLeavesAllAsIt
     Dialog* question = dc.current;
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->dialogType, DialogType::YesNo);
-    EXPECT_EQ(question->message->GetComponent<platform::Text>()->text, ButtonReplay::QUESTION);
+    EXPECT_EQ(question->message->GetComponent<platform::Text>()->GetText(), ButtonReplay::QUESTION);
     EXPECT_FALSE(under->GetNode().ActiveSelf());
 
     Tap("noBtn");

@@ -43,7 +43,7 @@ protected:
     std::string Shown() const {
         const platform::Node* text = toast->messageTransform;
         if (text == nullptr || !text->ActiveInHierarchy()) return "";
-        return text->GetComponent<platform::Text>()->text;
+        return text->GetComponent<platform::Text>()->GetText();
     }
     Toast* toast = nullptr;
 };
@@ -70,11 +70,11 @@ TEST_F(ToastTest, StartsHiddenAndShowsQueuedMessagesOneAfterAnother) {
 TEST_F(ToastTest, BackgroundFitsTheTextOnTheNextFrame) {
     toast->ShowMessage("短", 1.0f);
     Frames(1);
-    const float shortWidth = toast->backgroundTransform->layout.sizeDelta.x;
+    const float shortWidth = toast->backgroundTransform->Layout().sizeDelta.x;
     Seconds(2.2);
     toast->ShowMessage("一条长得多的消息文字", 1.0f);
     Frames(1);
-    const float longWidth = toast->backgroundTransform->layout.sizeDelta.x;
+    const float longWidth = toast->backgroundTransform->Layout().sizeDelta.x;
     EXPECT_GT(shortWidth, 30.0f);
     EXPECT_GT(longWidth, shortWidth * 4);
 }
@@ -118,24 +118,24 @@ TEST_F(ToastTest, AShownMessageSitsOnAnOpaqueBackingThatKeepsItsContrast) {
     Seconds(0.5);
     const platform::Node& background = *toast->backgroundTransform;
     const auto& text = *toast->messageTransform->GetComponent<platform::Text>();
-    EXPECT_EQ(text.color, ui::palette::kToastText);
+    EXPECT_EQ(text.GetColor(), ui::palette::kToastText);
     for (const platform::Node* n = &background; n != nullptr; n = n->Parent()) {
         if (const auto* group = n->GetComponent<platform::Group>()) {
-            EXPECT_FLOAT_EQ(group->alpha, 1.0f) << n->Name();
+            EXPECT_FLOAT_EQ(group->GetAlpha(), 1.0f) << n->Name();
         }
     }
 
     const auto& image = *background.GetComponent<platform::Image>();
-    EXPECT_FLOAT_EQ(image.color.a, 1.0f);
-    ASSERT_NE(image.picture, nullptr);
-    const platform::PixelImage& pic = *image.picture;
+    EXPECT_FLOAT_EQ(image.GetColor().a, 1.0f);
+    ASSERT_NE(image.GetPicture(), nullptr);
+    const platform::PixelImage& pic = *image.GetPicture();
     // The text's band: the picture's height less its rounded rim, its whole width between the corners.
     double worst = 100.0;
     for (int y = pic.slice; y < pic.height - pic.slice; ++y) {
         for (int x = 2; x < pic.width - 2; ++x) {
             const platform::Color c = PixelColor(pic.pixels[static_cast<std::size_t>(y * pic.width + x)]);
             ASSERT_FLOAT_EQ(c.a, 1.0f) << "see-through at " << x << "," << y;
-            worst = std::min(worst, Contrast(text.color, c));
+            worst = std::min(worst, Contrast(text.GetColor(), c));
         }
     }
     EXPECT_GE(worst, 4.5);

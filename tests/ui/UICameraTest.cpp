@@ -79,9 +79,9 @@ TEST_F(UICameraTest, FitsThePlayAreaAndPlacesTheBottomPanel) {
         EXPECT_NEAR(camera->virtualWidth, f.virtualSize.x, 0.05);
         EXPECT_NEAR(camera->virtualHeight, f.virtualSize.y, 0.05);
         EXPECT_NEAR(camera->areaScale, f.scale, 1e-5);
-        EXPECT_NEAR(camera->screenTransform->layout.scale.x, f.scale, 1e-5);
-        EXPECT_NEAR(camera->screenTransform->layout.scale.y, f.scale, 1e-5);
-        EXPECT_NEAR(camera->botPanel->layout.anchoredPosition.y, f.panelY, 0.05);
+        EXPECT_NEAR(camera->screenTransform->Layout().scale.x, f.scale, 1e-5);
+        EXPECT_NEAR(camera->screenTransform->Layout().scale.y, f.scale, 1e-5);
+        EXPECT_NEAR(camera->botPanel->Layout().anchoredPosition.y, f.panelY, 0.05);
         // The screen shows exactly what the camera does, so the layout fits what is drawn.
         EXPECT_NEAR(engine->ViewSize().x, f.virtualSize.x, 0.05);
         EXPECT_NEAR(engine->ViewSize().y, f.virtualSize.y, 0.05);
@@ -98,7 +98,7 @@ TEST_F(UICameraTest, RefitsWhenTheScreenChangesSize) {
         engine->SetScreenSize(f.screen);
         Frames(1);
         EXPECT_NEAR(camera->areaScale, f.scale, 1e-5);
-        EXPECT_NEAR(camera->botPanel->layout.anchoredPosition.y, f.panelY, 0.05);
+        EXPECT_NEAR(camera->botPanel->Layout().anchoredPosition.y, f.panelY, 0.05);
     }
 }
 

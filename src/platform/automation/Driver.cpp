@@ -314,7 +314,7 @@ Json Driver::State() {
             const bool active = n.ActiveInHierarchy();
             if (nodes.contains(n.Name()) && (!active || nodes[n.Name()]["active"] == true)) return;
             Json entry{{"active", active}};
-            if (const auto* text = n.GetComponent<Text>()) entry["text"] = text->text;
+            if (const auto* text = n.GetComponent<Text>()) entry["text"] = text->GetText();
             if (active) {
                 const Rect r = n.WorldRect();
                 entry["rect"] = {r.x, r.y, r.w, r.h};

@@ -9,14 +9,7 @@
 
 namespace platform::sdl {
 
-// An integer rectangle in output pixels, y growing downward.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    constexpr bool operator==(const PixelRect&) const = default;
-};
+using PixelRect = platform::PixelRect;
 
 // The design area (y up) scaled uniformly into an output (y down) and centred.
 class Letterbox {

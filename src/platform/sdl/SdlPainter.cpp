@@ -20,6 +20,8 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Repaint.h"
+#include "platform/TextLines.h"
 #include "platform/sdl/FontLookup.h"
 
 namespace platform::sdl {
@@ -60,32 +62,22 @@ PixelRect Truncated(const Rect& p) {
     return {static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w), static_cast<int>(p.h)};
 }
 
-bool Empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+bool Empty(const PixelRect& r) { return r.Empty(); }
 
 bool Contains(const PixelRect& outer, const PixelRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) { return a.Intersect(b); }
 
-// Calls f(line) for each line of `text`, without collecting them.
-template <class F>
-void ForEachLine(std::string_view text, F&& f) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t nl = text.find('\n', start);
-        f(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-        if (nl == std::string_view::npos) return;
-        start = nl + 1;
-    }
+// The whole pixels a fractional output rectangle may touch, with a pixel to spare for rounding.
+PixelRect Around(const Rect& p) {
+    const float x0 = std::min(p.x, p.x + p.w), x1 = std::max(p.x, p.x + p.w);
+    const float y0 = std::min(p.y, p.y + p.h), y1 = std::max(p.y, p.y + p.h);
+    const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
 }
-
-int LineCount(std::string_view text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // A picture drawn at one output size; `border` is the nine-slice border in
 // output pixels, -1 for a plain stretch.
@@ -156,27 +148,21 @@ struct SdlPainter::Impl {
     };
     std::vector<Occluder> occluders;
     PixelRect clipNow;
-    // Retained drawing: each kept level holds the picture as it stood after the
-    // first `at` commands of the list.
-    // The slow level sits where no repaint of the last couple of seconds
-    // changed anything (a label that changes every second, a piece landing),
-    // the fast one where the last few did not (the falling piece). A repaint
-    // starts from the furthest level its changes leave intact and draws only
-    // the rest. Commands are cut only by occluders before the next level, so
-    // kept pixels never depend on what comes after them.
-    struct Kept {
-        TexturePtr texture;
-        std::size_t at = 0;
-        bool valid = false;
-        std::size_t window = 0;        // repaints whose first change it looks at
-    };
+    // Retained drawing: the last frame is kept in a target texture; a repaint
+    // draws again only the regions the plan names (where commands came, went
+    // or changed) into it, then copies it whole into the output.
     bool retained = false;
-    std::array<Kept, 2> kept;
-    int levelsW = 0;
-    int levelsH = 0;
-    PixelRect keptArea;  // the output area the kept levels were drawn in
-    PixelRect lastArea;  // the output area the last list was drawn in
-    std::vector<std::size_t> recentChanges;  // first changed command of recent repaints, newest last
+    TexturePtr frame;
+    int frameW = 0;
+    int frameH = 0;
+    bool frameValid = false;
+    RepaintPlan plan;
+    std::vector<PixelRect> reach;  // per command of the list being drawn
+    std::vector<char> keepWhole;   // commands that clipping would change: drawn whole or not at all
+    // The software renderer's pre-scaled copies, chosen once per paint for every
+    // command a full repaint would draw, so a region repaint stretches as it would.
+    std::vector<const ScaledEntry*> prepared;
+    bool usePrepared = false;
     DisplayList last;
     Letterbox map;
     std::optional<Vec2> fixedView;
@@ -184,7 +170,7 @@ struct SdlPainter::Impl {
 
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
-        for (Kept& k : kept) k.texture.reset();
+        frame.reset();
         texts.clear();
         scaled.clear();
         pictures.clear();
@@ -407,7 +393,13 @@ struct SdlPainter::Impl {
         return Intersect(r, clip);
     }
 
-    void FillRect(const DrawCmd& cmd, const PixelRect* cut) {
+    // A full repaint chooses each fill's pre-scaled copy as it draws; a retained one chose them first.
+    const ScaledEntry* ScaledFor(std::size_t index, const Picture& picture, int w, int h, int border, float slice) {
+        if (usePrepared) return index < prepared.size() ? prepared[index] : nullptr;
+        return Scaled(picture, w, h, border, slice);
+    }
+
+    void FillRect(const DrawCmd& cmd, const PixelRect* cut, std::size_t index) {
         const Uint8 r = Byte(cmd.color.r), g = Byte(cmd.color.g), b = Byte(cmd.color.b), a = Byte(cmd.color.a);
         if (a == 0) return;
         if (!cmd.picture) {
@@ -429,7 +421,7 @@ struct SdlPainter::Impl {
             const float border = static_cast<float>(img.slice) * map.Scale();
             if (keepScaled && box.w > 0 && box.h > 0) {
                 const int key = std::max(0, static_cast<int>(std::lround(border)));
-                if (const ScaledEntry* entry = Scaled(cmd.picture, box.w, box.h, key, border)) {
+                if (const ScaledEntry* entry = ScaledFor(index, cmd.picture, box.w, box.h, key, border)) {
                     SDL_Texture* whole = entry->texture.get();
                     Tint(whole, blend, r, g, b, a);
                     const SDL_Rect dst = ToSdl(box);
@@ -458,7 +450,7 @@ struct SdlPainter::Impl {
             const SDL_Rect whole = ToSdl(Truncated({dst.x, dst.y, dst.w, dst.h}));
             oneToOne = whole.w == img.width && whole.h == img.height;
             if (whole.w > 0 && whole.h > 0 && !oneToOne) {
-                if (const ScaledEntry* entry = Scaled(cmd.picture, whole.w, whole.h, -1, 0.0f)) {
+                if (const ScaledEntry* entry = ScaledFor(index, cmd.picture, whole.w, whole.h, -1, 0.0f)) {
                     SDL_Texture* sized = entry->texture.get();
                     Tint(sized, blend, r, g, b, a);
                     AroundCut(cut, [&] { SDL_RenderCopy(renderer.get(), sized, nullptr, &whole); });
@@ -473,10 +465,10 @@ struct SdlPainter::Impl {
             SDL_RenderCopyExF(renderer.get(), tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 
-    void DrawText(const DrawCmd& cmd) {
-        if (cmd.text.empty()) return;
-        const Uint8 alpha = Byte(cmd.color.a);
-        if (alpha == 0) return;
+    // Calls f(texture, place) for each drawn line of a text command.
+    template <class F>
+    void TextLines(const DrawCmd& cmd, F&& f) {
+        if (cmd.text.empty() || Byte(cmd.color.a) == 0) return;
         const int px = static_cast<int>(std::lround(cmd.fontSize * map.Scale()));
         TTF_Font* font = Font(px, cmd.bold);
         if (font == nullptr) return;
@@ -489,11 +481,17 @@ struct SdlPainter::Impl {
                 float x = box.x;
                 if (cmd.align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(t->w)) / 2.0f;
                 if (cmd.align == TextAlign::Right) x = box.x + box.w - static_cast<float>(t->w);
-                const SDL_FRect dst{std::round(x), y, static_cast<float>(t->w), static_cast<float>(t->h)};
-                SDL_SetTextureAlphaMod(t->texture.get(), alpha);
-                SDL_RenderCopyF(renderer.get(), t->texture.get(), nullptr, &dst);
+                f(*t, SDL_FRect{std::round(x), y, static_cast<float>(t->w), static_cast<float>(t->h)});
             }
             y += static_cast<float>(lineSkip);
+        });
+    }
+
+    void DrawText(const DrawCmd& cmd) {
+        const Uint8 alpha = Byte(cmd.color.a);
+        TextLines(cmd, [&](const TextEntry& t, const SDL_FRect& dst) {
+            SDL_SetTextureAlphaMod(t.texture.get(), alpha);
+            SDL_RenderCopyF(renderer.get(), t.texture.get(), nullptr, &dst);
         });
     }
 
@@ -501,7 +499,7 @@ struct SdlPainter::Impl {
     // backdrop) is written straight into the offscreen surface: SDL's clear
     // and copy use cache-bypassing stores and cost more than the rest of the
     // frame. Only the letterbox bars are then cleared. False when it does not apply.
-    bool PaintBackdrop(const DrawCmd& cmd, const PixelRect& area) {
+    bool BackdropFits(const DrawCmd& cmd, const PixelRect& area) {
         if (!surface || !keepScaled || cmd.kind != DrawCmd::Kind::Fill || !cmd.picture || cmd.picture->slice > 0)
             return false;
         if (Byte(cmd.color.r) != 255 || Byte(cmd.color.g) != 255 || Byte(cmd.color.b) != 255 ||
@@ -510,7 +508,11 @@ struct SdlPainter::Impl {
         const PixelRect whole = Truncated(map.ToPixels(cmd.rect));
         if (!(whole == area) || area.w <= 0 || area.h <= 0) return false;
         const PictureEntry* pic = PictureTexture(cmd.picture);
-        if (pic == nullptr || !pic->opaque) return false;
+        return pic != nullptr && pic->opaque;
+    }
+
+    bool PaintBackdrop(const DrawCmd& cmd, const PixelRect& area) {
+        if (!BackdropFits(cmd, area)) return false;
         const PixelImage& img = *cmd.picture;
         const Uint8* src = reinterpret_cast<const Uint8*>(img.pixels.data());
         int pitch = img.width * 4;
@@ -545,13 +547,29 @@ struct SdlPainter::Impl {
         current = clip;
     }
 
-    // Draws commands [begin, end). Occluders cut what lies under them; a command
-    // before `bound` only by occluders before it (the part a kept level holds).
-    void DrawRange(const DisplayList& list, std::size_t begin, std::size_t end, std::size_t bound,
-                   const PixelRect& area, PixelRect& current) {
-        for (std::size_t i = begin; i < end; ++i) {
+    // Whether an occluder later in the list hides the fill, or else the first that cuts into it.
+    bool Hidden(const DrawCmd& cmd, std::size_t i, const PixelRect& clip, const PixelRect*& cut) const {
+        cut = nullptr;
+        const auto drawn = occluders.empty() ? std::nullopt : DrawnRect(cmd);
+        if (!drawn) return false;
+        const PixelRect seen = Intersect(*drawn, clip);
+        for (const Occluder& o : occluders) {
+            if (o.index <= i) continue;
+            if (Empty(seen) || Contains(o.rect, seen)) return true;
+            if (cut == nullptr && !Empty(Intersect(o.rect, seen))) cut = &o.rect;
+        }
+        return false;
+    }
+
+    // Draws the list's commands, those meeting `only` alone and cut to it when given.
+    // Occluders cut what lies under them.
+    void DrawRange(const DisplayList& list, const PixelRect& area, const PixelRect* only, std::size_t begin = 0) {
+        PixelRect current{-1, -1, -1, -1};
+        for (std::size_t i = begin; i < list.size(); ++i) {
             const DrawCmd& cmd = list[i];
-            const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
+            if (only != nullptr && !reach[i].Meets(*only)) continue;
+            PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
+            if (only != nullptr) clip = Intersect(clip, *only);
             if (Empty(clip)) continue;
             if (cmd.kind == DrawCmd::Kind::Text) {
                 SetClipOnce(clip, current);
@@ -559,22 +577,9 @@ struct SdlPainter::Impl {
                 continue;
             }
             const PixelRect* cut = nullptr;
-            bool hidden = false;
-            if (const auto drawn = occluders.empty() ? std::nullopt : DrawnRect(cmd)) {
-                const PixelRect seen = Intersect(*drawn, clip);
-                for (const Occluder& o : occluders) {
-                    if (o.index <= i) continue;
-                    if (i < bound && o.index >= bound) break;
-                    if (Empty(seen) || Contains(o.rect, seen)) {
-                        hidden = true;
-                        break;
-                    }
-                    if (cut == nullptr && !Empty(Intersect(o.rect, seen))) cut = &o.rect;
-                }
-            }
-            if (hidden) continue;
+            if (Hidden(cmd, i, clip, cut)) continue;
             SetClipOnce(clip, current);
-            FillRect(cmd, cut);
+            FillRect(cmd, cut, i);
         }
     }
 
@@ -589,7 +594,7 @@ struct SdlPainter::Impl {
 
     void Draw(const DisplayList& list) {
         map = MappingNow();
-        if (retained && LevelsReady()) {
+        if (retained && FrameReady()) {
             DrawRetained(list);
             return;
         }
@@ -601,41 +606,28 @@ struct SdlPainter::Impl {
             SDL_RenderClear(renderer.get());
         }
         FindOccluders(list, area);
-        PixelRect current{-1, -1, -1, -1};
-        DrawRange(list, backdrop ? 1 : 0, list.size(), list.size(), area, current);
+        DrawRange(list, area, nullptr, backdrop ? 1 : 0);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
-    // The kept levels at the output's size; false when the renderer cannot draw into textures.
-    bool LevelsReady() {
+    // The kept frame at the output's size; false when the renderer cannot draw into textures.
+    bool FrameReady() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
-        if (kept[0].texture && w == levelsW && h == levelsH) return true;
-        const auto target = [&] {
-            return TexturePtr(
-                SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        };
-        bool made = true;
-        for (Kept& k : kept) {
-            k.texture = target();
-            k.valid = false;
-            made = made && k.texture != nullptr;
-        }
-        kept[0].window = 30;  // about two seconds of play
-        kept[1].window = 3;
-        if (!made) {
-            Note(std::string("sdl: no layer textures, repainting in full: ") + SDL_GetError());
-            for (Kept& k : kept) k.texture.reset();
+        if (frame && w == frameW && h == frameH) return true;
+        frame.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        frameValid = false;
+        plan.Forget();
+        if (!frame) {
+            Note(std::string("sdl: no frame texture, repainting in full: ") + SDL_GetError());
             retained = false;
             return false;
         }
-        // Copied whole at their own size, replacing what was there.
-        for (Kept& k : kept) {
-            SDL_SetTextureBlendMode(k.texture.get(), SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(k.texture.get(), SDL_ScaleModeNearest);
-        }
-        levelsW = w;
-        levelsH = h;
+        // Copied whole at its own size, replacing what was there.
+        SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame.get(), SDL_ScaleModeNearest);
+        frameW = w;
+        frameH = h;
         return true;
     }
 
@@ -647,86 +639,91 @@ struct SdlPainter::Impl {
         SDL_RenderCopy(renderer.get(), from, nullptr, nullptr);
     }
 
-    // The first command that differs from the list painted last.
-    std::size_t FirstChange(const DisplayList& list) const {
-        const std::size_t n = std::min(list.size(), last.size());
-        std::size_t i = 0;
-        while (i < n && list[i] == last[i]) ++i;
-        return i;
+    // The pre-scaled copy a fill uses, as FillRect would choose it (software renderer only).
+    const ScaledEntry* ChooseScaled(const DrawCmd& cmd) {
+        if (!keepScaled || cmd.kind != DrawCmd::Kind::Fill || !cmd.picture) return nullptr;
+        const PixelImage& img = *cmd.picture;
+        if (img.slice > 0) {
+            const PixelRect box = map.ToPixelRect(cmd.rect);
+            if (box.w <= 0 || box.h <= 0) return nullptr;
+            const float border = static_cast<float>(img.slice) * map.Scale();
+            return Scaled(cmd.picture, box.w, box.h, std::max(0, static_cast<int>(std::lround(border))), border);
+        }
+        const Rect p = map.ToPixels(cmd.rect);
+        if (p.w < 0 || p.h < 0) return nullptr;
+        const PixelRect whole = Truncated(p);
+        if (whole.w <= 0 || whole.h <= 0 || (whole.w == img.width && whole.h == img.height)) return nullptr;
+        return Scaled(cmd.picture, whole.w, whole.h, -1, 0.0f);
+    }
+
+    // Where each command lands, and whether clipping it would change its pixels
+    // (a stretch the software renderer makes itself); the pre-scaled copies chosen.
+    void Measure(const DisplayList& list, const PixelRect& area) {
+        reach.assign(list.size(), PixelRect{});
+        keepWhole.assign(list.size(), 0);
+        prepared.assign(list.size(), nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const DrawCmd& cmd = list[i];
+            const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
+            if (Empty(clip)) continue;
+            if (cmd.kind == DrawCmd::Kind::Text) {
+                PixelRect r;
+                TextLines(cmd, [&](const TextEntry&, const SDL_FRect& dst) {
+                    r = r.Union(Around({dst.x, dst.y, dst.w, dst.h}));
+                });
+                reach[i] = Intersect(r, clip);
+                continue;
+            }
+            const PixelRect* cut = nullptr;
+            if (Hidden(cmd, i, clip, cut)) continue;
+            prepared[i] = ChooseScaled(cmd);
+            // A full repaint tries the backdrop's direct write first and, when its copy is not
+            // made yet, asks again as a plain fill: ask as often, so both choose alike.
+            if (i == 0 && prepared[i] == nullptr && BackdropFits(cmd, area)) prepared[i] = ChooseScaled(cmd);
+            reach[i] = Intersect(cmd.picture && cmd.picture->slice > 0 ? map.ToPixelRect(cmd.rect)
+                                                                       : Around(map.ToPixels(cmd.rect)),
+                                 clip);
+            if (software && cmd.picture && prepared[i] == nullptr) {
+                const Rect p = map.ToPixels(cmd.rect);
+                const PixelRect t = Truncated(p);
+                const bool oneToOne = cmd.picture->slice == 0 && p.w >= 0 && p.h >= 0 &&
+                                      t.w == cmd.picture->width && t.h == cmd.picture->height;
+                keepWhole[i] = oneToOne ? 0 : 1;
+            }
+        }
     }
 
     void DrawRetained(const DisplayList& list) {
         const PixelRect area = map.Area();
-        if (!(area == keptArea))  // resized: every pixel moves
-            for (Kept& k : kept) k.valid = false;
-        const bool comparable = area == lastArea && !last.empty();
-        const std::size_t changed = comparable ? FirstChange(list) : 0;
-        lastArea = area;
-        const std::size_t history = std::max(kept[0].window, kept[1].window);
-        if (comparable) {
-            recentChanges.push_back(changed);
-            if (recentChanges.size() > history) recentChanges.erase(recentChanges.begin());
-        }
-        // Where each level should sit now: before the earliest change of its window
-        // (nowhere until a repaint shows what changes); never before the level above it.
-        std::array<std::size_t, 2> want{};
-        for (std::size_t j = 0; j < kept.size(); ++j) {
-            const std::size_t n = std::min(kept[j].window, recentChanges.size());
-            want[j] = n == 0 ? 0
-                             : *std::min_element(recentChanges.end() - static_cast<std::ptrdiff_t>(n),
-                                                 recentChanges.end());
-            want[j] = std::min(want[j], list.size());
-            if (j > 0) want[j] = std::max(want[j], want[j - 1]);
-        }
-        // Start from the furthest level the changes left as it was.
-        for (Kept& k : kept)
-            if (k.valid && k.at > changed) k.valid = false;
-        const Kept* from = nullptr;
-        for (const Kept& k : kept)
-            if (k.valid && (from == nullptr || k.at > from->at)) from = &k;
-        const std::size_t start = from != nullptr ? from->at : 0;
-
-        stats.drawnCommands += static_cast<long long>(list.size() - start);
         FindOccluders(list, area);
-        // The levels to take on the way: those that move, at or after the start.
-        std::vector<Kept*> take;
-        for (std::size_t j = 0; j < kept.size(); ++j) {
-            Kept& k = kept[j];
-            if (k.valid && k.at == want[j]) continue;
-            if (want[j] == 0 || want[j] < start || (j > 0 && want[j] == want[j - 1])) {
-                if (!(k.valid && k.at <= start)) k.valid = false;
-                continue;
-            }
-            k.at = want[j];
-            k.valid = false;
-            take.push_back(&k);
-        }
-        // Each level taken is drawn into its own texture up to its place, then copied on
-        // into the next level or the output, where the rest is drawn. A steady repaint
-        // takes none: it copies one level into the output and draws the rest there.
-        std::sort(take.begin(), take.end(), [](const Kept* x, const Kept* y) { return x->at < y->at; });
-        SDL_SetRenderTarget(renderer.get(), take.empty() ? nullptr : take.front()->texture.get());
-        if (from != nullptr) {
-            CopyWhole(from->texture.get());
-            ++stats.resumedPaints;
-        } else {
+        usePrepared = true;
+        Measure(list, area);
+        plan.Decide(list, reach, keepWhole, area, frameValid);
+        SDL_SetRenderTarget(renderer.get(), frame.get());
+        if (plan.Full()) {
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer.get());
+            DrawRange(list, area, nullptr);
+            stats.drawnCommands += static_cast<long long>(list.size());
+        } else {
+            ++stats.resumedPaints;
+            for (const PixelRect& r : plan.Regions()) {
+                SetClip(r);
+                const SDL_Rect box = ToSdl(r);
+                SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer.get(), &box);
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (reach[i].Meets(r)) ++stats.drawnCommands;
+                DrawRange(list, area, &r);
+            }
         }
-        PixelRect current{-1, -1, -1, -1};
-        std::size_t at = start;
-        for (std::size_t t = 0; t < take.size(); ++t) {
-            Kept& k = *take[t];
-            DrawRange(list, at, k.at, k.at, area, current);  // nothing after it may cut what it keeps
-            at = k.at;
-            k.valid = true;
-            SDL_SetRenderTarget(renderer.get(), t + 1 < take.size() ? take[t + 1]->texture.get() : nullptr);
-            CopyWhole(k.texture.get());
-            current = {-1, -1, -1, -1};
-        }
-        DrawRange(list, at, list.size(), list.size(), area, current);
-        keptArea = area;
+        stats.redrawnPixels += plan.Pixels();
+        usePrepared = false;
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        CopyWhole(frame.get());
+        frameValid = true;
     }
 
     void Sweep() {
@@ -853,8 +850,9 @@ void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->softw
 
 void SdlPainter::SetRetained(bool on) {
     impl_->retained = on && SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE;
-    impl_->recentChanges.clear();
-    for (auto& k : impl_->kept) k.texture.reset();  // made again on the next paint, with nothing kept
+    impl_->frame.reset();  // made again on the next paint, with nothing kept
+    impl_->frameValid = false;
+    impl_->plan.Forget();
 }
 
 bool SdlPainter::Retained() const { return impl_->retained; }

@@ -6,7 +6,7 @@
 // colour), so repainting an unchanged screen costs only the copies. The
 // software renderer also keeps stretched pictures and nine-slice panels
 // pre-scaled at the size they are drawn, so a steady screen is copied 1:1.
-// A window keeps the unchanged start of the list drawn (SetRetained).
+// A window keeps its last frame and redraws only what changed (SetRetained).
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +33,9 @@ struct PainterStats {
     long long textRenders = 0;     // text textures made with SDL_ttf
     long long pictureUploads = 0;  // pictures turned into textures
     long long scaledBuilds = 0;    // pre-scaled copies made (software renderer only)
-    long long resumedPaints = 0;   // retained paints that started from the kept snapshot
-    long long drawnCommands = 0;   // commands drawn by retained paints (those the snapshot held are not)
+    long long resumedPaints = 0;   // retained paints that drew only regions of the kept frame
+    long long drawnCommands = 0;   // commands drawn by retained paints, once for each region they meet
+    long long redrawnPixels = 0;   // output pixels retained paints drew again
     std::size_t cachedPictures = 0;
     std::size_t cachedTexts = 0;
     std::size_t cachedScaled = 0;
@@ -72,12 +73,11 @@ public:
     // Pre-scaled copies and the direct backdrop write (software renderer only, on
     // by default). Off paints every stretch through SDL each time, for comparisons.
     void SetPrescaling(bool on);
-    // Retained drawing (on by default in a window): the parts of the list that
-    // recent repaints left unchanged are kept drawn in target textures (two
-    // levels: what changes every couple of seconds, what changes every few
-    // repaints), so a repaint copies one and draws only from the first changed
-    // command on. The pixels are those of a full repaint. Off, or where the
-    // renderer has no target textures, every paint draws the whole list.
+    // Retained drawing (on by default in a window): the last frame is kept in a
+    // target texture, and a repaint of a retained list (RetainedList) draws again
+    // only the regions where commands came, went or changed (RepaintPlan), then
+    // copies the frame into the output. The pixels are those of a full repaint.
+    // Off, or where the renderer has no target textures, every paint draws the whole list.
     void SetRetained(bool on);
     bool Retained() const;
     // An offscreen painter's output as it stands (ARGB, row by row); empty for a window.

@@ -116,7 +116,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
     double last = start;
     double nextFrame = start;
     int unchangedFrames = 0;  // frames in a row with no input and nothing new to show
-    DisplayList list;         // kept between frames, so a steady frame reuses its storage
+    RetainedList list(engine);  // built again only when something shown changed
 
     while (!router.QuitRequested() && !engine.QuitRequested()) {
         int outW = 0, outH = 0, winW = 0, winH = 0;
@@ -167,10 +167,10 @@ int RunWindow(Engine& engine, WindowOptions options) {
         if (firstFrame) marks.Mark("first step (the home scene)");
 
         if (options.stepFrame) painter->ShowView(engine.ViewSize());  // the frame may have changed it
-        BuildDisplayList(engine, list);
+        const bool changed = list.Update();
         if (firstFrame) marks.Mark("display list");
-        const bool repaint = router.TakeRepaint() || list != painter->LastPainted();
-        if (repaint) painter->Paint(list);
+        const bool repaint = router.TakeRepaint() || changed;
+        if (repaint) painter->Paint(list.List());
         unchangedFrames = repaint || anyEvent ? 0 : unchangedFrames + 1;
         if (firstFrame) {
             marks.Mark("paint and present");

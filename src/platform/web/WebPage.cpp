@@ -161,6 +161,7 @@ public:
         engine_ = std::make_unique<Engine>(std::move(s));
         // Labels sized to their text and text broken at a width use the canvas's font.
         engine_->SetTextMeasure(&measure_);
+        list_ = std::make_unique<platform::RetainedList>(*engine_);
         painter_ = std::make_unique<platform::web::WebPainter>(kCanvas, *log_);
         engine_->SetPainter(painter_.get());
         input_ = std::make_unique<platform::web::WebInput>(
@@ -202,8 +203,8 @@ public:
             seenArrived_ = arrivedBefore;
         }
         storage_->FlushIfChanged();
-        BuildDisplayList(*engine_, list_);
-        if (resized || list_ != painter_->LastPainted()) painter_->Paint(list_);
+        // Built again only when something shown changed; the painter then draws only where.
+        if (list_->Update() || resized) painter_->Paint(list_->List());
         const double end = emscripten_get_now();
         stats_.Add(end - start, start - lastFrameStart_);
         lastFrameStart_ = start;
@@ -361,7 +362,7 @@ private:
     long long seenArrived_ = 0;
     long long lastInputFrame_ = -1;
     FrameStats stats_;
-    platform::DisplayList list_;  // kept between frames, so a steady frame allocates nothing new
+    std::unique_ptr<platform::RetainedList> list_;  // kept between frames: an unchanged one is not built
     std::string answer_;
 
 public:

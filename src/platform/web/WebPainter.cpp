@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Repaint.h"
+#include "platform/TextLines.h"
 
 // In page/library_brickfall.js: draws one line of white text with canvas 2D
 // into the bound texture; its size in pixels comes back.
@@ -50,25 +52,16 @@ varying vec2 vUv;
 varying vec4 vTint;
 void main() { gl_FragColor = texture2D(picture, vUv) * vTint; })";
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+// The whole pixels a fractional output rectangle may touch, with a pixel to spare for rounding.
+PixelRect Around(float x, float y, float w, float h) {
+    const float x0 = std::min(x, x + w), x1 = std::max(x, x + w);
+    const float y0 = std::min(y, y + h), y1 = std::max(y, y + h);
+    const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
 }
 
 // Colours as the desktop rounds them to bytes, so both show the same shades.
 float Quantised(float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
-
-template <class F>
-void ForEachLine(std::string_view text, F&& f) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t nl = text.find('\n', start);
-        f(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-        if (nl == std::string_view::npos) return;
-        start = nl + 1;
-    }
-}
 
 GLuint Compile(GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
@@ -95,8 +88,6 @@ GLuint NewTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
 }
-
-int LineCount(std::string_view text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 }  // namespace
 
@@ -130,7 +121,13 @@ struct WebPainter::Impl {
     GLuint batchTexture = 0;
     PixelRect scissor{-1, -1, -1, -1};
     DisplayList last;
+    // The canvas keeps what was drawn (preserveDrawingBuffer), so a repaint of a
+    // retained list draws only the plan's regions over it.
+    RepaintPlan plan;
+    std::vector<PixelRect> reach;
+    bool kept = false;  // the canvas holds the last painted frame at this size
     long long paints = 0;
+    long long redrawnPixels = 0;
     long long textUploads = 0;
     std::string key;
 
@@ -265,52 +262,103 @@ struct WebPainter::Impl {
         Quad(p.x, p.y, p.w, p.h, 0, 0, 1, 1, c);
     }
 
-    void Text(const DrawCmd& cmd, const Letterbox& map) {
-        const float alpha = Quantised(cmd.color.a);
-        if (alpha <= 0.0f) return;
+    // Calls f(texture, x, y) for each drawn line of a text command.
+    template <class F>
+    void TextLines(const DrawCmd& cmd, const Letterbox& map, F&& f) {
+        if (Quantised(cmd.color.a) <= 0.0f) return;
         const int px = std::min(512, static_cast<int>(std::lround(cmd.fontSize * map.Scale())));
         if (px <= 0) return;
         const int lineH = FontHeight(px, cmd.bold);
         const int blockH = LineCount(cmd.text) * lineH;
         const Rect box = map.ToPixels(cmd.rect);
-        const float c[4] = {Quantised(cmd.color.r), Quantised(cmd.color.g), Quantised(cmd.color.b), alpha};
         float y = std::round(box.y + (box.h - static_cast<float>(blockH)) / 2.0f);
         ForEachLine(cmd.text, [&](std::string_view line) {
             if (const TextEntry* t = line.empty() ? nullptr : TextTexture(line, px, cmd.bold)) {
                 float x = box.x;
                 if (cmd.align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(t->w)) / 2.0f;
                 if (cmd.align == TextAlign::Right) x = box.x + box.w - static_cast<float>(t->w);
-                UseTexture(t->texture);
-                Quad(std::round(x), y, static_cast<float>(t->w), static_cast<float>(t->h), 0, 0, 1, 1, c);
+                f(*t, std::round(x), y);
             }
             y += static_cast<float>(lineH);
         });
     }
 
-    void Draw(const DisplayList& list) {
-        emscripten_webgl_make_context_current(context);
-        const Letterbox map = Mapping();
-        glViewport(0, 0, width, height);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-        glUseProgram(program);
-        glUniform2f(outputUniform, static_cast<float>(width), static_cast<float>(height));
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        scissor = {-1, -1, -1, -1};
-        batchTexture = 0;
-        const PixelRect area = map.Area();
-        for (const DrawCmd& cmd : list) {
-            const PixelRect clip = Intersect(map.ToPixelRect(cmd.clip), area);
-            if (clip.w <= 0 || clip.h <= 0) continue;
+    void Text(const DrawCmd& cmd, const Letterbox& map) {
+        const float c[4] = {Quantised(cmd.color.r), Quantised(cmd.color.g), Quantised(cmd.color.b),
+                            Quantised(cmd.color.a)};
+        TextLines(cmd, map, [&](const TextEntry& t, float x, float y) {
+            UseTexture(t.texture);
+            Quad(x, y, static_cast<float>(t.w), static_cast<float>(t.h), 0, 0, 1, 1, c);
+        });
+    }
+
+    // Where each command lands on the canvas.
+    void Measure(const DisplayList& list, const Letterbox& map, const PixelRect& area) {
+        reach.assign(list.size(), PixelRect{});
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const DrawCmd& cmd = list[i];
+            const PixelRect clip = map.ToPixelRect(cmd.clip).Intersect(area);
+            if (clip.Empty()) continue;
+            PixelRect r;
+            if (cmd.kind == DrawCmd::Kind::Text) {
+                TextLines(cmd, map, [&](const TextEntry& t, float x, float y) {
+                    r = r.Union(Around(x, y, static_cast<float>(t.w), static_cast<float>(t.h)));
+                });
+            } else if (cmd.picture && cmd.picture->slice > 0) {
+                r = map.ToPixelRect(cmd.rect);
+            } else {
+                const Rect p = map.ToPixels(cmd.rect);
+                r = Around(p.x, p.y, p.w, p.h);
+            }
+            reach[i] = r.Intersect(clip);
+        }
+    }
+
+    // Draws the commands that meet `only` (all when null), cut to it.
+    void DrawCommands(const DisplayList& list, const Letterbox& map, const PixelRect& area, const PixelRect* only) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const DrawCmd& cmd = list[i];
+            if (only != nullptr && !reach[i].Meets(*only)) continue;
+            PixelRect clip = map.ToPixelRect(cmd.clip).Intersect(area);
+            if (only != nullptr) clip = clip.Intersect(*only);
+            if (clip.Empty()) continue;
             SetScissor(clip);
             if (cmd.kind == DrawCmd::Kind::Text)
                 Text(cmd, map);
             else
                 Fill(cmd, map);
         }
+    }
+
+    void Draw(const DisplayList& list) {
+        emscripten_webgl_make_context_current(context);
+        const Letterbox map = Mapping();
+        const PixelRect area = map.Area();
+        glViewport(0, 0, width, height);
+        glUseProgram(program);
+        glUniform2f(outputUniform, static_cast<float>(width), static_cast<float>(height));
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        scissor = {-1, -1, -1, -1};
+        batchTexture = 0;
+        Measure(list, map, area);
+        plan.Decide(list, reach, {}, area, kept);
+        glClearColor(0, 0, 0, 1);
+        if (plan.Full()) {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            DrawCommands(list, map, area, nullptr);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelRect& r : plan.Regions()) {
+                SetScissor(r);
+                glClear(GL_COLOR_BUFFER_BIT);
+                DrawCommands(list, map, area, &r);
+            }
+        }
         Flush();
+        redrawnPixels += plan.Pixels();
+        kept = true;
     }
 
     void Sweep() {
@@ -381,8 +429,12 @@ WebPainter::WebPainter(const std::string& canvas, Log& log) : impl_(std::make_un
 WebPainter::~WebPainter() = default;
 
 void WebPainter::SetOutputSize(int width, int height) {
-    impl_->width = std::max(1, width);
-    impl_->height = std::max(1, height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    // A canvas given a new size starts blank.
+    if (width != impl_->width || height != impl_->height) impl_->kept = false;
+    impl_->width = width;
+    impl_->height = height;
 }
 
 void WebPainter::Paint(const DisplayList& list) {
@@ -414,5 +466,6 @@ const DisplayList& WebPainter::LastPainted() const { return impl_->last; }
 sdl::Letterbox WebPainter::CurrentMapping() const { return impl_->Mapping(); }
 long long WebPainter::Paints() const { return impl_->paints; }
 long long WebPainter::TextUploads() const { return impl_->textUploads; }
+long long WebPainter::RedrawnPixels() const { return impl_->redrawnPixels; }
 
 }  // namespace platform::web

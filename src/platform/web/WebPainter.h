@@ -3,7 +3,8 @@
 // Paints display lists with WebGL on the page's canvas: the same commands,
 // fitting and nine slices as the desktop painter. Pictures are uploaded once;
 // text is drawn by the page's canvas 2D (the browser's fonts) and uploaded
-// once per line, size and weight, then tinted like a picture.
+// once per line, size and weight, then tinted like a picture. The canvas keeps
+// its pixels, so a retained list's repaint draws only what changed (RepaintPlan).
 
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ public:
     sdl::Letterbox CurrentMapping() const;
     long long Paints() const;
     long long TextUploads() const;
+    // Canvas pixels drawn again so far (a retained list's repaint draws only where it changed).
+    long long RedrawnPixels() const;
 
     struct Impl;
 
