@@ -96,7 +96,7 @@ void ZorPanel::Adapt() {
 
     // The panel lives under the persistent overlay, so it already survives scene loads.
     platform::Engine& engine = GetEngine();
-    panel->picture = config.panel;
+    panel->picture = config.panel.Get();
     SetNativeSize(*panel);
 
     // Scale up to fill, never down.
@@ -117,7 +117,7 @@ void ZorPanel::Adapt() {
 
     content->color = config.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color{0, 0, 0, 1};
     content->text = config.content;
-    close->picture = config.close;
+    close->picture = config.close.Get();
     SetNativeSize(*close);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdl/FontLookup.h"
+#include "platform/sdl/MappedFile.h"
 
 namespace platform::sdl {
 namespace {
@@ -138,6 +139,7 @@ struct SdlPainter::Impl {
     bool ttfReady = false;
     FontFile fontFile;
     bool fontFailed = false;
+    std::unique_ptr<MappedFile> fontData;  // every size's face reads this one mapping
     std::map<std::pair<int, bool>, FontPtr> fonts;
     std::unordered_map<const PixelImage*, PictureEntry> pictures;
     std::unordered_map<std::string, TextEntry> texts;
@@ -189,6 +191,7 @@ struct SdlPainter::Impl {
         scaled.clear();
         pictures.clear();
         fonts.clear();
+        fontData.reset();
         renderer.reset();
         surface.reset();
         if (ttfReady) TTF_Quit();
@@ -219,7 +222,12 @@ struct SdlPainter::Impl {
         px = std::min(px, 512);
         auto& slot = fonts[{px, bold}];
         if (!slot) {
-            slot.reset(TTF_OpenFontIndex(fontFile.path.c_str(), px, fontFile.index));
+            // A face per size, all over the one mapping: opening one copies no table, and drawing
+            // a glyph makes no system call (a face over the file seeks and reads for each).
+            if (!fontData) fontData = MappedFile::Open(fontFile.path);
+            SDL_RWops* source = fontData ? SDL_RWFromConstMem(fontData->Data(), static_cast<int>(fontData->Size()))
+                                         : SDL_RWFromFile(fontFile.path.c_str(), "rb");
+            slot.reset(source != nullptr ? TTF_OpenFontIndexRW(source, 1, px, fontFile.index) : nullptr);
             if (!slot) {
                 if (!fontFailed) Note("sdl: cannot open font " + fontFile.path + ": " + TTF_GetError());
                 fontFailed = true;
