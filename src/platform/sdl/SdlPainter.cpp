@@ -15,8 +15,8 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -798,11 +798,16 @@ bool SdlPainter::SavePng(const std::string& path) {
         impl_->Note(std::string("sdl: reading the frame failed: ") + SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-        impl_->Note("sdl: cannot save " + path + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    // libpng alone: SDL_image would load the decoders of five picture formats at start for this.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB;
+    const bool saved = png_image_write_to_file(&image, path.c_str(), 0, shot->pixels, shot->pitch, nullptr) != 0;
+    if (!saved) impl_->Note("sdl: cannot save " + path + ": " + image.message);
+    png_image_free(&image);
+    return saved;
 }
 
 float SdlPainter::MeasureText(const std::string& text, float fontSize, bool bold) {
