@@ -87,7 +87,7 @@ void ZorMoxaAdManager::Awake() {
 
     // Made after the bridge: the desktop's stand-in activity puts up its test
     // display as the bridge finds it, and the overlay draws over that.
-    platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools(channel));
+    platform::Node& tools = engine.PersistentRoot().AddChild(MakeZorTools());
     zorToolsObj = tools.IsMarkedForDestroy() ? nullptr : tools.GetComponent<ZorTools>();
     if (zorToolsObj == nullptr) {
         if (platform::Node* existing = engine.FindNode(ZorTools::OBJECT_NAME))

@@ -97,7 +97,7 @@ void ZorPanel::Adapt() {
 
     // The panel lives under the persistent overlay, so it already survives scene loads.
     platform::Engine& engine = GetEngine();
-    panel->SetPicture(config.panel);
+    panel->SetPicture(config.panel.Get());
     SetNativeSize(*panel);
 
     // Scale up to fill, never down.
@@ -118,7 +118,7 @@ void ZorPanel::Adapt() {
 
     content->SetColor(config.color == ZorWordColor::WHITE ? platform::Color::White() : platform::Color{0, 0, 0, 1});
     content->SetText(config.content);
-    close->SetPicture(config.close);
+    close->SetPicture(config.close.Get());
     SetNativeSize(*close);
 }
 

@@ -18,11 +18,12 @@ class Text;
 
 enum class ZorWordColor : int { BLACK = 0, WHITE = 1 };
 
-// One look of a notice panel: its text, pictures, text insets (layout units) and text colour.
+// One look of a notice panel: its text, pictures, text insets (layout units) and
+// text colour. The pictures are drawn when a panel first takes the look.
 struct ZorPanelConfig {
     std::string content;
-    platform::Picture close;
-    platform::Picture panel;
+    platform::LazyPicture close;
+    platform::LazyPicture panel;
     int top = 0;
     int bottom = 0;
     int right = 0;

@@ -47,37 +47,20 @@ const Look kLooks[] = {
     {Color::Rgb(92, 108, 196), ui::palette::kCard.top, ui::palette::kCard.bottom, ZorWordColor::WHITE},
 };
 
-// The look slot a channel's panels use; the last slot is the preset look.
-std::size_t LookOf(ZorType::Channel channel) {
-    switch (channel) {
-        case ZorType::Channel::HUAWEI:
-            return 0;
-        case ZorType::Channel::XIAOMI:
-            return 1;
-        case ZorType::Channel::VIVO:
-            return 2;
-        case ZorType::Channel::OPPO:
-            return 3;
-        case ZorType::Channel::P_4399:
-            return 4;
-        default:
-            return ZorPanel::LOOK_COUNT;
-    }
-}
-
-// Both panels of one look share its pictures. The channel is fixed for the
-// process, so only the look it shows is drawn; the other looks keep their
-// texts, insets and colours without pictures.
-ZorPanelConfig MakeConfig(std::size_t lookIndex, const char* text, ZorType::Channel channel) {
+// Both panels of one look share its pictures, drawn when a panel of that look
+// is first made (first shown): a look never shown is never drawn.
+ZorPanelConfig MakeConfig(std::size_t lookIndex, const char* text) {
     const Look& look = kLooks[lookIndex];
     platform::PictureCache& pictures = platform::TheEngine().pictures();
     ZorPanelConfig c;
     c.content = text;
-    if (lookIndex == LookOf(channel)) {
-        c.panel = pictures.Get("zor.notice." + std::to_string(lookIndex),
-                               [&look] { return zorart::NoticePanel(look.header, look.top, look.bottom); });
-        c.close = pictures.Get("zor.close", [] { return zorart::CloseButton(Color::Rgb(0, 0, 0, 0.35f)); });
-    }
+    c.panel = platform::LazyPicture([&pictures, look, lookIndex] {
+        return pictures.Get("zor.notice." + std::to_string(lookIndex),
+                            [&look] { return zorart::NoticePanel(look.header, look.top, look.bottom); });
+    });
+    c.close = platform::LazyPicture([&pictures] {
+        return pictures.Get("zor.close", [] { return zorart::CloseButton(Color::Rgb(0, 0, 0, 0.35f)); });
+    });
     c.top = zorart::NOTICE_HEADER + 18;
     c.bottom = 28;
     c.left = 26;
@@ -109,12 +92,12 @@ Node& PanelFrame(Node& root, const std::string& prefix, const char* title, ZorPa
     return card;
 }
 
-void AddLooks(ZorPanel& panel, const char* text, ZorType::Channel channel) {
-    for (std::size_t i = 0; i < ZorPanel::LOOK_COUNT; ++i) panel.configs.push_back(MakeConfig(i, text, channel));
-    panel.config = MakeConfig(ZorPanel::LOOK_COUNT, text, channel);
+void AddLooks(ZorPanel& panel, const char* text) {
+    for (std::size_t i = 0; i < ZorPanel::LOOK_COUNT; ++i) panel.configs.push_back(MakeConfig(i, text));
+    panel.config = MakeConfig(ZorPanel::LOOK_COUNT, text);
 }
 
-NodePtr MakePrivacyPolicy(ZorType::Channel channel) {
+NodePtr MakePrivacyPolicy() {
     auto root = std::make_unique<Node>("privacyPolicy");
     auto& policy = root->AddComponent<ZorPrivacyPolicy>();
     Node& card = PanelFrame(*root, "privacy", zornotice::PRIVACY_TITLE, policy);
@@ -125,18 +108,18 @@ NodePtr MakePrivacyPolicy(ZorType::Channel channel) {
     Node& text = mask.AddChild(std::make_unique<Node>("privacyContent"));
     text.Stretch();
     policy.content = &text.AddComponent<platform::Text>("", 18.0f, Color::Black(), platform::TextAlign::Left);
-    AddLooks(policy, zornotice::PRIVACY_TEXT, channel);
+    AddLooks(policy, zornotice::PRIVACY_TEXT);
     return root;
 }
 
-NodePtr MakeAgeAppropriate(ZorType::Channel channel) {
+NodePtr MakeAgeAppropriate() {
     auto root = std::make_unique<Node>("AgeAppropriateTips");
     auto& tips = root->AddComponent<ZorAgeAppropriate>();
     Node& card = PanelFrame(*root, "age", zornotice::AGE_TITLE, tips);
     Node& text = card.AddChild(std::make_unique<Node>("ageContent"));
     text.Stretch();
     tips.content = &text.AddComponent<platform::Text>("", 20.0f, Color::Black(), platform::TextAlign::Left);
-    AddLooks(tips, zornotice::AGE_TEXT, channel);
+    AddLooks(tips, zornotice::AGE_TEXT);
     return root;
 }
 
@@ -160,7 +143,9 @@ NodePtr MakeTestClose(const std::string& name, ZorTestAds& owner, void (ZorTestA
     // Shown with the ad, well within the 3 s a channel allows, and a thumb's size.
     auto btn = ui::MakeSized(name, {44, 44});
     ui::Anchor(*btn, {44, 44}, {1.0f, 1.0f}, {4, 4});
-    ui::AddImage(*btn, Color::White(), zorart::CloseButton(Color::Rgb(0, 0, 0, 0.55f)), true);
+    ui::AddImage(*btn, Color::White(), platform::TheEngine().pictures().Get(
+                     "zor.close.test", [] { return zorart::CloseButton(Color::Rgb(0, 0, 0, 0.55f)); }),
+                 true);
     btn->AddComponent<platform::Button>().AddListener(owner, close);
     return btn;
 }
@@ -179,7 +164,7 @@ NodePtr MakeZorAdBridge() {
     return node;
 }
 
-NodePtr MakeZorTools(ZorType::Channel channel) {
+NodePtr MakeZorTools() {
     auto root = std::make_unique<Node>(ZorTools::OBJECT_NAME);
     root->Stretch();
     auto& tools = root->AddComponent<ZorTools>();
@@ -189,8 +174,8 @@ NodePtr MakeZorTools(ZorType::Channel channel) {
     Node& templates = root->AddChild(std::make_unique<Node>("zorTemplates"));
     templates.SetActive(false);
     tools.Toast = &templates.AddChild(MakeToastTemplate());
-    tools.privacyPolicy = &templates.AddChild(MakePrivacyPolicy(channel));
-    tools.AgeAppropriateTips = &templates.AddChild(MakeAgeAppropriate(channel));
+    tools.privacyPolicy = &templates.AddChild(MakePrivacyPolicy());
+    tools.AgeAppropriateTips = &templates.AddChild(MakeAgeAppropriate());
     return root;
 }
 
@@ -198,7 +183,7 @@ NodePtr MakeZorTestAds() {
     auto root = std::make_unique<Node>(ZorTestAds::OBJECT_NAME);
     root->Stretch();
     auto& test = root->AddComponent<ZorTestAds>();
-    for (int i = 0; i < 4; ++i) test.ads.push_back(zorart::TestAd(i));
+    for (int i = 0; i < 4; ++i) test.ads.emplace_back([i] { return zorart::TestAd(i); });
 
     // Each display is moved onto its ad's rectangle when shown (ZorTestAds).
     auto banner = ui::MakeSized("testNativeBanner", {580, 90});

@@ -13,8 +13,9 @@ class Node;
 }  // namespace platform
 
 std::unique_ptr<platform::Node> MakeZorAdBridge();
-// The notice panels carry every channel's look; pictures are drawn for `channel`'s.
-std::unique_ptr<platform::Node> MakeZorTools(ZorType::Channel channel);
+// The notice panels carry every channel's look; a look's pictures are drawn when
+// a panel first shows it.
+std::unique_ptr<platform::Node> MakeZorTools();
 std::unique_ptr<platform::Node> MakeZorTestAds();
 // Two small buttons opening the privacy policy and the age-rating tips, for a
 // screen's upper-left corner.

@@ -35,7 +35,7 @@ void ZorTestAds::ShowWithPicture(platform::Node* display, platform::Node* pictur
     display->SetActive(false);
     if (pictureNode != nullptr && ads.size() >= 4) {
         if (auto* image = pictureNode->GetComponent<platform::Image>())
-            image->SetPicture(ads[static_cast<std::size_t>(GetEngine().random().Range(0, 4))]);
+            image->SetPicture(ads[static_cast<std::size_t>(GetEngine().random().Range(0, 4))].Get());
     }
     display->SetActive(true);
     display->SetAsLastSibling();

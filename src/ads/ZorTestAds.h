@@ -53,7 +53,7 @@ public:
     platform::Node* nativeInterstitial = nullptr;
     platform::Node* nativePatch = nullptr;
     platform::Node* fullVideo = nullptr;
-    std::vector<platform::Picture> ads;  // at least four
+    std::vector<platform::LazyPicture> ads;  // at least four, drawn when first shown
     // Whether the interstitial on screen is a native one (its close message differs).
     bool nowInterstitialIsNative = true;
     // The patch display stands in for the floating icon.

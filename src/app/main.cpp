@@ -121,7 +121,9 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
 
     platform::Services services = platform::MakeServices(boot);
     const std::uint64_t seed = services.seed;
-    services.audio = platform::sdl::OpenSdlAudio(o.headless, *services.log);
+    // A window opens the sound card once its first frame is shown (or at the first sound).
+    services.audio = o.headless ? platform::sdl::OpenSdlAudio(true, *services.log)
+                                : platform::sdl::OpenSdlAudioLater(*services.log);
 
     // Every run with somewhere to keep it records its replay; a replay records nothing.
     std::unique_ptr<platform::replay::Recorder> recorder;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Sound output: PCM clips made in code, played on voices. The SDL_mixer
-// device plays them; the silent device (no sound card, headless) only keeps
+// Sound output: PCM clips made in code, played on voices. The SDL device
+// mixes them; the silent device (no sound card, headless) only keeps
 // track of what was asked, so tests can see it.
 
 #include <cstddef>
@@ -45,6 +45,9 @@ public:
         ApplyHeld(held);
     }
     bool Held() const { return held_; }
+    // A device that opens the sound card on first use opens it now; the window
+    // calls this once its first frame is shown. Others have nothing to do.
+    virtual void OpenNow() {}
     // The plays kept for inspection, oldest first: the last kHistory, so a
     // game left running for hours does not keep every sound it made.
     static constexpr std::size_t kHistory = 256;

@@ -22,6 +22,39 @@ struct PixelImage {
 
 using Picture = std::shared_ptr<const PixelImage>;
 
+// A picture drawn in code the first time it is asked for, so art that may never
+// be shown (a notice panel, a test ad) costs nothing at start. Copies share the
+// one picture: whichever asks first draws it for all.
+class LazyPicture {
+public:
+    LazyPicture() = default;
+    // One already made.
+    LazyPicture(Picture ready) : state_(std::make_shared<State>(State{{}, std::move(ready)})) {}  // NOLINT(google-explicit-constructor)
+    explicit LazyPicture(std::function<Picture()> make)
+        : state_(std::make_shared<State>(State{std::move(make), nullptr})) {}
+
+    const Picture& Get() const {
+        static const Picture none;
+        if (!state_) return none;
+        if (!state_->made && state_->make) {
+            state_->made = state_->make();
+            state_->make = nullptr;  // what it captured goes too
+        }
+        return state_->made;
+    }
+    // Whether the picture exists yet (asking for it does not make it).
+    bool Made() const { return state_ && state_->made != nullptr; }
+    // Whether there is a picture to ask for.
+    bool Empty() const { return !state_ || (!state_->made && !state_->make); }
+
+private:
+    struct State {
+        std::function<Picture()> make;
+        Picture made;
+    };
+    std::shared_ptr<State> state_;
+};
+
 // Pictures made in code, kept by their parameters for the engine's life so the
 // same request gives the same picture (and the renderer uploads it once).
 class PictureCache {

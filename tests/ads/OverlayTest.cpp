@@ -1,6 +1,7 @@
 // The ad layer's overlay: canvas fitting, toasts, the notice panels and their
 // per-channel looks, the channel buttons and the test display.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
+#include "platform/sdl/SdlPainter.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -108,8 +110,8 @@ TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {
         ASSERT_NE(tools.privacyPolicyObj, nullptr);
         const auto& panel = *tools.privacyPolicyObj->GetComponent<ZorPrivacyPolicy>();
         const ZorPanelConfig& expected = c.slot < 0 ? preset.config : preset.configs[static_cast<std::size_t>(c.slot)];
-        ASSERT_NE(expected.panel, nullptr);
-        EXPECT_EQ(panel.panel->GetPicture(), expected.panel);
+        ASSERT_NE(expected.panel.Get(), nullptr);
+        EXPECT_EQ(panel.panel->GetPicture(), expected.panel.Get());
         // The look's text, flowed to the text area: only line breaks are added.
         const auto unbroken = [](std::string t) { return std::erase(t, '\n'), t; };
         EXPECT_EQ(unbroken(panel.content->GetText()), unbroken(expected.content));
@@ -151,7 +153,7 @@ TEST_F(OverlayTest, APanelLargerThanTheTargetKeepsItsNativeSize) {
     big->pixels.assign(1000u * 1200u, 0xFFFFFFFFu);
     auto node = std::make_unique<Node>("bigPanel");
     auto& tips = node->AddComponent<ZorAgeAppropriate>();
-    tips.config.panel = big;
+    tips.config.panel = platform::Picture(big);
     Node& card = node->CreateChild("card");
     tips.panel = &card.AddComponent<platform::Image>();
     tips.content = &card.CreateChild("text").AddComponent<platform::Text>();
@@ -286,6 +288,86 @@ TEST_F(OverlayTest, TheTestDisplayStandsInForTheSdk) {
     EXPECT_TRUE(test.nativeBanner->ActiveSelf());
     m.SetShowBannerAble("ban", false);
     EXPECT_FALSE(test.nativeBanner->ActiveSelf());
+}
+
+// A notice panel's pictures are drawn when the panel is first shown, for the
+// one look it takes; painted, it is the panel whose art was drawn before the show.
+TEST_F(OverlayTest, NoticePanelArtIsDrawnOnFirstShowAndPaintsTheSame) {
+    constexpr std::size_t kVivo = 2;
+    const auto paintShown = [&](bool drawFirst, std::vector<std::uint32_t>* before) {
+        adtest::AdFixture::TearDown();
+        Start(Channel::VIVO);
+        ZorTools& tools = Tools();
+        std::vector<ZorPanelConfig*> looks;
+        for (Node* templ : {tools.privacyPolicy, tools.AgeAppropriateTips}) {
+            auto& preset = *templ->GetComponent<ZorPanel>();
+            for (ZorPanelConfig& look : preset.configs) looks.push_back(&look);
+            looks.push_back(&preset.config);
+        }
+        for (const ZorPanelConfig* look : looks) {
+            EXPECT_FALSE(look->panel.Made());
+            EXPECT_FALSE(look->close.Made());
+        }
+        if (drawFirst)
+            for (const ZorPanelConfig* look : looks) {
+                look->panel.Get();
+                look->close.Get();
+            }
+        auto painter = platform::sdl::SdlPainter::Offscreen(540, 960);
+        platform::DisplayList list;
+        if (before != nullptr) {
+            platform::BuildDisplayList(*engine, list);
+            painter->Paint(list);
+            *before = painter->OffscreenPixels();
+        }
+        tools.ShowPrivacyPolicy();
+        Frames(1);
+        const auto& preset = *tools.privacyPolicy->GetComponent<ZorPanel>();
+        for (std::size_t i = 0; i < preset.configs.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(preset.configs[i].panel.Made(), drawFirst || i == kVivo);
+        }
+        const auto& shown = *tools.privacyPolicyObj->GetComponent<ZorPanel>();
+        EXPECT_EQ(shown.panel->picture, preset.configs[kVivo].panel.Get());
+        EXPECT_EQ(shown.close->picture, preset.configs[kVivo].close.Get());
+        platform::BuildDisplayList(*engine, list);
+        painter->Paint(list);
+        return painter->OffscreenPixels();
+    };
+    std::vector<std::uint32_t> before;
+    const auto lazy = paintShown(false, &before);
+    // The other panel of the look reuses the pictures already drawn.
+    Tools().ShowAgeAppropriateTips();
+    const auto& privacy = *Tools().privacyPolicyObj->GetComponent<ZorPanel>();
+    const auto& age = *Tools().AgeAppropriateTipsObj->GetComponent<ZorPanel>();
+    EXPECT_EQ(age.panel->picture, privacy.panel->picture);
+    const auto drawnFirst = paintShown(true, nullptr);
+    ASSERT_FALSE(lazy.empty());
+    EXPECT_TRUE(lazy != before) << "the panel shows";
+    EXPECT_TRUE(lazy == drawnFirst) << "the panel drawn on first show paints as one drawn before";
+}
+
+// The test display's stand-in pictures are drawn when a display first shows one.
+TEST_F(OverlayTest, TestAdPicturesAreDrawnWhenFirstShown) {
+    Record("OPPO", "b", {{"kind", "OPPOData"}, {"adType", "initNativeBanner"}, {"showKey", "ban"}, {"param", 4}});
+    standIn = true;
+    ZorMoxaAdManager& m = Start(Channel::OPPO, /*record=*/false);
+    ASSERT_NE(ZorTestAds::instance, nullptr);
+    ZorTestAds& test = *ZorTestAds::instance;
+    ASSERT_EQ(test.ads.size(), 4u);
+    for (const platform::LazyPicture& ad : test.ads) EXPECT_FALSE(ad.Made());
+    m.SetShowBannerAble("ban", true);
+    const platform::Picture& shown = test.nativeBanner->GetComponent<platform::Image>()->picture;
+    ASSERT_NE(shown, nullptr);
+    int made = 0;
+    for (int i = 0; i < 4; ++i) {
+        const platform::LazyPicture& ad = test.ads[static_cast<std::size_t>(i)];
+        if (!ad.Made()) continue;
+        ++made;
+        EXPECT_EQ(ad.Get(), shown);
+        EXPECT_EQ(ad.Get()->pixels, zorart::TestAd(i)->pixels);
+    }
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "platform/Audio.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/SdlAudio.h"
 #include "support/ScopedEnv.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -242,6 +248,83 @@ TEST_P(SdlAudioOpen, AHeldVoiceWaitsAndGoesOnAfterTheHold) {
 TEST_P(SdlAudioOpen, EmptyOrMissingClipsAreRefused) {
     EXPECT_EQ(audio->Play(nullptr, 1.0f, false), -1);
     EXPECT_EQ(audio->Play(std::make_shared<SoundClip>(), 1.0f, false), -1);
+}
+
+// What reaches the card: SDL's disk driver writes the mixed stream to a file.
+// Two clips played together arrive summed, each at its volume, sample for
+// sample as the clips hold them (no clip is resampled on the way).
+TEST(SdlAudio, TheCardHearsEachClipAtItsVolumeSummed) {
+    testsupport::TempDir dir;
+    const std::string file = (dir.Path() / "out.raw").string();
+    const testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const testsupport::ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
+    const testsupport::ScopedEnv pace("SDL_DISKAUDIODELAY", "1");
+    auto a = std::make_shared<SoundClip>();
+    auto b = std::make_shared<SoundClip>();
+    a->name = "a";
+    b->name = "b";
+    for (int i = 0; i < 2000; ++i) {
+        a->samples.push_back(static_cast<short>(i * 8));
+        b->samples.push_back(static_cast<short>(i % 2 == 0 ? 30000 : -1000));
+    }
+    {
+        platform::Log log(false);
+        auto audio = platform::sdl::OpenSdlAudio(false, log);
+        if (dynamic_cast<SilentAudioDevice*>(audio.get())) GTEST_SKIP() << log.Recent().front();
+        audio->SetHeld(true);  // both loops start paused, so they begin on the same sample
+        const int va = audio->Play(a, 0.5f, true);
+        const int vb = audio->Play(b, 1.0f, true);
+        ASSERT_GT(va, 0);
+        ASSERT_GT(vb, 0);
+        audio->SetHeld(false);
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::file_size(file) >= 3 * 2000 * sizeof(short); },
+                            std::chrono::seconds(5)));
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<short> heard(bytes.size() / sizeof(short));
+    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(short));
+    // The loops start where the first sample sounds; b's first is loud.
+    const auto start = std::find_if(heard.begin(), heard.end(), [](short s) { return s != 0; }) - heard.begin();
+    ASSERT_LT(static_cast<std::size_t>(start) + 2 * 2000, heard.size());
+    for (std::size_t i = 0; i < 2 * 2000; ++i) {
+        const std::size_t k = i % 2000;
+        const long expected = std::clamp(std::lround(a->samples[k] * 0.5 + b->samples[k]), -32768L, 32767L);
+        ASSERT_EQ(heard[static_cast<std::size_t>(start) + i], expected) << "sample " << i;
+    }
+}
+
+// Opened later: nothing is probed until the first play or OpenNow, and a hold
+// set before carries over to the device opened.
+TEST(SdlAudio, OpenedLaterProbesNothingUntilNeeded) {
+    struct Case {
+        const char* driver;
+        bool openNow;  // else the first play opens it
+    };
+    for (const Case& c : {Case{"dummy", false}, Case{"dummy", true}, Case{"no-such-driver", false}}) {
+        SCOPED_TRACE(std::string(c.driver) + (c.openNow ? ", OpenNow" : ", first play"));
+        const testsupport::ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        platform::Log log(false);
+        auto audio = platform::sdl::OpenSdlAudioLater(log);
+        EXPECT_TRUE(log.Recent().empty());
+        audio->SetHeld(true);
+        EXPECT_EQ(audio->Play(Beep("dropped", 0.05), 1.0f, false), -1);
+        EXPECT_TRUE(log.Recent().empty()) << "an effect dropped by the hold opens nothing";
+        if (c.openNow) audio->OpenNow();
+        const int loop = audio->Play(Beep("held", 0.05), 1.0f, true);
+        ASSERT_EQ(log.Recent().size(), 1u);
+        EXPECT_TRUE(log.Recent().front().starts_with("audio: ")) << log.Recent().front();
+        ASSERT_GT(loop, 0);
+        EXPECT_TRUE(audio->IsPlaying(loop));
+        audio->SetHeld(false);
+        const int shot = audio->Play(Beep("shot", 0.05), 1.0f, false);
+        EXPECT_GT(shot, 0);
+        audio->Stop(loop);
+        EXPECT_FALSE(audio->IsPlaying(loop));
+        std::vector<std::string> heard;
+        for (const auto& r : audio->History()) heard.push_back(r.clip);
+        EXPECT_EQ(heard, (std::vector<std::string>{"held", "shot"}));
+    }
 }
 
 }  // namespace

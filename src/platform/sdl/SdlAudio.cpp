@@ -1,14 +1,12 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 namespace platform::sdl {
@@ -17,148 +15,177 @@ namespace {
 constexpr int kVoices = 16;     // enough for effects stacking over the music
 constexpr int kMaxVoices = 64;  // grown to only in a burst of plays
 constexpr int kChunkFrames = 1024;
+constexpr int kMixFrames = 512;  // clip-format frames mixed at a time when the device's format differs
 
-int MixVolume(float volume) {
-    return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
-}
-
-// A clip in the device's own format. SDL_mixer reads `pcm` in place, so it
-// lives as long as the chunk; the clip is held so its address stays unique.
-struct Chunk {
-    Chunk() = default;
-    Chunk(const Chunk&) = delete;
-    Chunk& operator=(const Chunk&) = delete;
-    ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);  // halts any channel still playing it
-    }
-    Clip clip;
-    std::vector<Uint8> pcm;
-    Mix_Chunk* chunk = nullptr;
+// One play of one clip. The audio thread reads it and ends a one-shot; the
+// main thread changes it only with the device locked.
+struct Voice {
+    Clip clip;  // kept until the voice is stopped or reused, so it is freed on the main thread
+    std::size_t position = 0;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playing = false;
+    bool paused = false;
+    int id = 0;  // 0 when no play owns it
 };
 
-// Plays clips on SDL_mixer channels; a voice id names one play on one channel,
-// so a finished one-shot's id never reaches the next sound on that channel.
+// Holds the audio thread off the voices for as long as it lives.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+// Mixes the clips on SDL's audio thread. It works in the clips' own format
+// (mono 16-bit at SoundClip::kRate) and reads their samples in place: no clip
+// is copied or converted. A device in another format gets the mixed stream
+// converted a block at a time.
 class SdlAudioDevice final : public AudioDevice {
 public:
-    SdlAudioDevice(int frequency, Uint16 format, int channels, Log& log)
-        : frequency_(frequency), format_(format), channels_(channels), log_(log) {
-        voiceOnChannel_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kVoices)), 0);
+    // Null, with the reason in `why`, when the device will not open. Holds the
+    // audio subsystem (started by the caller) from then on.
+    static std::unique_ptr<SdlAudioDevice> Open(int frequency, int channels, Log& log, std::string& why) {
+        std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice(log));
+        SDL_AudioSpec want{};
+        want.freq = frequency;
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = kChunkFrames;
+        want.callback = &SdlAudioDevice::Fill;
+        want.userdata = d.get();
+        // No changes allowed: SDL converts to what the card really takes.
+        d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &d->spec_, 0);
+        if (d->device_ == 0) {
+            why = std::string("cannot open the sound device: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (d->spec_.freq != SoundClip::kRate || d->spec_.channels != 1) {
+            d->stream_ = SDL_NewAudioStream(AUDIO_S16SYS, 1, SoundClip::kRate, d->spec_.format, d->spec_.channels,
+                                            d->spec_.freq);
+            if (d->stream_ == nullptr) {
+                why = std::string("cannot convert to the sound device's format: ") + SDL_GetError();
+                return nullptr;
+            }
+        }
+        d->voices_.resize(kVoices);
+        SDL_PauseAudioDevice(d->device_, 0);
+        return d;
     }
+
     ~SdlAudioDevice() override {
-        Mix_HaltChannel(-1);
-        chunks_.clear();
-        Mix_CloseAudio();
+        if (device_ != 0) SDL_CloseAudioDevice(device_);  // the audio thread has stopped after this
+        if (stream_ != nullptr) SDL_FreeAudioStream(stream_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    const SDL_AudioSpec& Spec() const { return spec_; }
+
     int Play(const Clip& clip, float volume, bool loop) override {
         if (!clip || (Held() && !loop)) return -1;
         Remember({clip->name, volume, loop});
-        Mix_Chunk* chunk = ChunkFor(clip);
-        if (!chunk) return -1;
-        const int channel = FreeChannel();
-        if (channel < 0) {
+        if (clip->samples.empty()) return -1;
+        const DeviceLock lock(device_);
+        Voice* v = FreeVoice();
+        if (v == nullptr) {
             log_.Write("audio: every voice busy, dropped " + clip->name);
             return -1;
         }
-        // The volume goes on before the start, so the first samples are not too loud.
-        Mix_Volume(channel, MixVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-            log_.Write("audio: cannot play " + clip->name + ": " + Mix_GetError());
-            return -1;
-        }
-        if (Held()) Mix_Pause(channel);
-        const int voice = next_++;
-        voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
-        return voice;
+        *v = Voice{clip, 0, Gain(volume), loop, true, Held(), next_++};
+        return v->id;
     }
 
     void Stop(int voice) override {
-        const int channel = ChannelOf(voice);
-        if (channel < 0) return;
-        Mix_HaltChannel(channel);
-        voiceOnChannel_[static_cast<std::size_t>(channel)] = 0;
+        const DeviceLock lock(device_);
+        if (Voice* v = Find(voice)) *v = Voice{};
     }
 
     void SetVolume(int voice, float volume) override {
-        const int channel = ChannelOf(voice);
-        if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+        const DeviceLock lock(device_);
+        if (Voice* v = Find(voice)) v->volume = Gain(volume);
     }
 
     bool IsPlaying(int voice) const override {
-        const int channel = ChannelOf(voice);
-        return channel >= 0 && Mix_Playing(channel) != 0;
+        const DeviceLock lock(device_);
+        const auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+        return voice > 0 && it != voices_.end() && it->playing;
     }
 
 protected:
     void ApplyHeld(bool held) override {
-        if (held)
-            Mix_Pause(-1);
-        else
-            Mix_Resume(-1);
+        const DeviceLock lock(device_);
+        for (Voice& v : voices_) v.paused = held;
     }
 
 private:
-    int ChannelOf(int voice) const {
-        if (voice <= 0) return -1;
-        const auto it = std::find(voiceOnChannel_.begin(), voiceOnChannel_.end(), voice);
-        return it == voiceOnChannel_.end() ? -1 : static_cast<int>(it - voiceOnChannel_.begin());
+    explicit SdlAudioDevice(Log& log) : log_(log) {}
+
+    static float Gain(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+
+    Voice* Find(int id) {
+        if (id <= 0) return nullptr;
+        const auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+        return it == voices_.end() ? nullptr : &*it;
     }
 
-    int FreeChannel() {
-        for (std::size_t c = 0; c < voiceOnChannel_.size(); ++c) {
-            if (Mix_Playing(static_cast<int>(c)) == 0) return static_cast<int>(c);
-        }
-        const auto count = static_cast<int>(voiceOnChannel_.size());
-        if (count >= kMaxVoices) return -1;
-        voiceOnChannel_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, kMaxVoices))), 0);
-        return static_cast<int>(voiceOnChannel_.size()) > count ? count : -1;
+    Voice* FreeVoice() {
+        for (Voice& v : voices_)
+            if (!v.playing) return &v;
+        if (voices_.size() >= static_cast<std::size_t>(kMaxVoices)) return nullptr;
+        const std::size_t first = voices_.size();
+        voices_.resize(std::min(voices_.size() * 2, static_cast<std::size_t>(kMaxVoices)));
+        return &voices_[first];
     }
 
-    // Converts a clip (mono 16-bit at SoundClip::kRate) to the opened format
-    // once; later plays reuse the chunk.
-    Mix_Chunk* ChunkFor(const Clip& clip) {
-        if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second->chunk;
-        if (clip->samples.empty()) return nullptr;
-        auto entry = std::make_unique<Chunk>();
-        entry->clip = clip;
-        const std::size_t bytes = clip->samples.size() * sizeof(Sint16);
-        SDL_AudioCVT cvt;
-        const int needed = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, SoundClip::kRate, format_,
-                                             static_cast<Uint8>(channels_), frequency_);
-        if (needed < 0) {
-            log_.Write(std::string("audio: cannot convert ") + clip->name + ": " + SDL_GetError());
-            return nullptr;
-        }
-        entry->pcm.resize(needed ? bytes * static_cast<std::size_t>(cvt.len_mult) : bytes);
-        std::memcpy(entry->pcm.data(), clip->samples.data(), bytes);
-        if (needed) {
-            cvt.buf = entry->pcm.data();
-            cvt.len = static_cast<int>(bytes);
-            if (SDL_ConvertAudio(&cvt) < 0) {
-                log_.Write(std::string("audio: cannot convert ") + clip->name + ": " + SDL_GetError());
-                return nullptr;
+    // Adds every playing voice into `out` (clip-format frames), clipping at full scale.
+    void Mix(Sint16* out, int frames) {
+        mixBuffer_.assign(static_cast<std::size_t>(frames), 0.0f);
+        for (Voice& v : voices_) {
+            if (!v.playing || v.paused || !v.clip) continue;
+            const std::vector<short>& s = v.clip->samples;
+            for (float& acc : mixBuffer_) {
+                if (v.position >= s.size()) {
+                    if (!v.loop) {
+                        v.playing = false;
+                        break;
+                    }
+                    v.position = 0;
+                }
+                acc += static_cast<float>(s[v.position++]) * v.volume;
             }
-            entry->pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+            if (v.playing && !v.loop && v.position >= s.size()) v.playing = false;
         }
-        entry->chunk = Mix_QuickLoad_RAW(entry->pcm.data(), static_cast<Uint32>(entry->pcm.size()));
-        if (!entry->chunk) {
-            log_.Write(std::string("audio: cannot load ") + clip->name + ": " + Mix_GetError());
-            return nullptr;
-        }
-        Mix_Chunk* chunk = entry->chunk;
-        chunks_.emplace(clip.get(), std::move(entry));
-        return chunk;
+        for (std::size_t i = 0; i < mixBuffer_.size(); ++i)
+            out[i] = static_cast<Sint16>(std::clamp(std::lround(mixBuffer_[i]), -32768L, 32767L));
     }
 
-    int frequency_;
-    Uint16 format_;
-    int channels_;
+    static void SDLCALL Fill(void* self, Uint8* out, int len) {
+        auto& d = *static_cast<SdlAudioDevice*>(self);
+        if (d.stream_ == nullptr) {
+            d.Mix(reinterpret_cast<Sint16*>(out), len / static_cast<int>(sizeof(Sint16)));
+            return;
+        }
+        std::array<Sint16, kMixFrames> block{};
+        while (SDL_AudioStreamAvailable(d.stream_) < len) {
+            d.Mix(block.data(), kMixFrames);
+            if (SDL_AudioStreamPut(d.stream_, block.data(), static_cast<int>(sizeof block)) != 0) break;
+        }
+        const int got = SDL_AudioStreamGet(d.stream_, out, len);
+        if (got < len) SDL_memset(out + std::max(got, 0), d.spec_.silence, static_cast<std::size_t>(len - std::max(got, 0)));
+    }
+
     Log& log_;
-    std::map<const SoundClip*, std::unique_ptr<Chunk>> chunks_;
-    std::vector<int> voiceOnChannel_;  // voice last started on each channel; 0 for none
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    SDL_AudioStream* stream_ = nullptr;  // clip format to the device's; null when they are the same
+    std::vector<Voice> voices_;
+    std::vector<float> mixBuffer_;  // the audio thread's
     int next_ = 1;
 };
 
@@ -181,33 +208,64 @@ std::unique_ptr<AudioDevice> Silent(Log& log, const std::string& why) {
     return std::make_unique<SilentAudioDevice>();
 }
 
+// Opens the real device (or the silent one) on first need and hands every call on.
+class LaterAudioDevice final : public AudioDevice {
+public:
+    explicit LaterAudioDevice(Log& log) : log_(log) {}
+
+    int Play(const Clip& clip, float volume, bool loop) override {
+        if (!clip || (Held() && !loop)) return -1;
+        Remember({clip->name, volume, loop});
+        return Real().Play(clip, volume, loop);
+    }
+    // No voice exists before the first play, so these need no device.
+    void Stop(int voice) override {
+        if (real_) real_->Stop(voice);
+    }
+    void SetVolume(int voice, float volume) override {
+        if (real_) real_->SetVolume(voice, volume);
+    }
+    bool IsPlaying(int voice) const override { return real_ && real_->IsPlaying(voice); }
+    void OpenNow() override { Real(); }
+
+protected:
+    void ApplyHeld(bool held) override {
+        if (real_) real_->SetHeld(held);
+    }
+
+private:
+    AudioDevice& Real() {
+        if (!real_) {
+            real_ = OpenSdlAudio(false, log_);
+            real_->SetHeld(Held());
+        }
+        return *real_;
+    }
+
+    Log& log_;
+    std::unique_ptr<AudioDevice> real_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenSdlAudio(bool silent, Log& log) {
     if (silent) return Silent(log, "sound off");
-    // Ask for the clips' own format; whatever the card gives instead is
-    // converted per clip.
+    // The clips' own format: SDL converts the mixed stream to whatever the card takes.
     return OpenSdlAudioAs(SoundClip::kRate, 1, log);
 }
+
+std::unique_ptr<AudioDevice> OpenSdlAudioLater(Log& log) { return std::make_unique<LaterAudioDevice>(log); }
 
 std::unique_ptr<AudioDevice> OpenSdlAudioAs(int frequency, int channels, Log& log) {
     QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(log, std::string("no audio: ") + SDL_GetError());
-    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, channels, kChunkFrames) != 0) {
-        const std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Silent(log, why);
-    }
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
-        const std::string why = std::string("sound device has no format: ") + Mix_GetError();
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Silent(log, why);
-    }
-    log.Write("audio: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channel(s), driver " +
+    std::string why;
+    auto device = SdlAudioDevice::Open(frequency, channels, log, why);  // gives the subsystem back if it fails
+    if (!device) return Silent(log, why);
+    const SDL_AudioSpec& spec = device->Spec();
+    log.Write("audio: " + std::to_string(spec.freq) + " Hz, " + std::to_string(spec.channels) + " channel(s), driver " +
               (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
-    return std::make_unique<SdlAudioDevice>(frequency, format, channels, log);
+    return device;
 }
 
 }  // namespace platform::sdl

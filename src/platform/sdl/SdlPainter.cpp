@@ -15,14 +15,15 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Repaint.h"
 #include "platform/TextLines.h"
 #include "platform/sdl/FontLookup.h"
+#include "platform/sdl/MappedFile.h"
 
 namespace platform::sdl {
 namespace {
@@ -130,6 +131,7 @@ struct SdlPainter::Impl {
     bool ttfReady = false;
     FontFile fontFile;
     bool fontFailed = false;
+    std::unique_ptr<MappedFile> fontData;  // every size's face reads this one mapping
     std::map<std::pair<int, bool>, FontPtr> fonts;
     std::unordered_map<const PixelImage*, PictureEntry> pictures;
     std::unordered_map<std::string, TextEntry> texts;
@@ -175,6 +177,7 @@ struct SdlPainter::Impl {
         scaled.clear();
         pictures.clear();
         fonts.clear();
+        fontData.reset();
         renderer.reset();
         surface.reset();
         if (ttfReady) TTF_Quit();
@@ -205,7 +208,12 @@ struct SdlPainter::Impl {
         px = std::min(px, 512);
         auto& slot = fonts[{px, bold}];
         if (!slot) {
-            slot.reset(TTF_OpenFontIndex(fontFile.path.c_str(), px, fontFile.index));
+            // A face per size, all over the one mapping: opening one copies no table, and drawing
+            // a glyph makes no system call (a face over the file seeks and reads for each).
+            if (!fontData) fontData = MappedFile::Open(fontFile.path);
+            SDL_RWops* source = fontData ? SDL_RWFromConstMem(fontData->Data(), static_cast<int>(fontData->Size()))
+                                         : SDL_RWFromFile(fontFile.path.c_str(), "rb");
+            slot.reset(source != nullptr ? TTF_OpenFontIndexRW(source, 1, px, fontFile.index) : nullptr);
             if (!slot) {
                 if (!fontFailed) Note("sdl: cannot open font " + fontFile.path + ": " + TTF_GetError());
                 fontFailed = true;
@@ -787,11 +795,16 @@ bool SdlPainter::SavePng(const std::string& path) {
         impl_->Note(std::string("sdl: reading the frame failed: ") + SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-        impl_->Note("sdl: cannot save " + path + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    // libpng alone: SDL_image would load the decoders of five picture formats at start for this.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB;
+    const bool saved = png_image_write_to_file(&image, path.c_str(), 0, shot->pixels, shot->pitch, nullptr) != 0;
+    if (!saved) impl_->Note("sdl: cannot save " + path + ": " + image.message);
+    png_image_free(&image);
+    return saved;
 }
 
 float SdlPainter::MeasureText(const std::string& text, float fontSize, bool bold) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
@@ -101,8 +102,10 @@ int RunWindow(Engine& engine, WindowOptions options) {
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     marks.Mark("window");
-    auto painter = SdlPainter::ForWindow(window.get(), &engine.log(), font.get());
-    marks.Mark("renderer and font");
+    FontFile fontFile = font.get();
+    marks.Mark("font lookup");
+    auto painter = SdlPainter::ForWindow(window.get(), &engine.log(), std::move(fontFile));
+    marks.Mark("renderer");
     PainterScope scope(engine, painter.get());
     engine.log().Write("sdl: window " + std::to_string(w) + "x" + std::to_string(h) + " on " +
                        SDL_GetCurrentVideoDriver() + ", renderer " + painter->RendererName());
@@ -116,6 +119,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
     double last = start;
     double nextFrame = start;
     int unchangedFrames = 0;  // frames in a row with no input and nothing new to show
+    bool soundOpen = false;
     RetainedList list(engine);  // built again only when something shown changed
 
     while (!router.QuitRequested() && !engine.QuitRequested()) {
@@ -178,6 +182,10 @@ int RunWindow(Engine& engine, WindowOptions options) {
             engine.log().Write("first frame shown " + std::to_string(ms) + " ms after launch");
             engine.log().Write("first frame: " + marks.Text());
             options.launchedAt = -1.0;
+        }
+        if (!soundOpen) {
+            engine.audio().OpenNow();  // the sound card waited for the first frame
+            soundOpen = true;
         }
 
         if (options.runSeconds > 0.0 && now - start >= options.runSeconds) break;
