@@ -455,6 +455,7 @@ void Engine::RouteFramePointer() {
                 if (b != nullptr) b->Press();
                 break;
             }
+            onPointerDown.Invoke(hit);
         } else if (pressedNode_ != nullptr) {
             Node* target = pressedNode_;
             Button* button = pressedButton_;
