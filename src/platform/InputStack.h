@@ -74,7 +74,6 @@ public:
     virtual PointerVerdict OnPointerDown(const Node* /*hit*/) { return PointerVerdict::Pass; }
 };
 
-class InputStack;
 struct InputBook;
 
 // A handler's place on the stack: it stays there while this lives, and is
@@ -110,9 +109,9 @@ public:
 
     // Puts `handler` on top of `layer` for as long as the returned registration
     // lives. It is offered input while `owner` is active, enabled and not being
-    // destroyed, and never once `owner` is gone: `handler` must live as long as
-    // the registration or `owner` (usually it is the owner or one of its
-    // members). Pushing it again moves it to the top of `layer`.
+    // destroyed, and never once `owner` is gone: `handler` must live until the
+    // registration or `owner` goes, whichever is first (usually it is the owner
+    // or one of its members). Pushing it again moves it to the top of `layer`.
     [[nodiscard]] InputRegistration Push(const Component& owner, InputHandler& handler, InputLayer layer);
     bool Holds(const InputHandler& handler) const;
 
