@@ -11,15 +11,8 @@ void AutoInsertAd::Awake() {
     platform::Engine& engine = GetEngine();
     engine.DontDestroyOnLoad(GetNode());
     platform::Node* node = engine.FindNode(ZorBridge::OBJECT_NAME);
-    if (auto* bridge = node != nullptr ? node->GetComponent<ZorBridge>() : nullptr) {
-        bridge->onAutoInsertShown.Subscribe(this, [this] { ShowAutoInsertAd(); });
-        bridge_ = bridge->Handle();
-    }
-}
-
-void AutoInsertAd::OnDestroy() {
-    if (auto* bridge = static_cast<ZorBridge*>(bridge_.Get())) bridge->onAutoInsertShown.Unsubscribe(this);
-    bridge_ = {};
+    if (auto* bridge = node != nullptr ? node->GetComponent<ZorBridge>() : nullptr)
+        bridge->onAutoInsertShown.Add(*this, &AutoInsertAd::ShowAutoInsertAd);
 }
 
 void AutoInsertAd::RefreshAd() {

@@ -10,12 +10,10 @@
 
 #include "platform/Service.h"
 
-class ZorBridge;
-
 class AutoInsertAd : public platform::Service<AutoInsertAd, platform::ServicePolicy::FirstWins> {
 public:
+    // Hears the bridge's "shown" report for as long as it lives.
     void Awake() override;
-    void OnDestroy() override;
 
     // Meant to run once per frame; nothing in this game runs it.
     void RefreshAd();
@@ -34,7 +32,6 @@ public:
     bool bShowSucces = false;
 
 private:
-    platform::ComponentHandle bridge_;  // the bridge whose "shown" hook calls us
     platform::ComponentHandle game_;    // who handed the game over
     std::function<bool()> isPlaying_;
     std::function<void()> pause_;

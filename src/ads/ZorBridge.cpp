@@ -138,7 +138,7 @@ bool ZorBridge::Decode(const std::string& text, CallBackInfo& out) {
     return true;
 }
 
-const ZorEvent<ZorBridge::NativeBannerCloseCallBackDelegate>* ZorBridge::CloseEventFor(const std::string& type) const {
+ZorEvent<ZorBridge::NativeBannerCloseCallBackDelegate>* ZorBridge::CloseEventFor(const std::string& type) {
     if (type == TYPE_NATIVE_BANNER) return &NativeBannerCloseCallBack;
     if (type == TYPE_NATIVE_PATCH) return &NativePatchCloseCallBack;
     if (type == TYPE_NATIVE_INTERSTITIAL) return &NativeInterstitialCloseCallBack;
@@ -153,7 +153,7 @@ std::string ZorBridge::FailToastText() const {
 void ZorBridge::onAdReady(const std::string& text) {
     CallBackInfo info;
     if (!Decode(text, info)) return;
-    if (info.type == TYPE_REWARD_VIDEO) IsRewardAdAvaliable.Raise(info.param);
+    if (info.type == TYPE_REWARD_VIDEO) IsRewardAdAvaliable.Invoke(info.param);
 }
 
 void ZorBridge::onAdClose(const std::string& text) {
@@ -166,17 +166,17 @@ void ZorBridge::onAdClose(const std::string& text) {
         return;
     }
     if (info.type == TYPE_REWARD_VIDEO) {
-        RewardCloseCallBack.Raise(info.param);
+        RewardCloseCallBack.Invoke(info.param);
         return;
     }
-    if (const auto* event = CloseEventFor(info.type)) event->Raise(info.param);
+    if (auto* event = CloseEventFor(info.type)) event->Invoke(info.param);
 }
 
 void ZorBridge::onAdShow(const std::string& text) {
     CallBackInfo info;
     if (!Decode(text, info)) return;
     GetEngine().log().Write("显示广告成功！");
-    if (info.param == AUTO_INSERT_PARAM) onAutoInsertShown.Raise();
+    if (info.param == AUTO_INSERT_PARAM) onAutoInsertShown.Invoke();
 }
 
 void ZorBridge::onAdFailed(const std::string& text) {
@@ -185,13 +185,13 @@ void ZorBridge::onAdFailed(const std::string& text) {
     if (info.type == TYPE_REWARD_VIDEO) {
         // Background loading fails too; only tell the player once one was asked for.
         if (!isRequestReward) return;
-        ShowToast.Raise(FailToastText());
-        RewardFailCallBack.Raise(info.param);
+        ShowToast.Invoke(FailToastText());
+        RewardFailCallBack.Invoke(info.param);
         return;
     }
     // A failed interstitial, native or banner ad counts as closed, so close
     // callbacks and the resume of paused game time still run.
-    if (const auto* event = CloseEventFor(info.type)) event->Raise(info.param);
+    if (auto* event = CloseEventFor(info.type)) event->Invoke(info.param);
 }
 
 void ZorBridge::onAdComplete(const std::string& text) {
@@ -200,7 +200,7 @@ void ZorBridge::onAdComplete(const std::string& text) {
     if (info.type != TYPE_REWARD_VIDEO) return;
     isComplete = true;
     isRequestReward = false;
-    RewardCompleteCallBack.Raise(info.param);
+    RewardCompleteCallBack.Invoke(info.param);
 }
 
 void ZorBridge::onAdClick() {}

@@ -116,6 +116,6 @@ public:
 private:
     void Call(const char* method, const std::vector<platform::JavaArg>& args);
     // The close event of an ad kind; null for a code that has none.
-    const ZorEvent<NativeBannerCloseCallBackDelegate>* CloseEventFor(const std::string& type) const;
+    ZorEvent<NativeBannerCloseCallBackDelegate>* CloseEventFor(const std::string& type);
     std::string FailToastText() const;
 };

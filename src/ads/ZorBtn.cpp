@@ -9,6 +9,8 @@
 bool ZorBtn::ForThisChannel() const { return channel == ZorType::Channel::NONE || channel == ZorGlobal::GetChannel(); }
 
 void ZorBtn::Start() {
+    // Taps come through the input stack like every control's, whatever the channel.
+    if (useType == UseType::COLLISION) GetEngine().onPointerDown.Add(*this, &ZorBtn::OnPointerDown);
     if (!ForThisChannel()) {
         GetNode().SetActive(isActive);
         return;
@@ -26,11 +28,10 @@ void ZorBtn::Update() {
     // skipped since the last one means it has just become active again.
     if (frame != lastFrame_ + 1 && ForThisChannel() && btnType == BtnType::ACCOMPANYING) Request();
     lastFrame_ = frame;
+}
 
-    if (useType != UseType::COLLISION) return;
-    for (const platform::PointerEvent& ev : engine.input().PointerEvents()) {
-        if (ev.down && engine.RayCast(ev.position) == &GetNode()) OnClick();
-    }
+void ZorBtn::OnPointerDown(const platform::Node* hit) {
+    if (hit == &GetNode() && IsActiveAndEnabled()) OnClick();
 }
 
 void ZorBtn::Request() {

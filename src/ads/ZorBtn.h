@@ -17,7 +17,7 @@ enum class UseType : int { UGUI = 0, COLLISION = 1 };
 class ZorBtn : public platform::ComponentT<ZorBtn> {
 public:
     void Start() override;
-    // Taps for COLLISION, and the "became active" check.
+    // The "became active" check.
     void Update() override;
 
     void OnClick();
@@ -32,6 +32,8 @@ public:
 private:
     bool ForThisChannel() const;
     void Request();
+    // COLLISION: a touch the input stack let through went down on this object.
+    void OnPointerDown(const platform::Node* hit);
 
     // The frame of the last Update; a gap means the object was inactive in between.
     long long lastFrame_ = -2;

@@ -80,10 +80,8 @@ void ZorMoxaAdManager::Awake() {
     platform::Node* bridgeNode = engine.FindNode(ZorBridge::OBJECT_NAME);
     if (bridgeNode == nullptr) bridgeNode = &engine.PersistentRoot().AddChild(MakeZorAdBridge());
     zorBridge = bridgeNode->GetComponent<ZorBridge>();
-    if (zorBridge != nullptr) {
-        bridgeAlive_ = zorBridge->Handle();
-        zorBridge->ShowToast.Subscribe(this, [this](const std::string& msg) { ShowToast(msg); });
-    }
+    if (ZorBridge* bridge = zorBridge.Get())
+        bridge->ShowToast.Add(*this, [](ZorMoxaAdManager& m, const std::string& msg) { m.ShowToast(msg); });
 
     // Made after the bridge: the desktop's stand-in activity puts up its test
     // display as the bridge finds it, and the overlay draws over that.
@@ -106,39 +104,26 @@ void ZorMoxaAdManager::Awake() {
     engine.AddInspector(*this, "ads", [this] { return Inspect(); });
 }
 
+// The handlers leave with the scheduler; a bridge that goes first takes its events with it.
 void ZorMoxaAdManager::SubscribeBridge() {
-    if (zorBridge == nullptr) return;
-    ZorBridge& b = *zorBridge;
-    b.RewardCompleteCallBack.Subscribe(this, [this](const std::string& p) { RewardVideo(p); });
-    b.RewardFailCallBack.Subscribe(this, [this](const std::string& p) { RewardFailVideo(p); });
-    b.NativeInterstitialCloseCallBack.Subscribe(this, [this](const std::string& p) { NativeInterstitialClose(p); });
-    b.NativeBannerCloseCallBack.Subscribe(this, [this](const std::string& p) { NativeBannerClose(p); });
-    b.NativePatchCloseCallBack.Subscribe(this, [this](const std::string& p) { NativePatchClose(p); });
-    b.InterstitialCloseCallBack.Subscribe(this, [this](const std::string& p) { InterstitialClose(p); });
-    b.IsRewardAdAvaliable.Subscribe(this, [this](const std::string& p) { RewardIsReady(p); });
-    b.RewardCloseCallBack.Subscribe(this, [this](const std::string& p) {
-        if (const auto slot = Slot(p)) ReleaseSound(*slot);
+    ZorBridge* b = zorBridge.Get();
+    if (b == nullptr) return;
+    b->RewardCompleteCallBack.Add(*this, &ZorMoxaAdManager::RewardVideo);
+    b->RewardFailCallBack.Add(*this, &ZorMoxaAdManager::RewardFailVideo);
+    b->NativeInterstitialCloseCallBack.Add(*this, &ZorMoxaAdManager::NativeInterstitialClose);
+    b->NativeBannerCloseCallBack.Add(*this, &ZorMoxaAdManager::NativeBannerClose);
+    b->NativePatchCloseCallBack.Add(*this, &ZorMoxaAdManager::NativePatchClose);
+    b->InterstitialCloseCallBack.Add(*this, &ZorMoxaAdManager::InterstitialClose);
+    b->IsRewardAdAvaliable.Add(*this, &ZorMoxaAdManager::RewardIsReady);
+    b->RewardCloseCallBack.Add(*this, [](ZorMoxaAdManager& m, const std::string& p) {
+        if (const auto slot = Slot(p)) m.ReleaseSound(*slot);
     });
 }
 
 void ZorMoxaAdManager::OnDestroy() {
-    if (zorBridge != nullptr && bridgeAlive_.Alive()) {
-        ZorBridge& b = *zorBridge;
-        b.ShowToast.Unsubscribe(this);
-        b.RewardCompleteCallBack.Unsubscribe(this);
-        b.RewardFailCallBack.Unsubscribe(this);
-        b.NativeInterstitialCloseCallBack.Unsubscribe(this);
-        b.NativeBannerCloseCallBack.Unsubscribe(this);
-        b.NativePatchCloseCallBack.Unsubscribe(this);
-        b.InterstitialCloseCallBack.Unsubscribe(this);
-        b.IsRewardAdAvaliable.Unsubscribe(this);
-        b.RewardCloseCallBack.Unsubscribe(this);
-    }
     soundHolds.clear();
     GetEngine().audio().SetHeld(false);
 }
-
-ZorBridge* ZorMoxaAdManager::Bridge() const { return bridgeAlive_.Alive() ? zorBridge : nullptr; }
 
 // ---- requests ----
 
@@ -283,7 +268,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
     }
     if (ad.isRemoveKey) adRefreshPool.erase(ad.removeKey);
 
-    ZorBridge* bridge = Bridge();
+    ZorBridge* bridge = zorBridge.Get();
     switch (action) {
         case ShowAdType::showBanner:
             bannerShown = true;
@@ -339,7 +324,7 @@ void ZorMoxaAdManager::RequestAd(ZorShowAD* adShow, int param, const Callback& c
 
 void ZorMoxaAdManager::ShowRewardVideo(int param, const Callback& callBack) {
     HoldSound(param);
-    if (ZorBridge* bridge = Bridge()) bridge->ShowRewardVideo(param);
+    if (ZorBridge* bridge = zorBridge.Get()) bridge->ShowRewardVideo(param);
     rewardCompleteDict[param] = callBack;
 }
 
@@ -355,7 +340,7 @@ bool ZorMoxaAdManager::IsRewardAdAvaliable(const std::string& key) const {
 void ZorMoxaAdManager::CloseCurrentBanner() {
     if (!bannerParam || channel == ZorType::Channel::NONE) return;
     bannerShown = false;
-    ZorBridge* bridge = Bridge();
+    ZorBridge* bridge = zorBridge.Get();
     if (bridge == nullptr) return;
     if (bannerParam->showAdType == ShowAdType::showNativeBanner)
         bridge->CloseNativeBanner(bannerParam->param);
@@ -452,7 +437,7 @@ void ZorMoxaAdManager::ShowToast(const std::string& msg) {
 }
 
 void ZorMoxaAdManager::ShowMoreGame() {
-    if (ZorBridge* bridge = Bridge()) bridge->MoreGame();
+    if (ZorBridge* bridge = zorBridge.Get()) bridge->MoreGame();
 }
 
 void ZorMoxaAdManager::ShowLog(const std::string& msg) const {
@@ -531,7 +516,7 @@ void ZorMoxaAdManager::BackKeyCheck() {
     // flow hears every back press, whatever takes it on screen.
     const platform::Input& input = GetEngine().input();
     if (!input.GetKeyDown(platform::Key::Backspace) && !input.GetKeyDown(platform::Key::Escape)) return;
-    if (ZorBridge* bridge = Bridge()) bridge->OnQuitGame();
+    if (ZorBridge* bridge = zorBridge.Get()) bridge->OnQuitGame();
 }
 
 void ZorMoxaAdManager::BannerTimer(float frameTime) {

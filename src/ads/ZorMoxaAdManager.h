@@ -161,7 +161,8 @@ public:
     std::vector<std::shared_ptr<const ZorShowAD>> sceneBanners;  // the same objects as in showAdList
     ZorTools* zorToolsObj = nullptr;  // the overlay's component; the engine tree owns its node
     std::vector<std::string> msgArr;
-    ZorBridge* zorBridge = nullptr;  // the bridge object's component; the engine tree owns its node
+    // The bridge object's component while it lives; the engine tree owns its node.
+    platform::ComponentRef<ZorBridge> zorBridge;
     bool isPause = false;
 
     // The held pause: the time scale from before the first pausing ad, the
@@ -186,9 +187,6 @@ private:
     void ReleasePause(const char* why);
     void CloseCurrentBanner();
     void SubscribeBridge();
-    // `zorBridge` while its object lives.
-    ZorBridge* Bridge() const;
 
     std::vector<std::string> requests_;
-    platform::ComponentHandle bridgeAlive_;  // turns null if the bridge object goes first
 };

@@ -56,12 +56,13 @@ void ZorMoxaAdManager::InitAdParam() {
 void ZorMoxaAdManager::InitAd(InitAdType adType, const std::string& adId, const std::string& openId, int param,
                               int limit, const std::string& /*style*/) {
     adInitPool[adId] = ZorType::Ads{param, adType};
-    assert(zorBridge != nullptr && "InitAdParam runs after the bridge object exists (ZorInit makes it first)");
-    if (zorBridge == nullptr) {
+    ZorBridge* const live = zorBridge.Get();
+    assert(live != nullptr && "InitAdParam runs after the bridge object exists (ZorInit makes it first)");
+    if (live == nullptr) {
         GetEngine().log().Write("ZorMoxaAdManager: no bridge; ad unit " + adId + " not initialised");
         return;
     }
-    ZorBridge& bridge = *zorBridge;
+    ZorBridge& bridge = *live;
     switch (adType) {
         case InitAdType::initBanner:
             return bridge.InitBanner(adId, openId, param, limit);

@@ -125,6 +125,21 @@ inline ComponentHandle Component::Handle() const {
     return ComponentHandle(self_);
 }
 
+// A ComponentHandle that knows the component's type: Get() is the component,
+// or null once it is gone.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(T* component)  // NOLINT(google-explicit-constructor): a pointer becomes its reference
+        : handle_(component != nullptr ? component->Handle() : ComponentHandle()) {}
+    T* Get() const { return static_cast<T*>(handle_.Get()); }
+    explicit operator bool() const { return handle_.Alive(); }
+
+private:
+    ComponentHandle handle_;
+};
+
 // Whether T, or a class between it and Component, overrides Update or FixedUpdate.
 template <class T>
 constexpr bool HasFrameHooks() {

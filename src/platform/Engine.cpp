@@ -460,6 +460,7 @@ void Engine::RouteFramePointer() {
             if (b != nullptr) b->Press();
             break;
         }
+        onPointerDown.Invoke(hit);
     }
 }
 

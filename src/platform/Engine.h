@@ -4,7 +4,7 @@
 //
 // One frame (Step): poll input edges and web answers; deliver messages posted
 // from other threads (PostMessage), in posting order; load a requested scene;
-// start new components; route touches to controls; run fixed steps (0.02 s of scaled time each);
+// start new components; route touches to controls and tap listeners; run fixed steps (0.02 s of scaled time each);
 // offer the key edges to the input stack; run Update in creation order; run delayed tasks that fell due, in start order;
 // destroy marked nodes.
 
@@ -160,6 +160,11 @@ public:
 
     // Topmost active node under a design point that takes part in the hit test.
     Node* RayCast(Vec2 designPoint);
+    // Raised for each touch going down that no handler of the input stack
+    // swallowed, with the node hit (null for none), once the control there has
+    // its press: objects that react to a tap on themselves listen here, so
+    // nothing beneath a dialog or an offer hears it.
+    Listeners<const Node*> onPointerDown;
 
     // Read-only views that subsystems offer to the automation driver, each
     // under its section while its owner lives; a later view of a section wins.

@@ -59,21 +59,30 @@ bool KeyEdges::Empty() const {
 
 // ---- InputStack ----
 
-void InputStack::Push(const Component& owner, InputHandler& handler, InputLayer layer) {
-    Remove(handler);
-    entries_.push_back({owner.Handle(), &handler, layer, nextSeq_++});
-}
+struct InputEntry {
+    ComponentHandle owner;
+    InputHandler* handler;
+    InputLayer layer;
+    unsigned long long seq;
+};
 
-void InputStack::Remove(const InputHandler& handler) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.handler == &handler; }),
-                   entries_.end());
-}
+// The stack's entries, shared with the registrations that take them off.
+struct InputBook {
+    std::vector<InputEntry> entries;
+    unsigned long long nextSeq = 1;
 
-bool InputStack::Holds(const InputHandler& handler) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.handler == &handler; });
-}
+    void Erase(unsigned long long seq) {
+        std::erase_if(entries, [seq](const InputEntry& e) { return e.seq == seq; });
+    }
+    const InputEntry* Find(unsigned long long seq) const {
+        const auto it = std::find_if(entries.begin(), entries.end(), [seq](const InputEntry& e) { return e.seq == seq; });
+        return it == entries.end() ? nullptr : &*it;
+    }
+};
 
-bool InputStack::Receives(const Entry& e) const {
+namespace {
+
+bool Receives(const InputEntry& e) {
     const Component* owner = e.owner.Get();
     if (owner == nullptr || !owner->IsActiveAndEnabled()) return false;
     // A handler on its way out (its node or one above it marked for destruction) takes nothing more.
@@ -82,43 +91,79 @@ bool InputStack::Receives(const Entry& e) const {
     return true;
 }
 
-void InputStack::Prune() {
-    // Entries whose owner has gone are dropped; their handler may be gone too.
-    entries_.erase(
-        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.owner.Alive(); }),
-        entries_.end());
-}
-
-std::vector<InputStack::Entry> InputStack::TopFirst() const {
-    std::vector<Entry> order;
-    for (const Entry& e : entries_)
+// The entries whose owner lives, top first.
+std::vector<InputEntry> TopFirst(const InputBook& book) {
+    std::vector<InputEntry> order;
+    for (const InputEntry& e : book.entries)
         if (e.owner.Alive()) order.push_back(e);
-    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(order.begin(), order.end(), [](const InputEntry& a, const InputEntry& b) {
         if (a.layer != b.layer) return a.layer > b.layer;
         return a.seq > b.seq;
     });
     return order;
 }
 
+}  // namespace
+
+InputRegistration::InputRegistration(InputRegistration&& other) noexcept
+    : book_(std::move(other.book_)), seq_(other.seq_) {
+    other.book_.reset();
+}
+
+InputRegistration& InputRegistration::operator=(InputRegistration&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        book_ = std::move(other.book_);
+        seq_ = other.seq_;
+        other.book_.reset();
+    }
+    return *this;
+}
+
+void InputRegistration::Reset() {
+    if (const auto book = book_.lock()) book->Erase(seq_);
+    book_.reset();
+}
+
+bool InputRegistration::Registered() const {
+    const auto book = book_.lock();
+    return book != nullptr && book->Find(seq_) != nullptr;
+}
+
+InputStack::InputStack() : book_(std::make_shared<InputBook>()) {}
+
+InputRegistration InputStack::Push(const Component& owner, InputHandler& handler, InputLayer layer) {
+    std::erase_if(book_->entries, [&](const InputEntry& e) { return e.handler == &handler || !e.owner.Alive(); });
+    const unsigned long long seq = book_->nextSeq++;
+    book_->entries.push_back({owner.Handle(), &handler, layer, seq});
+    return InputRegistration(book_, seq);
+}
+
+bool InputStack::Holds(const InputHandler& handler) const {
+    return std::any_of(book_->entries.begin(), book_->entries.end(),
+                       [&](const InputEntry& e) { return e.handler == &handler; });
+}
+
+// An entry stays while its registration lives, but one whose owner is gone is
+// never offered: its handler may be gone too. Each handler is looked up again
+// before it is offered, since one above may have taken it off, pushed it
+// again or destroyed it in this very offer.
 void InputStack::OfferKeys(KeyEdges& keys) {
-    Prune();
-    for (const Entry& e : TopFirst()) {
+    const std::shared_ptr<InputBook> book = book_;
+    for (const InputEntry& e : TopFirst(*book)) {
         if (keys.Empty()) return;
-        // Removed, re-pushed or destroyed by a handler above in this very offer.
-        const auto live = std::find_if(entries_.begin(), entries_.end(),
-                                       [&](const Entry& x) { return x.handler == e.handler && x.seq == e.seq; });
-        if (live == entries_.end() || !Receives(*live)) continue;
-        e.handler->OnKeys(keys);
+        const InputEntry* live = book->Find(e.seq);
+        if (live == nullptr || !Receives(*live)) continue;
+        live->handler->OnKeys(keys);
     }
 }
 
 PointerVerdict InputStack::OfferPointerDown(const Node* hit) {
-    Prune();
-    for (const Entry& e : TopFirst()) {
-        const auto live = std::find_if(entries_.begin(), entries_.end(),
-                                       [&](const Entry& x) { return x.handler == e.handler && x.seq == e.seq; });
-        if (live == entries_.end() || !Receives(*live)) continue;
-        const PointerVerdict verdict = e.handler->OnPointerDown(hit);
+    const std::shared_ptr<InputBook> book = book_;
+    for (const InputEntry& e : TopFirst(*book)) {
+        const InputEntry* live = book->Find(e.seq);
+        if (live == nullptr || !Receives(*live)) continue;
+        const PointerVerdict verdict = live->handler->OnPointerDown(hit);
         if (verdict != PointerVerdict::Pass) return verdict;
     }
     return PointerVerdict::Pass;
@@ -126,7 +171,7 @@ PointerVerdict InputStack::OfferPointerDown(const Node* hit) {
 
 std::vector<const InputHandler*> InputStack::Order() const {
     std::vector<const InputHandler*> out;
-    for (const Entry& e : TopFirst())
+    for (const InputEntry& e : TopFirst(*book_))
         if (Receives(e)) out.push_back(e.handler);
     return out;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/Component.h"
@@ -73,18 +74,49 @@ public:
     virtual PointerVerdict OnPointerDown(const Node* /*hit*/) { return PointerVerdict::Pass; }
 };
 
+struct InputBook;
+
+// A handler's place on the stack: it stays there while this lives, and is
+// taken off when it goes (or at Reset). Kept as a member of the handler or
+// of its owner, so it drops with them and nobody removes a handler by hand.
+class InputRegistration {
+public:
+    InputRegistration() = default;
+    InputRegistration(InputRegistration&& other) noexcept;
+    InputRegistration& operator=(InputRegistration&& other) noexcept;
+    // A copy (a template component's, copied with it) is on no stack: the copy
+    // pushes its own handler when it wakes.
+    InputRegistration(const InputRegistration&) {}
+    InputRegistration& operator=(const InputRegistration&) = delete;
+    ~InputRegistration() { Reset(); }
+
+    void Reset();
+    // Still on the stack (a later push of the same handler replaces it).
+    bool Registered() const;
+
+private:
+    friend class InputStack;
+    InputRegistration(std::weak_ptr<InputBook> book, unsigned long long seq) : book_(std::move(book)), seq_(seq) {}
+    std::weak_ptr<InputBook> book_;  // the stack may go first
+    unsigned long long seq_ = 0;
+};
+
 class InputStack {
 public:
-    // Puts `handler` on top of `layer`. It is offered input while `owner` is
-    // active, enabled and not being destroyed, and dropped once `owner` is
-    // gone: `handler` must live as long as `owner` (usually it is the owner or
-    // one of its members). Pushing it again moves it to the top of `layer`.
-    void Push(const Component& owner, InputHandler& handler, InputLayer layer);
-    void Remove(const InputHandler& handler);
+    InputStack();
+    InputStack(const InputStack&) = delete;
+    InputStack& operator=(const InputStack&) = delete;
+
+    // Puts `handler` on top of `layer` for as long as the returned registration
+    // lives. It is offered input while `owner` is active, enabled and not being
+    // destroyed, and never once `owner` is gone: `handler` must live until the
+    // registration or `owner` goes, whichever is first (usually it is the owner
+    // or one of its members). Pushing it again moves it to the top of `layer`.
+    [[nodiscard]] InputRegistration Push(const Component& owner, InputHandler& handler, InputLayer layer);
     bool Holds(const InputHandler& handler) const;
 
-    // Offers the edges to each handler, top first. Handlers pushed or removed
-    // meanwhile take effect at once (a removed one is not offered any more).
+    // Offers the edges to each handler, top first. Handlers pushed or taken off
+    // meanwhile take effect at once (one taken off is not offered any more).
     void OfferKeys(KeyEdges& keys);
     PointerVerdict OfferPointerDown(const Node* hit);
 
@@ -92,18 +124,7 @@ public:
     std::vector<const InputHandler*> Order() const;
 
 private:
-    struct Entry {
-        ComponentHandle owner;
-        InputHandler* handler;
-        InputLayer layer;
-        unsigned long long seq;
-    };
-    void Prune();
-    std::vector<Entry> TopFirst() const;
-    bool Receives(const Entry& e) const;
-
-    std::vector<Entry> entries_;
-    unsigned long long nextSeq_ = 1;
+    std::shared_ptr<InputBook> book_;
 };
 
 // True when `a` is drawn over `b` (the persistent objects over the scene,

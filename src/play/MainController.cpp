@@ -50,9 +50,9 @@ void MainController::Awake() {
     BaseController::Awake();
     platform::Engine& engine = GetEngine();
     engine.AddInspector(*this, "game", [this] { return Inspect(); });
-    engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
+    input_ = engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
     continuePanelInput_.panel = continuePanel;
-    engine.inputStack().Push(*this, continuePanelInput_, platform::InputLayer::Offer);
+    continueInput_ = engine.inputStack().Push(*this, continuePanelInput_, platform::InputLayer::Offer);
     // An interstitial shown during play pauses this game (and none once it is gone).
     if (AutoInsertAd* autoInsert = AutoInsertAd::instance) {
         autoInsert->SetGame(*this, [this] { return IsPlaying(); }, [this] { OnPauseClick1(); });

@@ -212,6 +212,8 @@ private:
     };
 
     ContinuePanelInput continuePanelInput_;
+    platform::InputRegistration input_;
+    platform::InputRegistration continueInput_;
     // The continue dialog on screen, until it is destroyed.
     platform::ComponentHandle continueDialog_;
     // Top row of the last spawned piece when it left the board, for the top-out test.

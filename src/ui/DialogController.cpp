@@ -13,7 +13,7 @@
 
 void DialogController::Awake() {
     GetEngine().AddInspector(*this, "dialogs", [this] { return Inspect(); });
-    GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Dialog);
+    input_ = GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Dialog);
 }
 
 namespace {

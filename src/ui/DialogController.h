@@ -78,4 +78,5 @@ private:
     void RaiseOpened();
     void Forget(Dialog& dialog);
 
+    platform::InputRegistration input_;
 };

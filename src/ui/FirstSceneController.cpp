@@ -11,10 +11,8 @@ void FirstSceneController::Awake() {
     platform::Engine& engine = GetEngine();
     engine.time().targetFrameRate = FRAME_RATE;
     engine.protectedPrefs().SetEncryption(true);
-    engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
+    input_ = engine.inputStack().Push(*this, *this, platform::InputLayer::Screen);
 }
-
-void FirstSceneController::OnDestroy() { GetEngine().inputStack().Remove(*this); }
 
 void FirstSceneController::OnKeys(platform::KeyEdges& keys) {
     if (!keys.TakeDown(platform::Key::Escape)) return;

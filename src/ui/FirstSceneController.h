@@ -16,8 +16,10 @@ public:
     static constexpr int FRAME_RATE = 60;
 
     void Awake() override;
-    void OnDestroy() override;
     void OnKeys(platform::KeyEdges& keys) override;
+
+private:
+    platform::InputRegistration input_;
 };
 
 // Places what the first screen carries (its controller and the game master)

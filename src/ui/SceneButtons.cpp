@@ -7,12 +7,7 @@
 
 void ButtonGotoScene::Awake() {
     MyButton::Awake();
-    GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Screen);
-}
-
-void ButtonGotoScene::OnDestroy() {
-    GetEngine().inputStack().Remove(*this);
-    MyButton::OnDestroy();
+    input_ = GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Screen);
 }
 
 void ButtonGotoScene::OnKeys(platform::KeyEdges& keys) {
@@ -25,9 +20,7 @@ void ButtonGotoScene::OnButtonClick() {
     CUtils::LoadScene(sceneIndex, useScreenFader);
 }
 
-void GotoScene::Awake() { GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Screen); }
-
-void GotoScene::OnDestroy() { GetEngine().inputStack().Remove(*this); }
+void GotoScene::Awake() { input_ = GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Screen); }
 
 void GotoScene::OnKeys(platform::KeyEdges& keys) {
     if (useKeyCode && keys.TakeDown(keyCode)) LoadScene();

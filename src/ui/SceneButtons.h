@@ -13,7 +13,6 @@
 class ButtonGotoScene : public platform::ComponentT<ButtonGotoScene, MyButton>, public platform::InputHandler {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void OnKeys(platform::KeyEdges& keys) override;
     void OnButtonClick() override;
 
@@ -21,13 +20,15 @@ public:
     bool useScreenFader = false;
     bool useKeyCode = false;
     platform::Key keyCode = platform::Key::Escape;
+
+private:
+    platform::InputRegistration input_;
 };
 
 // Not a button: a key (or a call to LoadScene) changes the scene, silently.
 class GotoScene : public platform::ComponentT<GotoScene>, public platform::InputHandler {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void OnKeys(platform::KeyEdges& keys) override;
     void LoadScene();
 
@@ -35,6 +36,9 @@ public:
     bool useScreenFader = false;
     bool useKeyCode = false;
     platform::Key keyCode = platform::Key::Escape;
+
+private:
+    platform::InputRegistration input_;
 };
 
 class ButtonPlay : public platform::ComponentT<ButtonPlay, MyButton> {

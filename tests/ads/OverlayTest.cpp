@@ -20,11 +20,14 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/InputStack.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlPainter.h"
 #include "support/ScopedEnv.h"
+#include "ui/DialogController.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -192,6 +195,81 @@ TEST_F(OverlayTest, ButtonsOfAnotherChannel) {
     EXPECT_TRUE(m.TakeRequests().empty());
     TapNode(tapped);
     EXPECT_EQ(m.TakeRequests(), std::vector<std::string>{"k"});
+}
+
+// Takes every touch beneath its node off the screen while it is up, drawing
+// nothing there: only the input stack keeps a touch from what lies beneath.
+class Cover : public platform::ComponentT<Cover>, public platform::InputHandler {
+public:
+    void Awake() override { input = GetEngine().inputStack().Push(*this, *this, platform::InputLayer::Offer); }
+    platform::PointerVerdict OnPointerDown(const Node* hit) override { return platform::CoverBeneath(GetNode(), hit); }
+    platform::InputRegistration input;
+};
+
+// A tapped object hears its taps through the input stack like every control:
+// beneath an offer, a dialog or a notice panel it does not react, while one
+// drawn over the dialog (on the overlay) still does.
+TEST_F(OverlayTest, ATappedButtonReactsOnlyWhenNothingCoversIt) {
+    Record("OPPO", "k", {{"kind", "OPPOData"}, {"adType", "initNativePatch"}, {"showKey", "k"}, {"param", 3}});
+    ZorMoxaAdManager& m = Start(Channel::OPPO);
+    const auto tapped = [](Node& parent, const std::string& name, Vec2 pos) -> Node& {
+        auto n = std::make_unique<Node>(name);
+        n->Place({0.5f, 0.5f}, pos, {80, 80});
+        n->AddComponent<platform::Image>();
+        auto& b = n->AddComponent<ZorBtn>();
+        b.useType = UseType::COLLISION;
+        b.btnType = BtnType::AD_CLICK_EVENT;
+        b.key = "k";
+        return parent.AddChild(std::move(n));
+    };
+    Node& page = engine->SceneRoot().CreateChild("page");
+    page.Stretch();
+    Node& beneath = tapped(page, "beneath", {-150, -300});
+    Node& cover = engine->SceneRoot().CreateChild("offer");
+    cover.Stretch();
+    cover.SetActive(false);
+    cover.AddComponent<Cover>();
+    DialogController& dialogs = ui::AddDialogs(engine->SceneRoot());
+    Node& over = tapped(*Tools().canvas, "over", {0, -700});
+    Frames(2);
+    m.TakeRequests();
+
+    struct Case {
+        const char* cover;
+        void (*open)(platform::Engine&, Node& offer, DialogController&);
+        std::vector<std::string> beneath, over;
+    };
+    const Case cases[] = {
+        {"nothing", [](platform::Engine&, Node&, DialogController&) {}, {"k"}, {"k"}},
+        {"an offer", [](platform::Engine&, Node& offer, DialogController&) { offer.SetActive(true); }, {}, {"k"}},
+        {"a dialog",
+         [](platform::Engine&, Node&, DialogController& d) {
+             d.ShowYesNoDialog("", "?", nullptr, nullptr, DialogShow::STACK);
+         },
+         {},
+         {"k"}},
+        {"the privacy notice",
+         [](platform::Engine& e, Node&, DialogController&) {
+             e.SendMessage(ZorTools::OBJECT_NAME, "ShowPrivacyPolicy", "");
+         },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cover);
+        c.open(*engine, cover, dialogs);
+        Seconds(0.5);
+        m.TakeRequests();
+        TapNode(beneath);
+        EXPECT_EQ(m.TakeRequests(), c.beneath) << "beneath";
+        TapNode(over);
+        EXPECT_EQ(m.TakeRequests(), c.over) << "over";
+        // Everything down again for the next case.
+        cover.SetActive(false);
+        dialogs.CloseCurrentDialog();
+        if (Node* panel = Tools().privacyPolicyObj) panel->SetActive(false);
+        Seconds(0.5);
+    }
 }
 
 TEST_F(OverlayTest, ButtonsOfThisChannelActOnClick) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AdFixture.h"
+#include "ads/ZorBridge.h"
 #include "ads/ZorGlobal.h"
 #include "ads/ZorMoxaAdManager.h"
 #include "platform/Engine.h"
@@ -306,6 +307,39 @@ TEST_F(SchedulerTest, ACallbackWhoseOwnerDiedNeverRuns) {
     Frames(1);
     Sdk("onAdClose", "120", "120");
     EXPECT_EQ(ran, 0);
+}
+
+// The scheduler hears the bridge's events only while it lives, and a bridge
+// that goes first leaves it nothing to call: either may be destroyed first.
+TEST_F(SchedulerTest, TheSchedulerAndTheBridgeMayEachGoFirst) {
+    Record("OPPO", "i", {{"kind", "OPPOData"}, {"adType", "initInterstitialAd"}, {"showKey", "nat"}, {"param", 30}});
+    {
+        ZorMoxaAdManager& m = Start(Channel::OPPO);
+        ZorBridge& bridge = *engine->FindNode("SDKManager")->GetComponent<ZorBridge>();
+        EXPECT_EQ(bridge.InterstitialCloseCallBack.Size(), 1u);
+        int closed = 0;
+        Ask("nat", ZorResolve::Callback::Unowned([&] { ++closed; }));
+        engine->Destroy(m.GetNode());
+        Frames(1);
+        EXPECT_EQ(ZorMoxaAdManager::instance, nullptr);
+        EXPECT_EQ(bridge.InterstitialCloseCallBack.Size(), 0u);
+        EXPECT_EQ(bridge.ShowToast.Size(), 0u);
+        Sdk("onAdClose", "30", "30");
+        Sdk("onAdFailed", "140", "40");
+        EXPECT_EQ(closed, 0);
+    }
+    {
+        ZorMoxaAdManager& m = Start(Channel::OPPO);
+        engine->Destroy(*engine->FindNode("SDKManager"));
+        Frames(1);
+        ASSERT_EQ(engine->FindNode("SDKManager"), nullptr);
+        EXPECT_EQ(m.zorBridge.Get(), nullptr);
+        NewCalls();
+        Ask("nat");
+        engine->input().QueueKey(platform::Key::Escape, true);
+        Frames(1);
+        EXPECT_TRUE(NewCalls().empty()) << "nothing reaches an SDK without its bridge";
+    }
 }
 
 // Messages the bridge cannot read, and answers nobody waits for, change nothing.

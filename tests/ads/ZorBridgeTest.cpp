@@ -26,6 +26,9 @@ public:
     std::string language = "Chinese";
 };
 
+// Owns subscriptions to the bridge's events, nothing more.
+class Owner : public platform::ComponentT<Owner> {};
+
 // An engine whose Java side is the recording activity (or the desktop null
 // bridge), with the bridge object under the persistent root and every event
 // written down as "Event:param".
@@ -52,6 +55,7 @@ protected:
         s.device = std::move(fakeDevice);
         engine = std::make_unique<platform::Engine>(std::move(s));
         bridge = AddBridge();
+        hearer_ = std::make_unique<Owner>();
         Subscribe(*bridge);
     }
 
@@ -62,19 +66,24 @@ protected:
         return &b;
     }
 
+    Owner& AddOwner(const std::string& name) {
+        return engine->SceneRoot().CreateChild(name).AddComponent<Owner>();
+    }
+
+    // The fixture's own record of every event, owned by `hearer_`.
     void Subscribe(ZorBridge& b) {
         auto record = [this](const char* name) {
             return [this, name](const std::string& p) { events.push_back(std::string(name) + ":" + p); };
         };
-        b.RewardCompleteCallBack.Subscribe(this, record("RewardComplete"));
-        b.RewardFailCallBack.Subscribe(this, record("RewardFail"));
-        b.IsRewardAdAvaliable.Subscribe(this, record("RewardReady"));
-        b.NativeBannerCloseCallBack.Subscribe(this, record("NativeBannerClose"));
-        b.NativeInterstitialCloseCallBack.Subscribe(this, record("NativeInterstitialClose"));
-        b.NativePatchCloseCallBack.Subscribe(this, record("NativePatchClose"));
-        b.InterstitialCloseCallBack.Subscribe(this, record("InterstitialClose"));
-        b.ShowToast.Subscribe(this, record("Toast"));
-        b.onAutoInsertShown.Subscribe(this, [this] { events.push_back("AutoInsertShown"); });
+        b.RewardCompleteCallBack.Add(*hearer_, record("RewardComplete"));
+        b.RewardFailCallBack.Add(*hearer_, record("RewardFail"));
+        b.IsRewardAdAvaliable.Add(*hearer_, record("RewardReady"));
+        b.NativeBannerCloseCallBack.Add(*hearer_, record("NativeBannerClose"));
+        b.NativeInterstitialCloseCallBack.Add(*hearer_, record("NativeInterstitialClose"));
+        b.NativePatchCloseCallBack.Add(*hearer_, record("NativePatchClose"));
+        b.InterstitialCloseCallBack.Add(*hearer_, record("InterstitialClose"));
+        b.ShowToast.Add(*hearer_, record("Toast"));
+        b.onAutoInsertShown.Add(*hearer_, [this] { events.push_back("AutoInsertShown"); });
     }
 
     static std::string Msg(const std::string& type, const std::string& param) {
@@ -93,6 +102,7 @@ protected:
     FakeDevice* device = nullptr;
     ZorBridge* bridge = nullptr;
     std::vector<std::string> events;
+    std::unique_ptr<Owner> hearer_;
 };
 
 TEST_F(ZorBridgeTest, EveryOutboundOperationCallsItsMethodWithItsArguments) {
@@ -306,26 +316,53 @@ TEST_F(ZorBridgeTest, BadMessagesAreIgnored) {
 
 TEST_F(ZorBridgeTest, AllSubscribersRunInOrderAndOwnersLeave) {
     std::vector<std::string> order;
-    int a = 0, b = 0, c = 0;
-    bridge->InterstitialCloseCallBack.Subscribe(&a, [&](const std::string& p) { order.push_back("a" + p); });
-    bridge->InterstitialCloseCallBack.Subscribe(&b, [&](const std::string& p) {
+    Owner& a = AddOwner("a");
+    Owner& b = AddOwner("b");
+    const platform::ComponentRef<Owner> c = &AddOwner("c");
+    bridge->InterstitialCloseCallBack.Add(a, [&](const std::string& p) { order.push_back("a" + p); });
+    bridge->InterstitialCloseCallBack.Add(b, [&](const std::string& p) {
         order.push_back("b" + p);
-        // Leaving while the event runs does not disturb this raise.
-        bridge->InterstitialCloseCallBack.Unsubscribe(&c);
+        // Leaving while the event runs does not disturb this raise: the
+        // owner goes at the end of the frame.
+        if (Owner* gone = c.Get()) engine->Destroy(gone->GetNode());
     });
-    bridge->InterstitialCloseCallBack.Subscribe(&c, [&](const std::string& p) { order.push_back("c" + p); });
+    bridge->InterstitialCloseCallBack.Add(*c.Get(), [&](const std::string& p) { order.push_back("c" + p); });
     Send("onAdClose", Msg("30", "1"));
     EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "c1"}));
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"InterstitialClose:1"});
+    engine->Step(1.0 / 60);
+    EXPECT_FALSE(c);
 
     order.clear();
-    bridge->InterstitialCloseCallBack.Unsubscribe(&a);
+    engine->Destroy(a.GetNode());
+    engine->Step(1.0 / 60);
     Send("onAdClose", Msg("30", "2"));
     EXPECT_EQ(order, std::vector<std::string>{"b2"});
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"InterstitialClose:2"});
-    bridge->InterstitialCloseCallBack.Unsubscribe(this);
+    hearer_.reset();
     Send("onAdClose", Msg("30", "3"));
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+}
+
+// Owners that are deleted outright, not at a frame's end: one deleted by an
+// earlier handler of the same raise is not called, nor is one deleted before
+// the message came; the rest still run in order.
+TEST_F(ZorBridgeTest, AnOwnerDeletedBeforeOrDuringARaiseIsNotCalled) {
+    std::vector<std::string> heard;
+    std::vector<std::unique_ptr<Owner>> owners;
+    for (const char* name : {"first", "deletesNext", "deleted", "last", "goneBefore"}) {
+        owners.push_back(std::make_unique<Owner>());
+        bridge->RewardCompleteCallBack.Add(*owners.back(), [&heard, name, &owners](const std::string& p) {
+            heard.push_back(std::string(name) + ":" + p);
+            if (std::string(name) == "deletesNext") owners[2].reset();
+        });
+    }
+    owners[4].reset();
+    Send("onAdComplete", Msg("140", "9"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first:9", "deletesNext:9", "last:9"}));
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"RewardComplete:9"});
+    // The fixture's own, "first", "deletesNext" and "last" are left.
+    EXPECT_EQ(bridge->RewardCompleteCallBack.Size(), 4u);
 }
 
 }  // namespace

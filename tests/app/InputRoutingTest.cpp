@@ -1,6 +1,7 @@
 // Who reacts to a key on the real play screen, for each stack of dialogs,
-// offers and the pause over it; the ad layer hears every back press whatever
-// takes it; a dialog destroyed while it holds input hands it back.
+// offers and the pause over it, and on the home and level-selection screens;
+// the ad layer hears every back press whatever takes it; a dialog destroyed
+// while it holds input hands it back.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "progress/Utils.h"
 #include "ui/Dialog.h"
 #include "ui/DialogController.h"
+#include "ui/SceneButtons.h"
 #include "ui/SceneId.h"
 
 namespace {
@@ -133,6 +135,54 @@ TEST_F(InputRoutingTest, OnTheHomeScreenTheBackKeyClosesTheShopOrIsTheScreens) {
         EXPECT_EQ(Top(), std::nullopt);
         EXPECT_EQ(engine->CurrentScene(), static_cast<int>(SceneId::Home));
         EXPECT_EQ(Count(NewCalls(), "onQuitGame"), 1);
+    }
+}
+
+// The level selection: its back button does not listen for the back key (that
+// is the ad layer's quit flow), so the key only closes the dialog on top; a
+// scene button set to listen for it goes home only with no dialog up.
+TEST_F(InputRoutingTest, OnTheLevelSelectionTheBackKeyClosesOnlyTheTopDialog) {
+    struct Case {
+        const char* stack;
+        bool backButtonHearsTheKey;
+        void (*build)();
+        Key key;
+        SceneId scene;                  // the screen afterwards
+        std::optional<DialogType> top;  // the dialog on top afterwards
+    };
+    const auto shop = [] { Dialogs().ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT); };
+    const Case cases[] = {
+        {"the level selection alone", false, [] {}, Key::Escape, SceneId::SelectLevel, std::nullopt},
+        {"the shop over it", false, shop, Key::Escape, SceneId::SelectLevel, std::nullopt},
+        {"a question over the shop",
+         false,
+         [] {
+             Dialogs().ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+             Question();
+         },
+         Key::Escape, SceneId::SelectLevel, DialogType::Shop},
+        {"a key nobody there takes", false, [] {}, Key::Return, SceneId::SelectLevel, std::nullopt},
+        {"a back button that hears the key", true, [] {}, Key::Escape, SceneId::Home, std::nullopt},
+        {"the shop over a back button that hears the key", true, shop, Key::Escape, SceneId::SelectLevel,
+         std::nullopt},
+    };
+    Quenby::Utils::SetGameMode(GameMode::CHALLENGE_MODE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stack);
+        engine->LoadScene(static_cast<int>(SceneId::SelectLevel));
+        Frames(2);
+        ASSERT_EQ(engine->CurrentScene(), static_cast<int>(SceneId::SelectLevel));
+        platform::Node* back = engine->FindNode("backBtn");
+        ASSERT_NE(back, nullptr);
+        back->GetComponent<ButtonGotoScene>()->useKeyCode = c.backButtonHearsTheKey;
+        c.build();
+        Seconds(kSettle);
+        NewCalls();
+        Press(c.key);
+        Seconds(kSettle);
+        EXPECT_EQ(engine->CurrentScene(), static_cast<int>(c.scene));
+        EXPECT_EQ(Top(), c.top);
+        EXPECT_EQ(Count(NewCalls(), "onQuitGame"), c.key == Key::Escape ? 1 : 0);
     }
 }
 

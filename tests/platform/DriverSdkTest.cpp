@@ -44,7 +44,7 @@ protected:
         EXPECT_NE(node, nullptr);
         ZorBridge* bridge = node != nullptr ? node->GetComponent<ZorBridge>() : nullptr;
         EXPECT_NE(bridge, nullptr);
-        bridge->InterstitialCloseCallBack.Subscribe(this, [this](const std::string& p) { closes.push_back(p); });
+        bridge->InterstitialCloseCallBack.Add([this](const std::string& p) { closes.push_back(p); });
         return *bridge;
     }
 

@@ -29,10 +29,7 @@ class Taker : public platform::ComponentT<Taker>, public platform::InputHandler 
 public:
     Taker(std::vector<std::string>* j, std::string n, InputLayer l, std::vector<Key> k)
         : journal(j), name(std::move(n)), layer(l), keys(std::move(k)) {}
-    void Awake() override { GetEngine().inputStack().Push(*this, *this, layer); }
-    void OnDestroy() override {
-        if (removeOnDestroy) GetEngine().inputStack().Remove(*this);
-    }
+    void Awake() override { input = GetEngine().inputStack().Push(*this, *this, layer); }
     void OnKeys(platform::KeyEdges& edges) override {
         for (Key k : keys) {
             if (!edges.TakeDown(k)) continue;
@@ -46,14 +43,15 @@ public:
     InputLayer layer;
     std::vector<Key> keys;
     std::function<void()> onReact;
-    bool removeOnDestroy = true;
+    platform::InputRegistration input;
 };
 
 // Covers everything beneath `GetNode()` while active.
 class Cover : public platform::ComponentT<Cover>, public platform::InputHandler {
 public:
-    void Awake() override { GetEngine().inputStack().Push(*this, *this, InputLayer::Offer); }
+    void Awake() override { input = GetEngine().inputStack().Push(*this, *this, InputLayer::Offer); }
     PointerVerdict OnPointerDown(const Node* hit) override { return platform::CoverBeneath(GetNode(), hit); }
+    platform::InputRegistration input;
 };
 
 class InputStackTest : public testsupport::EngineTest {
@@ -158,15 +156,51 @@ TEST_F(InputStackTest, AHandlerLeavingWhileItHoldsInputPassesItOn) {
     engine->input().QueueKey(Key::Escape, false);
     Frames(1);
 
-    // Destroyed without taking itself off the stack, in the frame it holds the
-    // key: it reacts no more, and the stack drops it once it is gone.
+    // Destroyed while its registration is kept elsewhere, in the frame it holds
+    // the key: it reacts no more, and once it is gone it is never offered input.
     dialog.keys = {Key::Escape};
-    dialog.removeOnDestroy = false;
     dialog.onReact = nullptr;
+    const platform::InputRegistration kept = std::move(dialog.input);
     engine->Destroy(dialog.GetNode());
     Press(Key::Escape);
     EXPECT_EQ(Reacted(), std::vector<std::string>{"screen"});
     EXPECT_EQ(engine->inputStack().Order(), std::vector<const platform::InputHandler*>{&screen});
+}
+
+// The registration is the handler's place on the stack: dropping it takes the
+// handler off at once (also in the middle of an offer, while its owner lives
+// on), and one that outlives the stack itself is harmless.
+TEST_F(InputStackTest, DroppingARegistrationTakesItsHandlerOff) {
+    std::vector<Taker*> t = Build({{"screen", InputLayer::Screen, {Key::Escape}},
+                                   {"offer", InputLayer::Offer, {Key::Escape}},
+                                   {"dialog", InputLayer::Dialog, {Key::Return}}});
+    Taker& offer = *t[1];
+    offer.input.Reset();
+    EXPECT_FALSE(offer.input.Registered());
+    Press(Key::Escape);
+    EXPECT_EQ(Reacted(), std::vector<std::string>{"screen"});
+
+    offer.input = engine->inputStack().Push(offer, offer, InputLayer::Offer);
+    Press(Key::Escape);
+    EXPECT_EQ(Reacted(), std::vector<std::string>{"offer"});
+
+    // Pushed again: the new place replaces the old one, which no longer counts.
+    platform::InputRegistration again = engine->inputStack().Push(offer, offer, InputLayer::Offer);
+    EXPECT_FALSE(offer.input.Registered());
+    EXPECT_TRUE(again.Registered());
+    offer.input = std::move(again);
+
+    t[2]->onReact = [&offer] { offer.input.Reset(); };
+    engine->input().QueueKey(Key::Return, true);
+    engine->input().QueueKey(Key::Escape, true);
+    Frames(1);
+    EXPECT_EQ(Reacted(), (std::vector<std::string>{"dialog", "screen"}));
+    EXPECT_EQ(engine->inputStack().Order(), (std::vector<const platform::InputHandler*>{t[2], t[0]}));
+
+    platform::InputRegistration late = std::move(t[0]->input);
+    engine.reset();
+    EXPECT_FALSE(late.Registered());
+    late.Reset();
 }
 
 TEST_F(InputStackTest, ACoverSwallowsTouchesBeneathItButNotItsOwnOrThoseDrawnOverIt) {

@@ -229,7 +229,7 @@ TEST_F(JniJavaBridgeTest, MessagesFromJavaThreadsReachTheGameOnItsThread) {
     Inbox inbox;
     ZorBridge& bridge = AddBridge();
     std::vector<std::string> closes;
-    bridge.InterstitialCloseCallBack.Subscribe(this, [&](const std::string& p) { closes.push_back(p); });
+    bridge.InterstitialCloseCallBack.Add([&](const std::string& p) { closes.push_back(p); });
     jni->SetMessageSink([&](std::string o, std::string m, std::string t) {
         inbox.Post(std::move(o), std::move(m), std::move(t));
     });
@@ -335,7 +335,7 @@ TEST_F(JniTeardown, AJavaThreadSendingWhileTheEngineGoesNeverReachesADeadInbox) 
         ZorBridge& bridge = node->AddComponent<ZorBridge>();
         engine->PersistentRoot().AddChild(std::move(node));
         int closes = 0;
-        bridge.InterstitialCloseCallBack.Subscribe(this, [&](const std::string& p) { closes += p == "7"; });
+        bridge.InterstitialCloseCallBack.Add([&](const std::string& p) { closes += p == "7"; });
         // Once the native entry is bound; the sender then runs through every later round.
         if (round == 0) StartSending("onAdClose", close);
 
