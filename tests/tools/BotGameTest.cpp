@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -107,6 +108,44 @@ TEST(BotGame, AtAPlayersPaceKeysComeNoFasterThanThePaceAllows) {
         }
         EXPECT_GT(downs, 6);
     }
+}
+
+// The models choose their places differently on the same pieces: the greedy
+// player never touches the hold, the holder swaps often, and no two end on
+// the same board.
+TEST(BotGame, ThePlayerModelsChooseDifferentlyOnTheSamePieces) {
+    struct Case {
+        bot::Model model;
+        bool holds;
+    };
+    std::set<std::string> digests;
+    for (const Case c : {Case{bot::Model::Careful, true}, Case{bot::Model::Holder, true},
+                         Case{bot::Model::Greedy, false}}) {
+        SCOPED_TRACE(bot::ModelName(c.model));
+        testsupport::TempDir dir;
+        const fs::path file = dir.Path() / "model.jsonl";
+        {
+            bot::Session session(Options(7, file));
+            bot::BotOptions o;
+            o.model = c.model;
+            o.maxPieces = 12;
+            bot::Bot player(session, o);
+            player.StartClassic();
+            EXPECT_EQ(player.Play().pieces, 12);
+            digests.insert(session.Finish());
+        }
+        int holds = 0;
+        for (const Event& e : ReadFile(file).events) {
+            const auto* key = std::get_if<KeyInput>(&e.what);
+            if (key != nullptr && key->down && key->key == platform::Key::F) ++holds;
+        }
+        EXPECT_EQ(holds > 0, c.holds) << holds << " holds";
+    }
+    EXPECT_EQ(digests.size(), 3u);
+    bot::Model parsed{};
+    EXPECT_TRUE(bot::ParseModel("holder", parsed));
+    EXPECT_EQ(parsed, bot::Model::Holder);
+    EXPECT_FALSE(bot::ParseModel("Greedy", parsed));
 }
 
 TEST(BotGame, AGameItPlaysReplaysToTheSameDigestHereAndInANewProcess) {
