@@ -114,10 +114,10 @@ class CurveRules(unittest.TestCase):
         games = world_games(1, limits, [20, 22]) + world_games(1, limits, [24, 26], model="greedy")
         rows = report.summarise(games, limits)
         lines = report.table(rows).splitlines()
-        self.assertIn("careful", lines[0])
-        self.assertIn("greedy", lines[0])
+        self.assertIn("careful", lines[1])
+        self.assertIn("greedy", lines[1])
         # Level 1-1: ordinary spare 2.00 (careful) and 1.60 (greedy) s per piece.
-        self.assertRegex(lines[1], r"^1-1 .*2\.00s +1\.60s")
+        self.assertRegex(lines[2], r"^1-1 .*\| +2\.00 +1\.60 +\|")
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "curve.png")
             report.chart(rows, path)
