@@ -109,6 +109,29 @@ class CurveRules(unittest.TestCase):
                 found = self.problems(games, limits)
                 self.assertEqual(found, [expected])
 
+    def test_known_breaks_are_named_and_the_list_kept_exact(self):
+        limits = {(1, l): 40 for l in (1, 2, 3)}
+        # The greedy player finds 1-3 easier than 1-2; nothing else breaks.
+        games = world_games(1, limits, [20, 22, 24]) + world_games(1, limits, [18, 24, 21], model="greedy")
+        problems = self.problems(games, limits)
+        cases = [
+            # (what, the known list, breaks not on it, known entries that no longer happen)
+            ("nothing known", [], problems, []),
+            ("the break known", ["1-3 greedy: "], [], []),
+            ("known for another model", ["1-3 careful: "], problems, ["1-3 careful: "]),
+            ("a mended level still listed", ["1-3 greedy: ", "1-2 greedy: "], [], ["1-2 greedy: "]),
+        ]
+        for what, known, new, gone in cases:
+            with self.subTest(what):
+                self.assertEqual(report.against_known(problems, known), (new, gone))
+
+    def test_the_known_list_reads_entries_and_skips_comments(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "known.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("# why these are open\n\n4-16 greedy: the ordinary player should need one continue  # seed 3\n")
+            self.assertEqual(report.read_known(path), ["4-16 greedy: the ordinary player should need one continue"])
+
     def test_the_table_and_the_chart_show_every_model(self):
         limits = {(1, l): 40 for l in (1, 2)}
         games = world_games(1, limits, [20, 22]) + world_games(1, limits, [24, 26], model="greedy")
