@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
-#include "play/MainController.h"
+#include "board/BrickHost.h"
 #include "progress/Settings.h"
 
 using platform::Vec2;
@@ -125,7 +125,7 @@ void Brick::UpdateAnchoredPos() { GetNode().layout.anchoredPosition = brickPos *
 
 void Brick::UpdateBrickPos() {
     UpdateAnchoredPos();
-    if (!falling && MainController::instance != nullptr) MainController::instance->UpdateShadow();
+    if (BrickHost* host = Host(); !falling && host != nullptr) host->UpdateShadow();
 }
 
 void Brick::DestroyAllPart() {
@@ -144,5 +144,5 @@ void Brick::RemovePart(int row) {
         GetEngine().Destroy(part->GetNode());
         parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(*it));
     }
-    if (parts.empty() && MainController::instance != nullptr) MainController::instance->RemoveBrick(*this);
+    if (BrickHost* host = Host(); parts.empty() && host != nullptr) host->RemoveBrick(*this);
 }

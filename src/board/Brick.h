@@ -15,6 +15,7 @@
 namespace platform {
 class Node;
 }
+class BrickHost;
 class BrickPart;
 
 class Brick : public platform::ComponentT<Brick> {
@@ -155,6 +156,13 @@ public:
     // The mark of a type in `marks`, or none.
     platform::Picture MarkPicture(int type) const;
 
+    // The game this piece falls in, while `owner` lives; a copy keeps it.
+    void SetHost(BrickHost& host, const platform::Component& owner) {
+        host_ = &host;
+        hostAlive_ = owner.Handle();
+    }
+    BrickHost* Host() const { return hostAlive_.Alive() ? host_ : nullptr; }
+
 private:
     // One pass of the per-frame step; false once the piece has come to rest.
     bool StepPass(double now);
@@ -164,4 +172,6 @@ private:
     void SetCellLook(int spriteIndex, float alpha);
 
     bool begun_ = false;
+    BrickHost* host_ = nullptr;
+    platform::ComponentHandle hostAlive_;
 };

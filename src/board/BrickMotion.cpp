@@ -10,9 +10,8 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
-#include "play/MainController.h"
+#include "board/BrickHost.h"
 #include "progress/PlaySfx.h"
-#include "ui/CUtils.h"
 
 using platform::Vec2;
 
@@ -24,7 +23,8 @@ constexpr Vec2 kRight{1, 0};
 // A frame long enough to need more passes than this is a stall, not play.
 constexpr int kMaxPasses = 10000;
 
-double Now() { return CUtils::GetCurrentTime(); }
+// The wall clock as local time, as the moves have always been timed.
+double Now() { return platform::Engine::instance->LocalWallSeconds(); }
 
 }  // namespace
 
@@ -40,8 +40,8 @@ void Brick::Begin() {
 }
 
 void Brick::Update() {
-    MainController* mc = MainController::instance;
-    if (mc == nullptr || mc->gameState != MainController::GAMESTATE::PLAYING || isShadow) return;
+    const BrickHost* host = Host();
+    if (host == nullptr || !host->IsPlaying() || isShadow) return;
     const platform::Time& time = GetEngine().time();
     if (time.timeScale == 0.0f || GetNode().IsMarkedForDestroy()) return;
     Begin();
@@ -56,9 +56,9 @@ void Brick::Update() {
 
 bool Brick::StepPass(double now) {
     if (!movable && !falling) return true;
-    MainController& mc = *MainController::instance;
+    const BrickHost& host = *Host();
 
-    if (LowestRow() > 0 && mc.CanMove(*this, kDown)) {
+    if (LowestRow() > 0 && host.CanMove(*this, kDown)) {
         if (now - lastMoveDownTime > speed) {
             MoveDown();
             lastMoveDownTime = now;
@@ -73,14 +73,14 @@ bool Brick::StepPass(double now) {
     if (!movable) return true;
 
     if (leftPress && (leftFirst || now - lastMoveLeftTime > leftSpeed) && brickPos.x + botLeft.x > 0 &&
-        mc.CanMove(*this, kLeft)) {
+        host.CanMove(*this, kLeft)) {
         leftSpeed = leftFirst ? FIRST_SIDE_REPEAT : SIDE_REPEAT;
         leftFirst = false;
         MoveLeft();
         lastMoveLeftTime = now;
     }
     if (rightPress && (rightFirst || now - lastMoveRightTime > rightSpeed) &&
-        brickPos.x + topRight.x < static_cast<float>(MainController::NUM_COL - 1) && mc.CanMove(*this, kRight)) {
+        brickPos.x + topRight.x < static_cast<float>(BrickHost::NUM_COL - 1) && host.CanMove(*this, kRight)) {
         rightSpeed = rightFirst ? FIRST_SIDE_REPEAT : SIDE_REPEAT;
         rightFirst = false;
         MoveRight();
@@ -90,15 +90,13 @@ bool Brick::StepPass(double now) {
 }
 
 void Brick::ComeToRest() {
-    MainController& mc = *MainController::instance;
-    mc.holdable = false;
+    // The settling starts here, not after the highlight: a time-up in between
+    // would end the game and the landing would then end it a second time.
+    Host()->OnBrickResting(!falling);
     if (falling) {
         OnStoppedFall();
         return;
     }
-    // The settling starts here, not after the highlight: a time-up in between
-    // would end the game and the landing would then end it a second time.
-    mc.checking = true;
     ShowStopHighlight();
 }
 
@@ -149,8 +147,8 @@ Vec2 Brick::Turned(Vec2 c) const {
 }
 
 void Brick::Rotate() {
-    MainController* mc = MainController::instance;
-    if (!movable || mc == nullptr || !mc->CanRotate(*this)) return;
+    BrickHost* host = Host();
+    if (!movable || host == nullptr || !host->CanRotate(*this)) return;
     PlaySfx(Sound::Others::Rotate);
     const Vec2 oldPos = brickPos;
     std::vector<Vec2> oldOffsets;
@@ -165,10 +163,10 @@ void Brick::Rotate() {
     UpdateCorner();
     // Shift back into the columns; there is no other kick.
     if (brickPos.x + botLeft.x < 0) brickPos.x = -botLeft.x;
-    if (brickPos.x + topRight.x > static_cast<float>(MainController::NUM_COL - 1))
-        brickPos.x = static_cast<float>(MainController::NUM_COL - 1) - topRight.x;
+    if (brickPos.x + topRight.x > static_cast<float>(BrickHost::NUM_COL - 1))
+        brickPos.x = static_cast<float>(BrickHost::NUM_COL - 1) - topRight.x;
 
-    if (!mc->CanMove(*this, {0, 0})) {
+    if (!host->CanMove(*this, {0, 0})) {
         brickPos = oldPos;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             parts[i]->pos = oldOffsets[i];
@@ -180,8 +178,8 @@ void Brick::Rotate() {
 }
 
 bool Brick::CheckAndFall() {
-    MainController* mc = MainController::instance;
-    if (falling || parts.empty() || LowestRow() <= 0 || mc == nullptr || !mc->CanMove(*this, kDown)) return false;
+    const BrickHost* host = Host();
+    if (falling || parts.empty() || LowestRow() <= 0 || host == nullptr || !host->CanMove(*this, kDown)) return false;
     falling = true;
     speed = LOOSE_FALL_SPEED;
     return true;
@@ -189,7 +187,7 @@ bool Brick::CheckAndFall() {
 
 void Brick::OnStoppedFall() {
     falling = false;
-    if (MainController::instance != nullptr) MainController::instance->OnBrickStoppedFall();
+    if (BrickHost* host = Host()) host->OnBrickStoppedFall();
 }
 
 void Brick::SetCellLook(int spriteIndex, float alpha) {

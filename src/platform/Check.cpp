@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/replay/CrashKeeper.h"
+#include "platform/Engine.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ void CheckRequiredField(const Component& /*component*/, bool present, const char
     std::fprintf(stderr, "missing wiring: %s\n", message);
     std::fflush(stderr);
     // A replay being recorded keeps this as the reason the run died.
-    replay::NoteFatal((std::string("missing wiring: ") + message).c_str());
+    if (Engine::instance != nullptr) Engine::instance->NoteFatal(std::string("missing wiring: ") + message);
     std::abort();
 }
 

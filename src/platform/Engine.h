@@ -162,6 +162,13 @@ public:
     void AddInspector(const std::string& section, std::function<nlohmann::json()> view);
     nlohmann::json Inspect() const;
 
+    // Hears a failed check's message just before the run stops (Check.h): the
+    // replay being recorded keeps it as the reason the run died.
+    void SetFatalNote(std::function<void(const std::string&)> note) { fatalNote_ = std::move(note); }
+    void NoteFatal(const std::string& message) const {
+        if (fatalNote_) fatalNote_(message);
+    }
+
     // Set by the backend that paints; null headless until a picture is asked for.
     void SetPainter(Painter* painter) { painter_ = painter; }
     Painter* GetPainter() const { return painter_; }
@@ -206,6 +213,7 @@ private:
     Random random_;
     PictureCache pictures_;
     Painter* painter_ = nullptr;
+    std::function<void(const std::string&)> fatalNote_;
     Vec2 screen_{kDesignWidth, kDesignHeight};
     Vec2 view_{kDesignWidth, kDesignHeight};
 

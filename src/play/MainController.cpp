@@ -45,6 +45,8 @@ MainController::MainController() {
 
 void MainController::Awake() {
     RequireLayout();
+    // Every piece is one of these or a copy of the template, which keeps its host.
+    for (Brick* brick : {brickTemplate, nextBrick, next2Brick, shadowBrick, holdBrick}) brick->SetHost(*this, *this);
     BaseController::Awake();
     platform::Engine& engine = GetEngine();
     engine.AddInspector(*this, "game", [this] { return Inspect(); });

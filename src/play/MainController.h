@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Brick.h"
+#include "board/BrickHost.h"
 #include "platform/InputStack.h"
 #include "platform/Service.h"
 #include "ui/BaseController.h"
@@ -23,11 +24,11 @@ class Text;
 }  // namespace platform
 
 class MainController : public platform::Service<MainController, platform::ServicePolicy::NewestWins, BaseController>,
-                       public platform::InputHandler {
+                       public platform::InputHandler,
+                       public BrickHost {
 public:
     enum class GAMESTATE : std::int32_t { PLAYING = 0, PAUSED = 1, ENDGAME = 2 };
 
-    static constexpr int NUM_COL = 10;
     static constexpr int LIFT_ROW = 12;
     // Full rows are counted for rows 0..TOP_OUT_ROW; a resting top at that row tops the board out.
     static constexpr int TOP_OUT_ROW = 20;
@@ -132,7 +133,7 @@ public:
     void ContinueClick();
     void GiveUpClick();
 
-    bool IsPlaying() const { return gameState == GAMESTATE::PLAYING; }
+    bool IsPlaying() const override { return gameState == GAMESTATE::PLAYING; }
     bool IsPaused() const { return gameState == GAMESTATE::PAUSED; }
     void UpdatePanels();
     static float CalculateSpeed(int diff);
@@ -142,10 +143,10 @@ public:
     static std::string ChallengeGoal(float seconds);
 
     // Collision and the shadow, for the pieces.
-    bool CanMove(const Brick& brick, platform::Vec2 delta) const;
+    bool CanMove(const Brick& brick, platform::Vec2 delta) const override;
     bool FindPart(platform::Vec2 pos, const Brick* exceptBrick) const;
-    bool CanRotate(const Brick& brick) const;
-    void UpdateShadow();
+    bool CanRotate(const Brick& brick) const override;
+    void UpdateShadow() override;
 
     // Piece queue, spawning and hold.
     void SpawnABrick(int type, bool allowHold);
@@ -160,9 +161,10 @@ public:
     std::vector<int> GetClearRows() const;
     void ClearRows(const std::vector<int>& rows);
     void ClearRows1(const std::vector<int>& rows);
-    void RemoveBrick(Brick& brick);
+    void RemoveBrick(Brick& brick) override;
     int CheckAndFallBricks();
-    void OnBrickStoppedFall();
+    void OnBrickStoppedFall() override;
+    void OnBrickResting(bool settling) override;
     void CheckLiftUp();
     void LiftUp(int rows);
     static int PointsFor(int rowsCleared);

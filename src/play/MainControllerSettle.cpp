@@ -153,6 +153,11 @@ int MainController::CheckAndFallBricks() {
     return numFalling;
 }
 
+void MainController::OnBrickResting(bool settling) {
+    holdable = false;
+    if (settling) checking = true;
+}
+
 void MainController::OnBrickStoppedFall() {
     numFalling -= 1;
     if (numFalling != 0) return;

@@ -9,7 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
-#include "progress/PauseSettings.h"
+#include "ui/PauseSettings.h"
 #include "ui/Animations.h"
 #include "ui/Dialog.h"
 #include "ui/DialogController.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Check.h"
 #include "platform/Node.h"
-#include "progress/PauseSettings.h"
+#include "ui/PauseSettings.h"
 
 void PauseDialog::Awake() {
     YesNoDialog::Awake();

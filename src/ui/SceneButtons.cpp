@@ -1,7 +1,7 @@
 #include "ui/SceneButtons.h"
 
-#include "ads/ZorGlobal.h"
 #include "platform/Engine.h"
+#include "ui/AdRequests.h"
 #include "ui/CUtils.h"
 #include "ui/DialogController.h"
 
@@ -20,7 +20,7 @@ void ButtonGotoScene::OnKeys(platform::KeyEdges& keys) {
 }
 
 void ButtonGotoScene::OnButtonClick() {
-    if (sceneIndex == 0) ZorGlobal::StartAds().CallAds("nat", nullptr, nullptr);
+    if (sceneIndex == 0) ui::AdRequests::Request("nat");
     MyButton::OnButtonClick();
     CUtils::LoadScene(sceneIndex, useScreenFader);
 }

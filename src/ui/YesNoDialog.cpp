@@ -1,7 +1,7 @@
 #include "ui/YesNoDialog.h"
 
-#include "ads/ZorGlobal.h"
 #include "progress/PlaySfx.h"
+#include "ui/AdRequests.h"
 
 void YesNoDialog::Remap(const platform::CloneMap& map) {
     Dialog::Remap(map);
@@ -13,7 +13,7 @@ void YesNoDialog::OnYesClick() {
     if (onYesClick) onYesClick();
     PlayButtonSound();
     Close();
-    ZorGlobal::StartAds().CallAds("pau", nullptr, nullptr);
+    ui::AdRequests::Request("pau");
 }
 
 void YesNoDialog::OnNoClick() {

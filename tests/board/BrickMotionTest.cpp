@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Brick.h"
+#include "board/BrickHost.h"
 #include "board/BrickPart.h"
 #include "play/PlayFixture.h"
 
@@ -230,6 +231,27 @@ TEST_F(BrickMotionTest, AfterAPauseTheFirstFrameCatchesUp) {
     mc->OnResumeClick();
     Frames(1);
     EXPECT_EQ(b.brickPos.y, y - 1);
+}
+
+// A piece asks the controller that handed itself over; once that is gone a
+// piece (here a template copy outside the play screen, which keeps the host)
+// neither falls nor turns, and nothing reaches the dead controller.
+TEST_F(BrickMotionTest, APieceWhoseGameIsGoneStandsStill) {
+    Brick& copy = *engine->Instantiate(mc->brickTemplate->GetNode(), &engine->SceneRoot()).GetComponent<Brick>();
+    copy.SpawnBrick(3, false);
+    EXPECT_EQ(copy.Host(), static_cast<BrickHost*>(mc));
+    engine->Destroy(mc->GetNode());
+    Frames(1);
+    ASSERT_EQ(MainController::instance, nullptr);
+    EXPECT_EQ(copy.Host(), nullptr);
+    copy.brickPos = {5, 10};
+    copy.UpdateBrickPos();
+    std::vector<Vec2> offsets;
+    for (const BrickPart* p : copy.parts) offsets.push_back(p->pos);
+    copy.Rotate();
+    Seconds(2);
+    EXPECT_EQ(copy.brickPos, (Vec2{5, 10}));
+    for (std::size_t i = 0; i < copy.parts.size(); ++i) EXPECT_EQ(copy.parts[i]->pos, offsets[i]);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "play/EndGamePanel.h"
 #include "play/MainController.h"
 #include "play/PlayScene.h"
-#include "progress/PauseSettings.h"
+#include "ui/PauseSettings.h"
 #include "support/EngineFixture.h"
 #include "ui/Toast.h"
 

@@ -12,7 +12,7 @@
 #include "progress/ButtonSoundToggle.h"
 #include "progress/Music.h"
 #include "progress/MyButton.h"
-#include "progress/PauseSettings.h"
+#include "ui/PauseSettings.h"
 #include "progress/Settings.h"
 #include "progress/Sound.h"
 #include "progress/TButton.h"

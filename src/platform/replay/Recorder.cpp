@@ -24,7 +24,10 @@ std::unique_ptr<Recorder> Recorder::Create(const std::filesystem::path& file, st
 }
 
 Recorder::~Recorder() {
-    if (engine_ != nullptr && Engine::instance == engine_) engine_->input().SetObserver(nullptr);
+    if (engine_ != nullptr && Engine::instance == engine_) {
+        engine_->input().SetObserver(nullptr);
+        engine_->SetFatalNote(nullptr);
+    }
     StopKeeping();
     if (fd_ >= 0) ::close(fd_);
 }
@@ -49,6 +52,7 @@ void Recorder::Start(Engine& engine, Header header) {
 
 void Recorder::KeepOnCrash(const std::filesystem::path& keptAs, bool terminationSignals) {
     replay::KeepOnCrash(fd_, file_.c_str(), keptAs.empty() ? nullptr : keptAs.c_str(), terminationSignals);
+    if (engine_ != nullptr) engine_->SetFatalNote([](const std::string& reason) { NoteFatal(reason.c_str()); });
 }
 
 void Recorder::NoteClock(double dt, double wall) {

@@ -31,7 +31,8 @@ public:
     // starts watching its input. `header` gives the launch choices.
     void Start(Engine& engine, Header header);
     // A fatal signal or failed check keeps the file: moved to `keptAs` when
-    // that is set (a running replay), else left where it is.
+    // that is set (a running replay), else left where it is. After Start, the
+    // engine's fatal note (a failed check's message) becomes the crash line's reason.
     void KeepOnCrash(const std::filesystem::path& keptAs, bool terminationSignals);
 
     // From the recording clock, as a frame begins.

@@ -1,4 +1,4 @@
-#include "progress/PauseSettings.h"
+#include "ui/PauseSettings.h"
 
 #include "platform/Button.h"
 #include "platform/Check.h"
