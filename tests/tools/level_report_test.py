@@ -132,6 +132,44 @@ class CurveRules(unittest.TestCase):
                 f.write("# why these are open\n\n4-16 greedy: the ordinary player should need one continue  # seed 3\n")
             self.assertEqual(report.read_known(path), ["4-16 greedy: the ordinary player should need one continue"])
 
+    def test_a_stored_game_takes_the_continues_the_limit_leaves_it_short_of(self):
+        cases = [
+            # (time played without a limit, limit, continues, completed)
+            (35.0, 40, 0, True),
+            (40.5, 40, 1, True),
+            (70.0, 40, 1, True),
+            (70.5, 40, 2, True),
+            (130.0, 40, 3, True),
+            (131.0, 40, 3, False),  # four are needed, three are taken
+        ]
+        for used, limit, continues, completed in cases:
+            with self.subTest(used=used):
+                g = report.from_stored(game(4, 16, "ordinary", 2, used), 4, 16, limit)
+                self.assertEqual((g["continues"], g["completed"]), (continues, completed))
+
+    def test_played_games_must_agree_with_the_stored_measurement(self):
+        stored = {(2, 5): {(1, "careful", "strong"): game(2, 5, "strong", 1, 30.0, pieces=14)}}
+        cases = [
+            # (what, the played game, disagrees)
+            ("the same game", game(2, 5, "strong", 1, 30.0, pieces=14), False),
+            ("a few frames apart", game(2, 5, "strong", 1, 30.0 + report.STORED_SLACK / 2, pieces=14), False),
+            ("other pieces", game(2, 5, "strong", 1, 30.0, pieces=15), True),
+            ("longer", game(2, 5, "strong", 1, 30.0 + 2 * report.STORED_SLACK, pieces=14), True),
+            ("not stored", game(2, 6, "strong", 1, 99.0, pieces=40), False),
+        ]
+        for what, played, disagrees in cases:
+            with self.subTest(what):
+                found = report.disagreements([played], stored)
+                self.assertEqual(bool(found), disagrees, found)
+                if disagrees:
+                    self.assertTrue(found[0].startswith("2-5 careful strong seed 1: played"), found)
+
+    def test_a_level_is_taken_from_the_measurement_only_as_it_was_measured(self):
+        measurement = {"drawings": [{"world": 1, "bricks": "x o", "games": [game(1, 1, "strong", 1, 9.0)]}]}
+        self.assertEqual(list(report.stored_games(measurement, 1, "x o")), [(1, "careful", "strong")])
+        self.assertIsNone(report.stored_games(measurement, 1, "o x"))
+        self.assertIsNone(report.stored_games(measurement, 2, "x o"))
+
     def test_the_table_and_the_chart_show_every_model(self):
         limits = {(1, l): 40 for l in (1, 2)}
         games = world_games(1, limits, [20, 22]) + world_games(1, limits, [24, 26], model="greedy")
