@@ -1,8 +1,10 @@
 #include "Bot.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -183,53 +185,43 @@ std::optional<Choice> Best(const Board& board, const Piece& piece, const std::se
 
 }  // namespace
 
-bool ParseModel(const std::string& text, Model& out) {
-    if (text == "careful")
-        out = Model::Careful;
-    else if (text == "holder")
-        out = Model::Holder;
-    else if (text == "greedy")
-        out = Model::Greedy;
-    else
-        return false;
-    return true;
+namespace {
+
+// Each model's and pace's name on the command line and in the results.
+constexpr std::pair<Model, const char*> kModelNames[] = {
+    {Model::Careful, "careful"}, {Model::Holder, "holder"}, {Model::Greedy, "greedy"}};
+constexpr std::pair<Pace, const char*> kPaceNames[] = {
+    {Pace::Strong, "strong"}, {Pace::Ordinary, "ordinary"}, {Pace::Full, "full"}};
+
+template <class E, std::size_t N>
+bool FromName(const std::pair<E, const char*> (&names)[N], const std::string& text, E& out) {
+    for (const auto& [value, name] : names) {
+        if (text != name) continue;
+        out = value;
+        return true;
+    }
+    return false;
 }
 
-const char* ModelName(Model model) {
-    switch (model) {
-        case Model::Careful:
-            return "careful";
-        case Model::Holder:
-            return "holder";
-        case Model::Greedy:
-            return "greedy";
-    }
-    return "careful";
+template <class E, std::size_t N>
+const char* NameOf(const std::pair<E, const char*> (&names)[N], E value) {
+    for (const auto& [v, name] : names)
+        if (v == value) return name;
+    return names[0].second;
 }
+
+}  // namespace
+
+bool ParseModel(const std::string& text, Model& out) { return FromName(kModelNames, text, out); }
+
+const char* ModelName(Model model) { return NameOf(kModelNames, model); }
 
 bool ParsePace(const std::string& text, Pace& out) {
-    if (text == "strong" || text == "human")
-        out = Pace::Strong;
-    else if (text == "ordinary")
-        out = Pace::Ordinary;
-    else if (text == "full")
-        out = Pace::Full;
-    else
-        return false;
-    return true;
+    // "human" is what the strong pace was called first.
+    return FromName(kPaceNames, text == "human" ? std::string("strong") : text, out);
 }
 
-const char* PaceName(Pace pace) {
-    switch (pace) {
-        case Pace::Strong:
-            return "strong";
-        case Pace::Ordinary:
-            return "ordinary";
-        case Pace::Full:
-            return "full";
-    }
-    return "full";
-}
+const char* PaceName(Pace pace) { return NameOf(kPaceNames, pace); }
 
 int Bot::FramesPerInput() const {
     switch (options_.pace) {
