@@ -1,5 +1,5 @@
 // The bot's picture of the rules: turns, sideways moves and tucks as the game
-// allows them, and the score of the board a placement leaves.
+// allows them, the score of the board a placement leaves, and that board.
 
 #include <algorithm>
 #include <string>
@@ -116,6 +116,80 @@ TEST(BoardModel, TheScoreCountsRowsHolesHeightAndThePreplacedCells) {
     Board tall;
     for (int y = 0; y < 19; ++y) tall.Add({0, y});
     EXPECT_TRUE(Judge(tall, tall.Drop(SpawnedPiece(5, {0, 25})), {}).toppedOut);
+}
+
+// What the one-piece player judges by, counted on small boards.
+TEST(BoardModel, TheOnePieceFeaturesCountTransitionsWellsAndErodedCells) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        Piece piece;
+        int eroded, rowTransitions, columnTransitions, wells;
+        double landing;
+    };
+    const std::vector<Case> cases = {
+        // The I clears the bottom row and stands three high in the last column.
+        {"a clear", {"#########."}, SpawnedPiece(5, {9, 10}), 1, 6, 10, 0, 1.5},
+        // Column 1 is walled on both sides two rows deep: 1 + 2.
+        {"a well", {"#.#.......", "#.#......."}, SpawnedPiece(6, {5, 10}), 0, 12, 10, 3, 0.5},
+        // The O covers the gap of the level's row and stands beside column 0, now a well two deep
+        // (1 + 2); the covered gap, walled on both sides, counts as a well of one.
+        {"a hole in the block", {"##.#######"}, SpawnedPiece(6, {1, 10}), 0, 10, 12, 4, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<Cell> pre;
+        const Board board = Drawn(c.rows, &pre);
+        const Features f = Judge(board, board.Drop(c.piece), pre);
+        EXPECT_EQ(f.erodedCells, c.eroded);
+        EXPECT_EQ(f.rowTransitions, c.rowTransitions);
+        EXPECT_EQ(f.columnTransitions, c.columnTransitions);
+        EXPECT_EQ(f.wells, c.wells);
+        EXPECT_DOUBLE_EQ(f.landingHeight, c.landing);
+    }
+}
+
+// The board a placement leaves, as the look-ahead plays on from it: the same
+// rows cleared as the score counts, what was above them come down, and the
+// level's cells that are left with it.
+TEST(BoardModel, TheBoardAfterALandingIsTheOneItsScoreJudged) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        Piece piece;
+        std::vector<std::string> after;  // drawn as the rows above
+        int staticLeft;
+    };
+    const std::vector<Case> cases = {
+        {"no row full",
+         {"#########.", "########.."},
+         SpawnedPiece(6, {4, 10}),
+         {"....##....", "....##....", "#########.", "########.."},
+         17},
+        {"two rows under a cell that comes down",
+         {"..#.......", "#########.", "#########."},
+         SpawnedPiece(5, {9, 10}),
+         {".........#", "..#......#"},
+         1},
+        {"a full row between two that stay",
+         {"#########.", "#.#######.", "########.."},
+         SpawnedPiece(5, {9, 10}),
+         {".........#", "#.########", "########.#"},
+         16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<Cell> pre;
+        const Board board = Drawn(c.rows, &pre);
+        const Piece rested = board.Drop(c.piece);
+        const Features f = Judge(board, rested, pre);
+        std::set<Cell> left = pre;
+        const Board after = Landed(board, rested, left);
+        EXPECT_EQ(after.Cells(), Drawn(c.after).Cells());
+        EXPECT_EQ(static_cast<int>(left.size()), c.staticLeft);
+        EXPECT_EQ(static_cast<int>(pre.size()) - c.staticLeft, f.staticCleared);
+        for (const Cell& cell : left) EXPECT_TRUE(after.Has(cell));
+    }
 }
 
 }  // namespace

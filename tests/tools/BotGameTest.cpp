@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -64,6 +65,28 @@ bot::SessionOptions Options(std::uint64_t seed, fs::path record = {}) {
     return o;
 }
 
+struct Recorded {
+    bot::GameResult result;
+    std::string digest;
+    Replay replay;
+};
+
+// A classic game the bot plays on `seed` with `o`, recorded: how it went, its digest and its replay.
+Recorded PlayRecorded(std::uint64_t seed, const bot::BotOptions& o) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.Path() / "game.jsonl";
+    Recorded out;
+    {
+        bot::Session session(Options(seed, file));
+        bot::Bot player(session, o);
+        player.StartClassic();
+        out.result = player.Play();
+        out.digest = session.Finish();
+    }
+    out.replay = ReadFile(file);
+    return out;
+}
+
 TEST(BotGame, ClearsTheFirstLevelThroughKeysAlone) {
     bot::Session session(Options(1));
     bot::Bot player(session, {});
@@ -82,23 +105,14 @@ TEST(BotGame, AtAPlayersPaceKeysComeNoFasterThanThePaceAllows) {
     };
     for (const Case c : {Case{bot::Pace::Strong, 6}, Case{bot::Pace::Ordinary, 9}}) {
         SCOPED_TRACE(bot::PaceName(c.pace));
-        testsupport::TempDir dir;
-        const fs::path file = dir.Path() / "paced.jsonl";
-        {
-            bot::Session session(Options(4, file));
-            bot::BotOptions o;
-            o.pace = c.pace;
-            o.maxPieces = 6;
-            bot::Bot player(session, o);
-            player.StartClassic();
-            const bot::GameResult r = player.Play();
-            EXPECT_EQ(r.pieces, 6) << r.why;
-            session.Finish();
-        }
-        const Replay replay = ReadFile(file);
+        bot::BotOptions o;
+        o.pace = c.pace;
+        o.maxPieces = 6;
+        const Recorded game = PlayRecorded(4, o);
+        EXPECT_EQ(game.result.pieces, 6) << game.result.why;
         long long last = -1000;
         int downs = 0;
-        for (const Event& e : replay.events) {
+        for (const Event& e : game.replay.events) {
             const auto* key = std::get_if<KeyInput>(&e.what);
             if (key == nullptr || !key->down) continue;
             ++downs;
@@ -107,6 +121,56 @@ TEST(BotGame, AtAPlayersPaceKeysComeNoFasterThanThePaceAllows) {
         }
         EXPECT_GT(downs, 6);
     }
+}
+
+// The models choose their places differently on the same pieces: the greedy
+// player never touches the hold, the holder swaps often, and no two end on
+// the same board.
+TEST(BotGame, ThePlayerModelsChooseDifferentlyOnTheSamePieces) {
+    struct Case {
+        bot::Model model;
+        bool holds;
+    };
+    std::set<std::string> digests;
+    for (const Case c : {Case{bot::Model::Careful, true}, Case{bot::Model::Holder, true},
+                         Case{bot::Model::Greedy, false}}) {
+        SCOPED_TRACE(bot::ModelName(c.model));
+        bot::BotOptions o;
+        o.model = c.model;
+        o.maxPieces = 12;
+        const Recorded game = PlayRecorded(7, o);
+        EXPECT_EQ(game.result.pieces, 12);
+        digests.insert(game.digest);
+        int holds = 0;
+        for (const Event& e : game.replay.events) {
+            const auto* key = std::get_if<KeyInput>(&e.what);
+            if (key != nullptr && key->down && key->key == platform::Key::F) ++holds;
+        }
+        EXPECT_EQ(holds > 0, c.holds) << holds << " holds";
+    }
+    EXPECT_EQ(digests.size(), 3u);
+}
+
+// The command line's names for the models and paces read back as they are printed; "human" is the
+// strong pace's first name, and names are matched exactly.
+TEST(BotGame, ModelAndPaceNamesReadBackAsPrinted) {
+    for (const bot::Model m : {bot::Model::Careful, bot::Model::Holder, bot::Model::Greedy}) {
+        bot::Model parsed{};
+        EXPECT_TRUE(bot::ParseModel(bot::ModelName(m), parsed)) << bot::ModelName(m);
+        EXPECT_EQ(parsed, m);
+    }
+    for (const bot::Pace p : {bot::Pace::Strong, bot::Pace::Ordinary, bot::Pace::Full}) {
+        bot::Pace parsed{};
+        EXPECT_TRUE(bot::ParsePace(bot::PaceName(p), parsed)) << bot::PaceName(p);
+        EXPECT_EQ(parsed, p);
+    }
+    bot::Pace pace = bot::Pace::Full;
+    EXPECT_TRUE(bot::ParsePace("human", pace));
+    EXPECT_EQ(pace, bot::Pace::Strong);
+    bot::Model model = bot::Model::Careful;
+    EXPECT_FALSE(bot::ParseModel("Greedy", model));
+    EXPECT_FALSE(bot::ParsePace("", pace));
+    EXPECT_EQ(model, bot::Model::Careful);
 }
 
 TEST(BotGame, AGameItPlaysReplaysToTheSameDigestHereAndInANewProcess) {

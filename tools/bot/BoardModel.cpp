@@ -78,6 +78,25 @@ void Explore(const Board& board, const Piece& start, Visit&& visit) {
     }
 }
 
+// The rows 0 to 20 that `cells` fill, bottom first (rows outside that range never clear).
+std::vector<int> FullRows(const std::set<Cell>& cells) {
+    std::array<int, kTopOutRow + 1> count{};
+    for (const Cell& c : cells)
+        if (c.second >= 0 && c.second <= kTopOutRow) ++count[static_cast<std::size_t>(c.second)];
+    std::vector<int> full;
+    for (int r = 0; r <= kTopOutRow; ++r)
+        if (count[static_cast<std::size_t>(r)] >= kColumns) full.push_back(r);
+    return full;
+}
+
+bool Cleared(const std::vector<int>& full, Cell c) { return std::find(full.begin(), full.end(), c.second) != full.end(); }
+
+// Where a cell above the cleared rows comes down to.
+Cell Lowered(const std::vector<int>& full, Cell c) {
+    const auto below = std::count_if(full.begin(), full.end(), [&c](int r) { return r < c.second; });
+    return {c.first, c.second - static_cast<int>(below)};
+}
+
 }  // namespace
 
 std::vector<Cell> Piece::Cells() const {
@@ -185,24 +204,22 @@ Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& st
     for (const Cell& c : rested.Cells()) {
         cells.insert(c);
         top = std::max(top, c.second);
+        f.landingHeight += c.second;
     }
-    std::array<int, kTopOutRow + 1> count{};
-    for (const Cell& c : cells)
-        if (c.second >= 0 && c.second <= kTopOutRow) ++count[static_cast<std::size_t>(c.second)];
-    std::vector<int> full;
-    for (int r = 0; r <= kTopOutRow; ++r)
-        if (count[static_cast<std::size_t>(r)] >= kColumns) full.push_back(r);
+    if (!rested.offsets.empty()) f.landingHeight /= static_cast<double>(rested.offsets.size());
+
+    const std::vector<int> full = FullRows(cells);
     f.rowsCleared = static_cast<int>(full.size());
+    for (const Cell& c : rested.Cells()) f.erodedCells += Cleared(full, c) ? f.rowsCleared : 0;
     f.toppedOut = full.empty() && top >= kTopOutRow;
 
     std::set<Cell> after;
     for (const Cell& c : cells) {
-        if (std::find(full.begin(), full.end(), c.second) != full.end()) {
+        if (Cleared(full, c)) {
             if (staticCells.count(c) != 0) ++f.staticCleared;
             continue;
         }
-        const auto below = std::count_if(full.begin(), full.end(), [&c](int r) { return r < c.second; });
-        after.insert({c.first, c.second - static_cast<int>(below)});
+        after.insert(Lowered(full, c));
     }
 
     std::array<int, kColumns> height{};
@@ -218,37 +235,57 @@ Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& st
             if (after.count({x, y}) == 0) ++f.holes;
         if (x + 1 < kColumns) f.bumpiness += std::abs(h - height[static_cast<std::size_t>(x + 1)]);
     }
+    const auto filled = [&after](int x, int y) { return x < 0 || x >= kColumns || y < 0 || after.count({x, y}) != 0; };
+    for (int y = 0; y < f.maxHeight; ++y)
+        for (int x = 0; x <= kColumns; ++x) f.rowTransitions += filled(x - 1, y) != filled(x, y) ? 1 : 0;
+    for (int x = 0; x < kColumns; ++x) {
+        for (int y = 0; y <= f.maxHeight; ++y) f.columnTransitions += filled(x, y - 1) != filled(x, y) ? 1 : 0;
+        int depth = 0;
+        for (int y = f.maxHeight; y >= 0; --y) {
+            if (!filled(x, y) && filled(x - 1, y) && filled(x + 1, y))
+                f.wells += ++depth;
+            else
+                depth = 0;
+        }
+    }
     return f;
 }
 
 Board Landed(const Board& board, const Piece& rested, std::set<Cell>& staticCells) {
     std::set<Cell> cells = board.Cells();
     for (const Cell& c : rested.Cells()) cells.insert(c);
-    std::array<int, kTopOutRow + 1> count{};
-    for (const Cell& c : cells)
-        if (c.second >= 0 && c.second <= kTopOutRow) ++count[static_cast<std::size_t>(c.second)];
-    std::vector<int> full;
-    for (int r = 0; r <= kTopOutRow; ++r)
-        if (count[static_cast<std::size_t>(r)] >= kColumns) full.push_back(r);
-    const auto lowered = [&full](Cell c) {
-        const auto below = std::count_if(full.begin(), full.end(), [&c](int r) { return r < c.second; });
-        return Cell{c.first, c.second - static_cast<int>(below)};
-    };
-    const auto cleared = [&full](Cell c) { return std::find(full.begin(), full.end(), c.second) != full.end(); };
+    const std::vector<int> full = FullRows(cells);
     Board after;
     for (const Cell& c : cells)
-        if (!cleared(c)) after.Add(lowered(c));
+        if (!Cleared(full, c)) after.Add(Lowered(full, c));
     std::set<Cell> remaining;
     for (const Cell& c : staticCells)
-        if (!cleared(c)) remaining.insert(lowered(c));
+        if (!Cleared(full, c)) remaining.insert(Lowered(full, c));
     staticCells = std::move(remaining);
     return after;
+}
+
+Weights OnePieceWeights() {
+    Weights w;
+    w.height = 0.0;
+    w.rows = 0.0;
+    w.bumpiness = 0.0;
+    w.landing = -1.0;
+    w.eroded = 1.0;
+    w.rowTransitions = -1.0;
+    w.columnTransitions = -1.0;
+    w.holes = -4.0;
+    w.wells = -1.0;
+    w.staticCleared = 1.0;
+    return w;
 }
 
 double Score(const Features& f, const Weights& w) {
     if (f.toppedOut) return -1e9;
     double s = w.height * f.aggregateHeight + w.rows * f.rowsCleared + w.holes * f.holes + w.bumpiness * f.bumpiness +
-               w.staticCleared * f.staticCleared;
+               w.staticCleared * f.staticCleared + w.landing * f.landingHeight +
+               w.eroded * f.erodedCells + w.rowTransitions * f.rowTransitions +
+               w.columnTransitions * f.columnTransitions + w.wells * f.wells;
     if (f.maxHeight > w.dangerRow) s += w.danger * (f.maxHeight - w.dangerRow);
     return s;
 }

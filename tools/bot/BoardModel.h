@@ -76,6 +76,11 @@ struct Features {
     int aggregateHeight = 0;
     int bumpiness = 0;
     int maxHeight = 0;
+    double landingHeight = 0.0;  // the mean row of the piece's cells where it rests
+    int erodedCells = 0;         // rows cleared times the piece's own cells in them
+    int rowTransitions = 0;      // filled to empty or back along each row, the walls filled
+    int columnTransitions = 0;   // the same up each column, the floor filled
+    int wells = 0;               // 1 + 2 + ... + depth for every well (an empty cell walled left and right)
     bool toppedOut = false;
 };
 
@@ -87,7 +92,19 @@ struct Weights {
     double staticCleared = 0.4;  // a challenge is won by clearing these
     double danger = -2.0;        // per row of stack above the danger line
     int dangerRow = 14;
+    double landing = 0.0;        // per row of the mean landing height
+    double eroded = 0.0;             // per eroded cell
+    double rowTransitions = 0.0;     // per transition
+    double columnTransitions = 0.0;  // per transition
+    double wells = 0.0;              // per unit of well depth sum
 };
+
+// The board score of a player who looks at the piece in hand alone: without a
+// look-ahead the plain height and bumpiness sums stack pieces on a level's
+// overhangs, so it judges by where the piece lands, the transitions between
+// filled and empty, holes and wells (the classic one-piece placement features),
+// and the level's cells cleared.
+Weights OnePieceWeights();
 
 // The board after `rested` lands and full rows clear, and what it looks like.
 Features Judge(const Board& board, const Piece& rested, const std::set<Cell>& staticCells);

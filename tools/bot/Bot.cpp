@@ -1,8 +1,10 @@
 #include "Bot.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +71,7 @@ struct Look {
     std::set<Cell> staticCells;
     std::optional<int> hold;
     std::optional<int> next;
+    std::optional<int> next2;
     bool holdable = false;
     int topRow = 0;
     int score = 0;
@@ -95,6 +98,7 @@ std::optional<Look> Read(platform::Engine& engine) {
     look.offered = g.at("continueOffered").get<bool>();
     if (g.at("hold").is_number_integer()) look.hold = g.at("hold").get<int>();
     if (g.at("next").is_number_integer()) look.next = g.at("next").get<int>();
+    if (g.at("next2").is_number_integer()) look.next2 = g.at("next2").get<int>();
     std::vector<Cell> activeCells;
     if (!g.at("active").is_null()) {
         look.active = PieceOf(g.at("active"));
@@ -123,28 +127,39 @@ struct Choice {
     double score = -std::numeric_limits<double>::infinity();
 };
 
-// How many of the best places for a piece are looked at again with the next piece on top.
-constexpr std::size_t kLookAhead = 6;
+// How many of its best places for a piece a model looks at again with the next piece on top.
+std::size_t LookAheadOf(Model model) {
+    switch (model) {
+        case Model::Careful:
+            return 6;
+        case Model::Holder:
+            return std::numeric_limits<std::size_t>::max();
+        case Model::Greedy:
+            return 0;
+    }
+    return 0;
+}
 
 double Rank(const Board& board, const Placement& p, const std::set<Cell>& pre, const Weights& w) {
     return Score(Judge(board, p.rested, pre), w) - 0.001 * static_cast<double>(p.moves.size());
 }
 
 // The best place for `piece`, judged by the board it leaves and, when the next
-// piece is known, by the best place that one then finds.
+// piece is known, by the best place that one then finds from each of the
+// `lookAhead` best.
 // `next` is the next piece's type, or kUnknown.
 constexpr int kUnknown = -1;
 
 std::optional<Choice> Best(const Board& board, const Piece& piece, const std::set<Cell>& pre, const Weights& w,
-                           int next, int topRow) {
+                           int next, int topRow, std::size_t lookAhead) {
     std::vector<std::pair<double, Placement>> ranked;
     for (Placement& p : ReachablePlacements(board, piece)) ranked.emplace_back(Rank(board, p, pre, w), std::move(p));
     if (ranked.empty()) return std::nullopt;
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (next == kUnknown) return Choice{false, ranked.front().second, ranked.front().first};
+    if (next == kUnknown || lookAhead == 0) return Choice{false, ranked.front().second, ranked.front().first};
 
     std::optional<Choice> best;
-    for (std::size_t i = 0; i < ranked.size() && i < kLookAhead; ++i) {
+    for (std::size_t i = 0; i < ranked.size() && i < lookAhead; ++i) {
         const Placement& first = ranked[i].second;
         const Features f1 = Judge(board, first.rested, pre);
         if (f1.toppedOut) continue;
@@ -170,29 +185,43 @@ std::optional<Choice> Best(const Board& board, const Piece& piece, const std::se
 
 }  // namespace
 
-bool ParsePace(const std::string& text, Pace& out) {
-    if (text == "strong" || text == "human")
-        out = Pace::Strong;
-    else if (text == "ordinary")
-        out = Pace::Ordinary;
-    else if (text == "full")
-        out = Pace::Full;
-    else
-        return false;
-    return true;
+namespace {
+
+// Each model's and pace's name on the command line and in the results.
+constexpr std::pair<Model, const char*> kModelNames[] = {
+    {Model::Careful, "careful"}, {Model::Holder, "holder"}, {Model::Greedy, "greedy"}};
+constexpr std::pair<Pace, const char*> kPaceNames[] = {
+    {Pace::Strong, "strong"}, {Pace::Ordinary, "ordinary"}, {Pace::Full, "full"}};
+
+template <class E, std::size_t N>
+bool FromName(const std::pair<E, const char*> (&names)[N], const std::string& text, E& out) {
+    for (const auto& [value, name] : names) {
+        if (text != name) continue;
+        out = value;
+        return true;
+    }
+    return false;
 }
 
-const char* PaceName(Pace pace) {
-    switch (pace) {
-        case Pace::Strong:
-            return "strong";
-        case Pace::Ordinary:
-            return "ordinary";
-        case Pace::Full:
-            return "full";
-    }
-    return "full";
+template <class E, std::size_t N>
+const char* NameOf(const std::pair<E, const char*> (&names)[N], E value) {
+    for (const auto& [v, name] : names)
+        if (v == value) return name;
+    return names[0].second;
 }
+
+}  // namespace
+
+bool ParseModel(const std::string& text, Model& out) { return FromName(kModelNames, text, out); }
+
+const char* ModelName(Model model) { return NameOf(kModelNames, model); }
+
+bool ParsePace(const std::string& text, Pace& out) {
+    // "human" is what the strong pace was called first.
+    return FromName(kPaceNames, text == "human" ? std::string("strong") : text, out);
+}
+
+const char* PaceName(Pace pace) { return NameOf(kPaceNames, pace); }
 
 int Bot::FramesPerInput() const {
     switch (options_.pace) {
@@ -313,6 +342,10 @@ GameResult Bot::Play() {
     bool reacted = false;   // the reaction to the piece in play is over
     bool answered = false;  // the continue dialog on screen has had its answer
     Choice plan;
+    const std::size_t lookAhead = LookAheadOf(options_.model);
+    const Weights weights = options_.model == Model::Greedy ? OnePieceWeights() : options_.weights;
+    const bool holds = options_.useHold && options_.model != Model::Greedy;
+    const double holdMargin = options_.model == Model::Holder ? 0.0 : kHoldMargin;
     const auto finish = [&](const Look& look, std::string why) {
         result.score = look.score;
         result.lines = look.lines;
@@ -387,17 +420,19 @@ GameResult Bot::Play() {
             }
         }
         if (!planned) {
-            std::optional<Choice> best = Best(look.board, look.active, look.staticCells, options_.weights,
-                                              look.next.value_or(kUnknown), look.topRow);
-            if (options_.useHold && look.holdable) {
+            std::optional<Choice> best = Best(look.board, look.active, look.staticCells, weights,
+                                              look.next.value_or(kUnknown), look.topRow, lookAhead);
+            if (holds && look.holdable) {
                 const std::optional<int> other = look.hold ? look.hold : look.next;
                 if (other && *other != look.active.type) {
                     const Piece swapped = SpawnedPiece(*other, {kSpawnColumn, std::max(look.topRow + 2, kSpawnRow)});
-                    // After a swap from an empty hold the piece that follows is not in view: no look ahead.
-                    const int then = look.hold ? look.next.value_or(kUnknown) : kUnknown;
-                    std::optional<Choice> alt =
-                        Best(look.board, swapped, look.staticCells, options_.weights, then, look.topRow);
-                    if (alt && (!best || alt->score > best->score + kHoldMargin)) {
+                    // A swap from an empty hold brings in the next piece, and the one after it follows.
+                    // The careful player does not look that far.
+                    const std::optional<int> after =
+                        look.hold ? look.next : options_.model == Model::Holder ? look.next2 : std::nullopt;
+                    std::optional<Choice> alt = Best(look.board, swapped, look.staticCells, weights,
+                                                     after.value_or(kUnknown), look.topRow, lookAhead);
+                    if (alt && (!best || alt->score > best->score + holdMargin)) {
                         alt->hold = true;
                         best = alt;
                     }
@@ -420,8 +455,8 @@ GameResult Bot::Play() {
         if (!path) {
             // It fell past where the plan needed it: choose again from here.
             planned = false;
-            std::optional<Choice> again = Best(look.board, look.active, look.staticCells, options_.weights,
-                                               look.next.value_or(kUnknown), look.topRow);
+            std::optional<Choice> again = Best(look.board, look.active, look.staticCells, weights,
+                                               look.next.value_or(kUnknown), look.topRow, lookAhead);
             if (!again) {
                 Tap("Space");
                 dropped = true;

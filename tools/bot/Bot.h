@@ -24,10 +24,23 @@ enum class Pace {
 bool ParsePace(const std::string& text, Pace& out);
 const char* PaceName(Pace pace);
 
+// How a player chooses where a piece goes. Players differ in this as much as
+// in pace, so the level curve is measured with each of them.
+enum class Model {
+    Careful,  // looks again at its six best places with the next piece on top; holds when that is clearly better
+    Holder,   // swaps with the hold whenever the other piece does any better; looks ahead from every place
+    Greedy,   // the best place for the piece in hand alone: no hold, no look-ahead
+};
+
+// "careful", "holder", "greedy"; false for anything else.
+bool ParseModel(const std::string& text, Model& out);
+const char* ModelName(Model model);
+
 struct BotOptions {
     Pace pace = Pace::Full;
+    Model model = Model::Careful;
     Weights weights;
-    bool useHold = true;
+    bool useHold = true;  // false: never hold, whatever the model
     int maxContinues = 0;        // continues taken when offered; declined after that
     double maxSeconds = 1200.0;  // game time before the bot gives up on a game
     int maxPieces = 0;           // 0: no limit (a classic game stops at its top-out)

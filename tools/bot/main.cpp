@@ -20,7 +20,7 @@ namespace {
 
 const char* const kUsage =
     "usage: brickfall-bot [--classic | --level W-L | --proof] [--seed N] [--seeds N] [--levels W-L,...]\n"
-    "                     [--pace strong|ordinary|full] [--continues N] [--pieces N] [--resources DIR]\n"
+    "                     [--pace strong|ordinary|full] [--model careful|holder|greedy] [--continues N] [--pieces N] [--resources DIR]\n"
     "                     [--record FILE] [--json]\n"
     "  --classic         one classic game from the home screen (the default)\n"
     "  --level W-L       one challenge level, world W, level L\n"
@@ -29,11 +29,16 @@ const char* const kUsage =
     "  --pace            strong (or human): at most 10 inputs a second; ordinary: 0.3 s to react to each\n"
     "                    piece, then 6.7 inputs a second; full: as fast as the game takes them (the default\n"
     "                    for one game; the proof plays at the strong pace unless told)\n"
+    "  --model           how the player chooses a place: careful (the default) looks again at its six best\n"
+    "                    places with the next piece on top and holds when that is clearly better; holder\n"
+    "                    swaps with the hold whenever that does any better and looks ahead from every\n"
+    "                    place; greedy takes the best place for the piece in hand, no hold, no look-ahead\n"
     "  --continues N     continues to take when offered (default 0; a level: what the proof allows)\n"
     "  --pieces N        stop after N pieces\n"
     "  --record FILE     write the game's replay (one game only)\n"
     "  --json            one JSON object per game instead of the text line\n"
-    "  --weights H,R,O,B,S  the board score: height, rows, holes, bumpiness, the level's cells cleared\n";
+    "  --weights H,R,O,B,S  the careful and holder players' board score: height, rows, holes, bumpiness, the\n"
+    "                    level's cells cleared (the greedy player keeps its one-piece score)\n";
 
 constexpr int kWorlds = 4;
 constexpr int kLevelsPerWorld = 20;
@@ -56,10 +61,11 @@ bool ParseLevel(const std::string& text, Level& out) {
            out.level <= kLevelsPerWorld;
 }
 
-std::string Json(const std::string& game, int seed, bot::Pace pace, const bot::GameResult& r) {
+std::string Json(const std::string& game, int seed, const bot::BotOptions& o, const bot::GameResult& r) {
     return nlohmann::json{{"game", game},
                           {"seed", seed},
-                          {"pace", bot::PaceName(pace)},
+                          {"pace", bot::PaceName(o.pace)},
+                          {"model", bot::ModelName(o.model)},
                           {"completed", r.completed},
                           {"why", r.why},
                           {"pieces", r.pieces},
@@ -151,6 +157,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
             paceGiven = true;
+        } else if (a == "--model") {
+            if (!bot::ParseModel(value(), options.model)) {
+                std::cerr << "brickfall-bot: --model is careful, holder or greedy\n";
+                return 2;
+            }
         } else if (a == "--json") {
             json = true;
         } else if (a == "--resources") {
@@ -197,7 +208,7 @@ int main(int argc, char** argv) {
             const std::string name = one ? one->Name() : std::string("classic");
             const std::string digest = game.Finish();
             if (json)
-                std::cout << Json(name, seed, options.pace, r) << std::endl;
+                std::cout << Json(name, seed, options, r) << std::endl;
             else
                 std::cout << name << " seed " << seed << ": " << Describe(r) << "\ndigest: " << digest << std::endl;
             return one && !r.completed ? 1 : 0;
@@ -223,7 +234,7 @@ int main(int argc, char** argv) {
                 player.StartLevel(l.world, l.level);
                 const bot::GameResult r = player.Play();
                 if (json)
-                    std::cout << Json(l.Name(), s, options.pace, r) << std::endl;
+                    std::cout << Json(l.Name(), s, options, r) << std::endl;
                 else
                     std::cout << l.Name() << " seed " << s << ": " << Describe(r) << std::endl;
                 if (!r.completed) why += (why.empty() ? "" : "; ") + ("seed " + std::to_string(s) + " " + r.why);
