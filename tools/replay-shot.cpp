@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ads/ZorInit.h"
+#include "ads/ZorTestAdsBridge.h"
 #include "app/Replays.h"
 #include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
     auto clock = std::make_unique<platform::replay::ReplayClock>(replay->header.wall);
     platform::replay::ReplayClock& replayClock = *clock;
     services.clock = std::move(clock);
+    // The activity the run had: one that records, or the simulated SDK, which answers again as it did.
     if (replay->header.recordBridge) services.java = std::make_unique<platform::RecordingJavaBridge>();
+    if (replay->header.sdkSim)
+        services.java = std::make_unique<ZorTestAdsBridge>(ZorTestAdsBridge::Simulation::WithSlots(replay->header.sdkSimSlots));
     const std::optional<ZorType::Channel> channel =
         replay->header.channel.empty() ? std::nullopt : ZorType::ParseChannel(replay->header.channel);
 

@@ -47,9 +47,11 @@ void ZorTestAds::Update() { PlaceDisplays(); }
 // (on a wide screen too), the patch or the icon in the corner spot.
 void ZorTestAds::PlaceDisplays() {
     const platform::Vec2 view = GetEngine().ViewSize(), screen = GetEngine().ScreenSize();
-    if (nativeBanner != nullptr) ui::PlaceRect(*nativeBanner, ui::BannerRect(view, screen));
+    const platform::Insets insets = GetEngine().ScreenInsets();
+    if (nativeBanner != nullptr) ui::PlaceRect(*nativeBanner, ui::BannerRect(view, screen, insets));
     if (nativePatch != nullptr)
-        ui::PlaceRect(*nativePatch, patchIsIcon ? ui::IconRect(view, screen) : ui::CornerRect(view, screen));
+        ui::PlaceRect(*nativePatch,
+                      patchIsIcon ? ui::IconRect(view, screen, insets) : ui::CornerRect(view, screen, insets));
 }
 
 void ZorTestAds::ShowNativeBanner() {

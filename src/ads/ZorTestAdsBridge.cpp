@@ -38,6 +38,16 @@ ZorTestAdsBridge::Answer ZorTestAdsBridge::Simulation::For(int slot) const {
     return it != slots.end() ? it->second : Answer::Fill;
 }
 
+ZorTestAdsBridge::Simulation ZorTestAdsBridge::Simulation::WithSlots(const std::vector<std::string>& slotAnswers) {
+    Simulation sim;
+    for (const std::string& text : slotAnswers) {
+        int slot = 0;
+        Answer answer{};
+        if (ParseSlotAnswer(text, slot, answer)) sim.slots[slot] = answer;
+    }
+    return sim;
+}
+
 ZorTestAdsBridge::ZorTestAdsBridge(std::optional<Simulation> simulation)
     : class_{std::make_shared<StandInObject>()},
       activity_{std::make_shared<StandInObject>()},

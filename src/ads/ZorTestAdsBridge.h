@@ -37,6 +37,9 @@ public:
         float failAfter = 0.5f;          // a unit that cannot fill says so
         std::map<int, Answer> slots;     // slots not named fill
         Answer For(int slot) const;
+        // With the slots' answers as the launch options give them ("SLOT=fail");
+        // texts that do not parse are left out.
+        static Simulation WithSlots(const std::vector<std::string>& slotAnswers);
     };
 
     explicit ZorTestAdsBridge(std::optional<Simulation> simulation = std::nullopt);

@@ -16,12 +16,27 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc{} && ptr == end;
 }
 
+// "T,R,B,L": four whole pixel counts.
+bool ParseInsets(const std::string& text, platform::Insets& out) {
+    float* edges[] = {&out.top, &out.right, &out.bottom, &out.left};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) == (comma == std::string::npos)) return false;
+        int n = 0;
+        if (!ParseNumber(text.substr(start, comma - start), n) || n < 0 || n > 4096) return false;
+        *edges[i] = static_cast<float>(n);
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* const kUsage =
     "usage: brickfall [--headless] [--control] [--seed N] [--prefs DIR] [--resources DIR]\n"
     "                 [--frames N] [--dt SECONDS] [--screenshot PATH] [--seconds S] [--record-bridge]\n"
-    "                 [--channel NAME] [--sdk-sim] [--sdk-sim-slot SLOT=ANSWER]\n"
+    "                 [--channel NAME] [--sdk-sim] [--sdk-sim-slot SLOT=ANSWER] [--insets T,R,B,L]\n"
     "                 [--record FILE | --replay FILE]\n"
     "  --headless        no window: step --frames frames of --dt seconds on a virtual clock\n"
     "  --control         headless, driven by JSON commands on stdin (one per line)\n"
@@ -35,6 +50,7 @@ const char* const kUsage =
     "  --sdk-sim         a simulated ad SDK answers the game's calls: videos pay, interstitials close\n"
     "  --sdk-sim-slot SLOT=fill|fail|silent\n"
     "                    with --sdk-sim: how one slot answers (fail to fill, or never answer)\n"
+    "  --insets T,R,B,L  the screen's edges a phone draws over (notch, home bar), in pixels\n"
     "  --record FILE     write this run's replay (seed, preferences, every input) to FILE\n"
     "  --replay FILE     play a replay back (in a window, or with --headless) and check its digest\n";
 
@@ -88,6 +104,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (!o.channel) {
                 error = "--channel wants a channel name (NONE, OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399), not \"" +
                         v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--insets") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInsets(v, o.insets)) {
+                error = "--insets wants four whole pixel counts TOP,RIGHT,BOTTOM,LEFT (0 to 4096), not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--record") {

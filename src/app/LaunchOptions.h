@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/ZorType.h"
+#include "platform/Math.h"
 
 namespace app {
 
@@ -29,6 +30,8 @@ struct LaunchOptions {
     bool sdkSim = false;
     std::vector<std::string> sdkSimSlots;  // "SLOT=fill|fail|silent"
     std::optional<ZorType::Channel> channel;  // ad channel; none: the ad settings' own
+    // The screen's edges a phone draws over (notch, home bar), in pixels: the layout keeps clear of them.
+    platform::Insets insets;
     std::string recordFile;  // write this run's replay here
     std::string replayFile;  // play this replay back instead of taking input
 };

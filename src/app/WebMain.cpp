@@ -1,10 +1,13 @@
 // The browser build's entry: the page (platform/web) runs the game's scenes
 // and ad layer, as main.cpp does for the desktop's window.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/ZorInit.h"
+#include "ads/ZorTestAdsBridge.h"
 #include "ads/ZorType.h"
 #include "app/SceneRegistry.h"
 #include "platform/Engine.h"
@@ -16,6 +19,10 @@ int main() {
     game.channel = [](const std::string& asked) {
         const std::optional<ZorType::Channel> c = ZorType::ParseChannel(asked);
         return c ? ZorType::ChannelName(*c) : std::string();
+    };
+    // As the desktop's --sdk-sim: units get ready, videos play and pay, interstitials close.
+    game.simulatedSdk = [](const std::vector<std::string>& slotAnswers) -> std::unique_ptr<platform::JavaBridge> {
+        return std::make_unique<ZorTestAdsBridge>(ZorTestAdsBridge::Simulation::WithSlots(slotAnswers));
     };
     game.start = [](platform::Engine& engine, const std::string& channel) {
         // Before the scenes, so the scheduler starts on the chosen channel.

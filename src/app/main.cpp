@@ -151,19 +151,14 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         services.java = std::move(java);
     } else {
         std::optional<ZorTestAdsBridge::Simulation> simulation;
-        if (sdkSim) {
-            simulation.emplace();
-            for (const std::string& text : sdkSimSlots) {
-                int slot = 0;
-                ZorTestAdsBridge::Answer answer{};
-                if (ZorTestAdsBridge::ParseSlotAnswer(text, slot, answer)) simulation->slots[slot] = answer;
-            }
-        }
+        if (sdkSim) simulation = ZorTestAdsBridge::Simulation::WithSlots(sdkSimSlots);
         auto java = std::make_unique<ZorTestAdsBridge>(std::move(simulation));
         if (sdkSim) bridgeCalls = [bridge = java.get()] { return bridge->Calls(); };
         services.java = std::move(java);
     }
     platform::Engine engine(std::move(services));
+    // A replay sets its own recorded insets.
+    if (recorded == nullptr) engine.SetScreenInsets(o.insets);
     std::optional<platform::replay::Player> player;
     if (replayed) {
         player.emplace(engine, *replayClock, *replayed);

@@ -200,10 +200,7 @@ void Engine::DestroySubtreeNow(Node& node) {
     for (auto& child : node.children_) DestroySubtreeNow(*child);
     if (node.markedForDestroy_)
         toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &node), toDestroy_.end());
-    if (pressedNode_ == &node) {
-        pressedNode_ = nullptr;
-        pressedButton_ = nullptr;
-    }
+    std::erase_if(presses_, [&node](const Press& p) { return p.node == &node; });
 }
 
 void Engine::DestroyMarked() {
@@ -439,36 +436,41 @@ void Engine::RouteFrameKeys() {
 void Engine::RouteFramePointer() {
     for (const PointerEvent& ev : input_.PointerEvents()) {
         Node* hit = RayCast(ev.position);
-        if (ev.down) {
-            pressedNode_ = nullptr;
-            pressedButton_ = nullptr;
-            // Something covering the place (a dialog, an offer) keeps the touch from what lies beneath.
-            if (inputStack_.OfferPointerDown(hit) == PointerVerdict::Swallow) continue;
-            for (Node* n = hit; n != nullptr; n = n->Parent()) {
-                auto* b = n->GetComponent<Button>();
-                auto* t = n->GetComponent<Toggle>();
-                if (b == nullptr && t == nullptr) continue;
-                if (!Interactable(*n) || (b != nullptr && !b->interactable) || (t != nullptr && !t->interactable))
-                    break;
-                pressedNode_ = n;
-                pressedButton_ = b;
-                if (b != nullptr) b->Press();
-                break;
-            }
-        } else if (pressedNode_ != nullptr) {
-            Node* target = pressedNode_;
-            Button* button = pressedButton_;
-            pressedNode_ = nullptr;
-            pressedButton_ = nullptr;
-            bool over = false;
-            for (Node* n = hit; n != nullptr; n = n->Parent())
-                if (n == target) over = true;
-            if (button != nullptr) {
-                button->Release(over);
-            } else if (auto* t = target->GetComponent<Toggle>(); t != nullptr && over) {
-                t->SetIsOn(!t->isOn);
-            }
+        const auto held = std::find_if(presses_.begin(), presses_.end(),
+                                       [&ev](const Press& p) { return p.pointer == ev.id; });
+        if (!ev.down) {
+            if (held != presses_.end()) EndPress(held, hit);
+            continue;
         }
+        // A pointer that goes down again lost its release on the way: what it held lets go, with no click.
+        if (held != presses_.end()) EndPress(held, nullptr);
+        // Something covering the place (a dialog, an offer) keeps the touch from what lies beneath.
+        if (inputStack_.OfferPointerDown(hit) == PointerVerdict::Swallow) continue;
+        for (Node* n = hit; n != nullptr; n = n->Parent()) {
+            auto* b = n->GetComponent<Button>();
+            auto* t = n->GetComponent<Toggle>();
+            if (b == nullptr && t == nullptr) continue;
+            if (!Interactable(*n) || (b != nullptr && !b->interactable) || (t != nullptr && !t->interactable))
+                break;
+            // A control another finger holds stays that finger's: a second finger on it does nothing.
+            if (std::any_of(presses_.begin(), presses_.end(), [n](const Press& p) { return p.node == n; })) break;
+            presses_.push_back({ev.id, n, b});
+            if (b != nullptr) b->Press();
+            break;
+        }
+    }
+}
+
+void Engine::EndPress(std::vector<Press>::iterator press, Node* hit) {
+    const Press p = *press;
+    presses_.erase(press);
+    bool over = false;
+    for (Node* n = hit; n != nullptr; n = n->Parent())
+        if (n == p.node) over = true;
+    if (p.button != nullptr) {
+        p.button->Release(over);
+    } else if (auto* t = p.node->GetComponent<Toggle>(); t != nullptr && over) {
+        t->SetIsOn(!t->isOn);
     }
 }
 

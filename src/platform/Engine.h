@@ -95,6 +95,11 @@ public:
     // ones (FitView). The scene and persistent roots span the view.
     void SetScreenSize(Vec2 pixels);
     Vec2 ScreenSize() const { return screen_; }
+    // The screen's edges the system draws over, in pixels (set by the
+    // backend: the page's safe-area insets, the desktop's --insets); the
+    // layout keeps the game's controls inside them.
+    void SetScreenInsets(Insets pixels) { insets_ = pixels; }
+    Insets ScreenInsets() const { return insets_; }
     Vec2 ViewSize() const { return view_; }
     static Vec2 FitView(Vec2 pixels);
 
@@ -216,6 +221,7 @@ private:
     std::function<void(const std::string&)> fatalNote_;
     Vec2 screen_{kDesignWidth, kDesignHeight};
     Vec2 view_{kDesignWidth, kDesignHeight};
+    Insets insets_;
 
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
@@ -242,8 +248,14 @@ private:
     double fixedAccumulator_ = 0.0;
     std::vector<Node*> toDestroy_;
 
-    class Button* pressedButton_ = nullptr;
-    Node* pressedNode_ = nullptr;
+    // The control each pointer holds down, in the order they were pressed.
+    struct Press {
+        int pointer;
+        Node* node;
+        class Button* button;  // null for a switch
+    };
+    std::vector<Press> presses_;
+    void EndPress(std::vector<Press>::iterator press, Node* hit);
 
     std::uint64_t flushTried_ = 0;  // the store's generation last written, or tried
 

@@ -41,9 +41,37 @@ void Input::BeginFrame() {
     pointer_.swap(queuedPointer_);
     queuedPointer_.clear();
     for (const PointerEvent& e : pointer_) {
-        pointerHeld_ = e.down;
+        std::erase(pointersHeld_, e.id);
+        if (e.down) pointersHeld_.push_back(e.id);
         pointerPos_ = e.position;
     }
+}
+
+int PointerIds::Free() const {
+    for (int id = 1;; ++id)
+        if (std::none_of(held_.begin(), held_.end(), [id](const auto& h) { return h.second == id; })) return id;
+}
+
+int PointerIds::Down(long long finger) {
+    // A finger already down (its release was lost) keeps its id.
+    for (const auto& [f, id] : held_)
+        if (f == finger) return id;
+    // More fingers than a screen takes means releases were lost: the oldest goes.
+    constexpr std::size_t kMostFingers = 10;
+    if (held_.size() >= kMostFingers) held_.erase(held_.begin());
+    const int id = Free();
+    held_.emplace_back(finger, id);
+    return id;
+}
+
+int PointerIds::Up(long long finger) {
+    for (auto it = held_.begin(); it != held_.end(); ++it)
+        if (it->first == finger) {
+            const int id = it->second;
+            held_.erase(it);
+            return id;
+        }
+    return Free();
 }
 
 }  // namespace platform

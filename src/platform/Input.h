@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -17,9 +18,27 @@ enum class Key { Left = 0, Right, Up, Down, A, D, W, S, Space, F, Escape, Backsp
 std::string_view KeyName(Key k);
 std::optional<Key> KeyByName(std::string_view name);
 
+// One pointer going down or up. Each finger (and the mouse, pointer 0) is a
+// pointer of its own, so one finger can hold a control while another taps.
 struct PointerEvent {
     Vec2 position;  // design coordinates
     bool down = false;
+    int id = 0;
+};
+
+// Small pointer ids for a backend's own finger keys (SDL's finger ids, the
+// browser's touch identifiers), which may be any number: a finger that goes
+// down takes the lowest id from 1 not held by another, and gives it back when
+// it goes up. Pointer 0 is the mouse's.
+class PointerIds {
+public:
+    int Down(long long finger);
+    // The finger's id, freed; a finger never seen down gets a free one.
+    int Up(long long finger);
+
+private:
+    int Free() const;
+    std::vector<std::pair<long long, int>> held_;
 };
 
 struct KeyEvent {
@@ -43,11 +62,13 @@ public:
 
     // This frame's pointer events, in order.
     const std::vector<PointerEvent>& PointerEvents() const { return pointer_; }
-    bool PointerHeld() const { return pointerHeld_; }
+    // Whether any pointer is down now.
+    bool PointerHeld() const { return !pointersHeld_.empty(); }
+    // Where the latest event of any pointer was.
     Vec2 PointerPosition() const { return pointerPos_; }
 
     void QueueKey(Key k, bool down) { queuedKeys_.push_back({k, down}); }
-    void QueuePointer(Vec2 designPos, bool down) { queuedPointer_.push_back({designPos, down}); }
+    void QueuePointer(Vec2 designPos, bool down, int id = 0) { queuedPointer_.push_back({designPos, down, id}); }
     void BeginFrame();
     // Not owned; null for none. Called in every BeginFrame, also when nothing came.
     void SetObserver(InputObserver* observer) { observer_ = observer; }
@@ -59,7 +80,7 @@ private:
     bool up_[kCount] = {};
     bool held_[kCount] = {};
     std::vector<PointerEvent> pointer_;
-    bool pointerHeld_ = false;
+    std::vector<int> pointersHeld_;
     Vec2 pointerPos_;
     std::vector<KeyEvent> queuedKeys_;
     std::vector<PointerEvent> queuedPointer_;

@@ -59,4 +59,14 @@ struct Rect {
     }
 };
 
+// The screen's edges the system draws over (a notch, rounded corners, a home
+// bar), in pixels; the game keeps its controls out of them.
+struct Insets {
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    constexpr bool operator==(const Insets&) const = default;
+};
+
 }  // namespace platform

@@ -424,7 +424,7 @@ std::vector<ui::LayoutItem> Controls(const std::vector<Node*>& nodes) {
 // corner spot), the board and the side panels beside it, the controls under
 // them, all above the banner band. A tall screen gives the controls two rows.
 void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout& layout) {
-    const Rect v = safe.view;
+    const Rect v = safe.inner;
     const float top = std::max(56.0f, safe.TopReserve() + 4);
     const float barScale = std::min(v.w / kAreaW, 1.3f);
     const float bottom = safe.bottomBand;
@@ -442,11 +442,11 @@ void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     }
     const float boardSpace = v.h - top - barH - bottom - 3 * kGap;
     const float spare = std::max(0.0f, boardSpace - kBoardFrameH * s) / 3;
-    const float barY = bottom + kGap + spare;
+    const float barY = v.y + bottom + kGap + spare;
     const float boardY = barY + barH + kGap + spare;
     const float boardW = kBoardFrameW * s, boardH = kBoardFrameH * s;
 
-    ui::PlaceRect(*n.bottom, {0, barY, v.w, barH}, barScale);
+    ui::PlaceRect(*n.bottom, {v.x, barY, v.w, barH}, barScale);
     const float barW = v.w / barScale;
     for (Node* bar : n.bars) {
         bar->Stretch();
@@ -462,15 +462,15 @@ void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
         ui::Row(all, {0, 0, barW, kBarH}, {8, 1.2f, 0});
     }
 
-    ui::PlaceRect(*n.board, {kGap, boardY, boardW, boardH}, s);
-    const float sideX = 2 * kGap + boardW;
+    ui::PlaceRect(*n.board, {v.x + kGap, boardY, boardW, boardH}, s);
+    const float sideX = v.x + 2 * kGap + boardW;
     n.side->Stretch();
-    ArrangeSideArea(n, {sideX, boardY, v.w - sideX - kGap, boardH});
+    ArrangeSideArea(n, {sideX, boardY, v.x + v.w - sideX - kGap, boardH});
 
     const float headerW = v.w - 2 * kGap - (safe.corner.w > 0 ? safe.corner.w + kGap : 0);
-    ui::PlaceRect(*n.header, {kGap, boardY + boardH, headerW, v.h - boardY - boardH}, 1.0f);
+    ui::PlaceRect(*n.header, {v.x + kGap, boardY + boardH, headerW, v.y + v.h - boardY - boardH}, 1.0f);
     PlaceMenu(n);
-    layout.dialogArea = {0, barY + barH, v.w, v.h - top - barY - barH};
+    layout.dialogArea = {v.x, barY + barH, v.w, v.y + v.h - top - barY - barH};
 }
 
 // Wide screens: the board in the middle at the height the banner leaves; the
@@ -478,20 +478,20 @@ void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
 // corner spot); the move controls at the lower left, turn and drop at the
 // lower right, both clear of the banner.
 void ArrangeWide(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout& layout) {
-    const Rect v = safe.view;
+    const Rect v = safe.inner;
     const float bottom = safe.bottomBand;
     const float s = std::min((v.h - bottom - 2 * kGap) / kBoardFrameH, (v.w * 0.4f) / kBoardFrameW);
     const float boardW = kBoardFrameW * s, boardH = kBoardFrameH * s;
-    const float boardX = (v.w - boardW) / 2;
-    ui::PlaceRect(*n.board, {boardX, bottom + kGap, boardW, boardH}, s);
+    const float boardX = v.x + (v.w - boardW) / 2;
+    ui::PlaceRect(*n.board, {boardX, v.y + bottom + kGap, boardW, boardH}, s);
 
-    const float sideW = boardX - 2 * kGap;
+    const float sideW = boardX - v.x - 2 * kGap;
     const float rightX = boardX + boardW + kGap;
     // The controls keep to the sides of the banner.
-    const float controlsW = safe.banner.w > 0 ? std::min(sideW, safe.banner.x - 2 * kGap) : sideW;
+    const float controlsW = safe.banner.w > 0 ? std::min(sideW, safe.banner.x - v.x - 2 * kGap) : sideW;
     const float controlScale = std::min(1.5f, controlsW / (3 * kControl + 4 * kGap));
     const float barH = (kControl + 2 * kGap) * controlScale;
-    ui::PlaceRect(*n.bottom, {0, 0, v.w, barH}, 1.0f);
+    ui::PlaceRect(*n.bottom, {v.x, v.y, v.w, barH}, 1.0f);
     for (Node* bar : n.bars) bar->Stretch();
     ui::Row(Controls(n.moveControls), {kGap, 0, controlsW, barH}, {kGap, controlScale, 0});
     ui::Row(Controls(n.actionControls), {v.w - kGap - controlsW, 0, controlsW, barH}, {kGap, controlScale, 0});
@@ -503,15 +503,16 @@ void ArrangeWide(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     }
 
     const float headerH = 56;
-    ui::PlaceRect(*n.header, {kGap, v.h - kGap - headerH, sideW, headerH}, 1.0f);
+    const float top = v.y + v.h;
+    ui::PlaceRect(*n.header, {v.x + kGap, top - kGap - headerH, sideW, headerH}, 1.0f);
     n.side->Stretch();
-    const float panelsY = std::max(barH, bottom) + kGap;
-    ArrangeSidePanels(n, {kGap, panelsY, sideW, v.h - kGap - headerH - panelsY},
-                      {rightX, panelsY, sideW, v.h - safe.TopReserve() - kGap - panelsY});
+    const float panelsY = v.y + std::max(barH, bottom) + kGap;
+    ArrangeSidePanels(n, {v.x + kGap, panelsY, sideW, top - kGap - headerH - panelsY},
+                      {rightX, panelsY, sideW, top - safe.TopReserve() - kGap - panelsY});
     PlaceMenu(n);
     // Dialogs stay centred between the corner spot's column and its mirror.
-    const float edge = safe.corner.w > 0 ? v.w - safe.corner.x + kGap : 0;
-    layout.dialogArea = {edge, bottom, v.w - 2 * edge, v.h - bottom};
+    const float edge = safe.corner.w > 0 ? v.x + v.w - safe.corner.x + kGap : 0;
+    layout.dialogArea = {v.x + edge, v.y + bottom, v.w - 2 * edge, v.h - bottom};
 }
 
 }  // namespace

@@ -138,14 +138,15 @@ struct HomeNodes {
 float ArrangeTopBar(const platform::Engine& engine, const std::vector<Node*>& bar, const ui::SafeArea& safe) {
     const float barScale = ui::ScaleForPixels(engine, 40, kMinTargetPixels);
     const float h = std::max(92 * barScale + 12, safe.TopReserve() + 4);
-    const float barEnd = safe.corner.w > 0 ? safe.corner.x - 4 : safe.view.w;
+    const Rect in = safe.inner;
+    const float barEnd = safe.corner.w > 0 ? safe.corner.x - 4 : in.x + in.w;
     Node* privacy = bar[0];
     Node* age = bar[1];
     std::vector<ui::LayoutItem> row{{nullptr, {112, 92}, false}};
     for (std::size_t i = 2; i < bar.size(); ++i)
         if (bar[i] != nullptr) row.push_back({bar[i], bar[i]->layout.sizeDelta, false});
     std::vector<Rect> placed;
-    const float s = ui::Row(row, {0, safe.view.h - h, barEnd, h}, {10, barScale, 0}, &placed);
+    const float s = ui::Row(row, {in.x, in.y + in.h - h, barEnd - in.x, h}, {10, barScale, 0}, &placed);
     if (privacy != nullptr && age != nullptr)
         ui::Column({{privacy, {112, 40}, false}, {age, {112, 40}, false}}, placed.front(), {4, s, 0});
     return h;
@@ -153,7 +154,8 @@ float ArrangeTopBar(const platform::Engine& engine, const std::vector<Node*>& ba
 
 void ArrangeHome(const platform::Engine& engine, const HomeNodes& n, const ui::SafeArea& safe) {
     const float top = ArrangeTopBar(engine, n.bar, safe);
-    const Rect box{0, safe.area.y, safe.view.w, safe.view.h - top - safe.area.y};
+    const Rect in = safe.inner;
+    const Rect box{in.x, safe.area.y, in.w, in.y + in.h - top - safe.area.y};
     // The smallest caption (the mode buttons' lines, 21) must read at the screen's size.
     const float maxScale = std::max(1.25f, ui::ScaleForPixels(engine, 21, kMinTextPixels));
     const ui::LayoutItem title{n.title, {500, 180}, true}, mode{n.mode, {520, 216}, true},

@@ -139,10 +139,11 @@ void ArrangeSelect(const platform::Engine& engine, const SelectNodes& n, const u
     for (Node* b : n.bar) row.push_back({b, b->layout.sizeDelta, false});
     const float barScale = ui::ScaleForPixels(engine, 46, kMinTargetPixels);
     const float top = std::max(56 * barScale + 16, safe.TopReserve() + 4);
-    const float barEnd = safe.corner.w > 0 ? safe.corner.x - 4 : safe.view.w;
-    ui::Row(row, {0, safe.view.h - top, barEnd, top}, {12, barScale, 0});
+    const Rect in = safe.inner;
+    const float barEnd = safe.corner.w > 0 ? safe.corner.x - 4 : in.x + in.w;
+    ui::Row(row, {in.x, in.y + in.h - top, barEnd - in.x, top}, {12, barScale, 0});
 
-    const Rect box{0, safe.area.y, safe.view.w, safe.view.h - top - safe.area.y};
+    const Rect box{in.x, safe.area.y, in.w, in.y + in.h - top - safe.area.y};
     const float maxScale = std::max(1.25f, ui::ScaleForPixels(engine, 24, kMinTextPixels));
     const ui::LayoutItem world{n.world, {540, 118}, true}, stars{n.stars, {220, 48}, false},
         grid{n.grid, {540, 486}, true}, play{n.play, {300, 88}, false};
@@ -158,7 +159,7 @@ void ArrangeSelect(const platform::Engine& engine, const SelectNodes& n, const u
     } else {
         ui::Column({world, stars, grid, play}, box, {10, maxScale, 12});
         const Rect g = n.grid->WorldRect();
-        gridArea = {0, 0, safe.view.w, g.y + g.h};
+        gridArea = {in.x, 0, in.w, g.y + g.h};
     }
     ui::PlaceRect(*n.lock, gridArea, 1.0f);
 }

@@ -19,42 +19,53 @@ float Shorter(Vec2 pixels) { return std::min(pixels.x, pixels.y); }
 
 }  // namespace
 
-Rect BannerRect(Vec2 view, Vec2 pixels) {
+Rect InsideInsets(Vec2 view, Vec2 pixels, platform::Insets insets) {
     const float u = UnitsPerPixel(view, pixels);
-    const float w = std::round(Shorter(pixels));
-    const float h = std::round(w * 100.0f / 640.0f);
-    return {(view.x - w * u) / 2.0f, 0.0f, w * u, h * u};
+    // Insets that leave nothing are a platform's mistake: keep at least a sliver.
+    const float left = std::min(insets.left * u, view.x), bottom = std::min(insets.bottom * u, view.y);
+    const float w = std::max(view.x - left - insets.right * u, 1.0f), h = std::max(view.y - bottom - insets.top * u, 1.0f);
+    return {left, bottom, w, h};
 }
 
-Rect CornerRect(Vec2 view, Vec2 pixels) {
+Rect BannerRect(Vec2 view, Vec2 pixels, platform::Insets insets) {
     const float u = UnitsPerPixel(view, pixels);
+    const Rect in = InsideInsets(view, pixels, insets);
+    const float w = std::min(std::round(Shorter(pixels)), in.w / u);
+    const float h = std::round(w * 100.0f / 640.0f);
+    return {in.x + (in.w - w * u) / 2.0f, in.y, w * u, h * u};
+}
+
+Rect CornerRect(Vec2 view, Vec2 pixels, platform::Insets insets) {
+    const float u = UnitsPerPixel(view, pixels);
+    const Rect in = InsideInsets(view, pixels, insets);
     const float s = Shorter(pixels);
     const float h = std::round(0.15f * s), w = std::round(1.8f * h), m = std::round(0.015f * s);
-    return {view.x - (m + w) * u, view.y - (m + h) * u, w * u, h * u};
+    return {in.x + in.w - (m + w) * u, in.y + in.h - (m + h) * u, w * u, h * u};
 }
 
-Rect IconRect(Vec2 view, Vec2 pixels) {
-    const Rect c = CornerRect(view, pixels);
+Rect IconRect(Vec2 view, Vec2 pixels, platform::Insets insets) {
+    const Rect c = CornerRect(view, pixels, insets);
     return {c.x + c.w - c.h, c.y, c.h, c.h};
 }
 
-SafeArea ComputeSafeArea(Vec2 view, Vec2 pixels, AdFootprint footprint) {
+SafeArea ComputeSafeArea(Vec2 view, Vec2 pixels, AdFootprint footprint, platform::Insets insets) {
     SafeArea s;
     s.view = {0, 0, view.x, view.y};
-    s.area = s.view;
+    s.inner = InsideInsets(view, pixels, insets);
+    s.area = s.inner;
     if (footprint.banner) {
-        s.banner = BannerRect(view, pixels);
+        s.banner = BannerRect(view, pixels, insets);
         s.bottomBand = s.banner.h;
-        s.area.y = s.bottomBand;
-        s.area.h = view.y - s.bottomBand;
+        s.area.y = s.inner.y + s.bottomBand;
+        s.area.h = s.inner.h - s.bottomBand;
     }
-    if (footprint.corner) s.corner = CornerRect(view, pixels);
+    if (footprint.corner) s.corner = CornerRect(view, pixels, insets);
     return s;
 }
 
 SafeArea SafeAreaNow(const platform::Engine& engine) {
     const AdFootprint footprint = AdSpace::instance != nullptr ? AdSpace::instance->footprint : AdFootprint{};
-    return ComputeSafeArea(engine.ViewSize(), engine.ScreenSize(), footprint);
+    return ComputeSafeArea(engine.ViewSize(), engine.ScreenSize(), footprint, engine.ScreenInsets());
 }
 
 }  // namespace ui

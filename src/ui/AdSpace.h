@@ -9,6 +9,8 @@
 //  - the corner spot: top right, 0.15 of the shorter side tall and 1.8 times
 //    that wide, 0.015 of the shorter side from both edges; a native patch
 //    fills it, a floating icon is the square at its right end.
+// Both keep inside the screen's insets (a notch, a home bar), as the SDKs'
+// views keep inside a phone's safe area.
 // The ad layer says which of them its channel uses on the screen shown
 // (`AdSpace`); screens ask `SafeAreaNow` and lay themselves out around them.
 
@@ -24,10 +26,12 @@ class Engine;
 namespace ui {
 
 // Rectangles in design units (the view, origin bottom left, y up) for a
-// screen of `pixels`; `view` is the engine's view for that screen.
-platform::Rect BannerRect(platform::Vec2 view, platform::Vec2 pixels);
-platform::Rect CornerRect(platform::Vec2 view, platform::Vec2 pixels);
-platform::Rect IconRect(platform::Vec2 view, platform::Vec2 pixels);
+// screen of `pixels` with `insets` (pixels); `view` is the engine's view for that screen.
+platform::Rect BannerRect(platform::Vec2 view, platform::Vec2 pixels, platform::Insets insets = {});
+platform::Rect CornerRect(platform::Vec2 view, platform::Vec2 pixels, platform::Insets insets = {});
+platform::Rect IconRect(platform::Vec2 view, platform::Vec2 pixels, platform::Insets insets = {});
+// The view less the screen's insets.
+platform::Rect InsideInsets(platform::Vec2 view, platform::Vec2 pixels, platform::Insets insets);
 
 // What the ads take of the screen now.
 struct AdFootprint {
@@ -36,19 +40,22 @@ struct AdFootprint {
     bool operator==(const AdFootprint&) const = default;
 };
 
-// The view and what is left of it for the game.
+// The view and what is left of it for the game. Screens draw their backdrop
+// over the whole view and place everything else inside `inner`.
 struct SafeArea {
     platform::Rect view;
-    platform::Rect area;    // the view above the banner band
+    platform::Rect inner;   // the view less the screen's insets (the view itself without any)
+    platform::Rect area;    // inner above the banner band
     platform::Rect corner;  // the corner spot when in use; w = 0 otherwise
     platform::Rect banner;  // the banner when one shows; w = 0 otherwise
     float bottomBand = 0;   // height of the banner band (0 without a banner)
-    // How far below the view's top the corner spot reaches (0 without one).
-    float TopReserve() const { return corner.w > 0 ? view.h - corner.y : 0.0f; }
+    // How far below inner's top the corner spot reaches (0 without one).
+    float TopReserve() const { return corner.w > 0 ? inner.y + inner.h - corner.y : 0.0f; }
     bool operator==(const SafeArea&) const = default;
 };
 
-SafeArea ComputeSafeArea(platform::Vec2 view, platform::Vec2 pixels, AdFootprint footprint);
+SafeArea ComputeSafeArea(platform::Vec2 view, platform::Vec2 pixels, AdFootprint footprint,
+                         platform::Insets insets = {});
 
 // Written by the ad layer (one per process, on the persistent root): which
 // rectangles its ads may take on the screen shown. Without it no ads show.

@@ -82,7 +82,7 @@ void Walk(Node& n, F&& f) {
 
 class AdLayoutTest : public ::testing::Test {
 protected:
-    void Boot(Channel channel, Vec2 pixels) {
+    void Boot(Channel channel, Vec2 pixels, platform::Insets insets = {}) {
         engine.reset();
         dir = std::make_unique<testsupport::TempDir>();
         platform::BootOptions opts;
@@ -98,6 +98,7 @@ protected:
         engine = std::make_unique<platform::Engine>(std::move(services));
         if (auto* device = dynamic_cast<platform::DesktopDevice*>(&engine->device())) device->SetScreenSize(pixels);
         engine->SetScreenSize(pixels);
+        engine->SetScreenInsets(insets);
         ZorInit::AdManageInit(*engine, channel);
         RegisterGameScenes(*engine);
         engine->LoadScene(0);
@@ -115,7 +116,7 @@ protected:
     std::vector<Rect> AdRects() const {
         std::vector<Rect> out;
         const ui::SafeArea safe = ui::SafeAreaNow(*engine);
-        if (safe.bottomBand > 0) out.push_back(ui::BannerRect(engine->ViewSize(), engine->ScreenSize()));
+        if (safe.bottomBand > 0) out.push_back(safe.banner);
         if (safe.corner.w > 0) out.push_back(safe.corner);
         for (const char* name : {"testNativeBanner", "testNativePatch"})
             if (const Node* n = engine->FindNode(name); n != nullptr && n->ActiveInHierarchy())
@@ -134,6 +135,25 @@ protected:
             if (!needed && !TakesTouches(n)) return;
             for (const Rect& ad : ads)
                 if (Overlaps(n.WorldRect(), ad)) bad.push_back(n.Name());
+        });
+        return bad;
+    }
+
+    // Every control and needed text of the scene shown outside the screen's
+    // insets (under a notch or a home bar).
+    std::vector<std::string> OutsideInsets() const {
+        std::vector<std::string> bad;
+        const Rect in = ui::SafeAreaNow(*engine).inner;
+        Walk(engine->SceneRoot(), [&](Node& n) {
+            if (!Shown(n)) return;
+            const bool needed = std::any_of(std::begin(kNeeded), std::end(kNeeded),
+                                            [&](const char* name) { return n.Name() == name; });
+            if (!needed && !TakesTouches(n)) return;
+            const Rect r = n.WorldRect();
+            constexpr float slack = 0.5f;
+            if (r.x < in.x - slack || r.y < in.y - slack || r.x + r.w > in.x + in.w + slack ||
+                r.y + r.h > in.y + in.h + slack)
+                bad.push_back(n.Name());
         });
         return bad;
     }
@@ -241,6 +261,41 @@ TEST_F(AdLayoutTest, EveryShapeIsUsedAndEveryTargetAndTextIsLargeEnough) {
                 EXPECT_LE(WidestEmptyBand(true), 0.08f);
                 EXPECT_LE(WidestEmptyBand(false), 0.08f);
                 EXPECT_EQ(TooSmall(), std::vector<std::string>{});
+            });
+        }
+    }
+}
+
+// A phone that draws over the screen's edges (a notch, a home bar, a notch
+// on the side when turned): every control and needed text stays inside the
+// insets and no ad covers one; on the portrait shapes targets and texts stay
+// large enough too. (Turned sideways with a notch, the room beside the board
+// and the banner is too narrow for that: the controls' captions come to
+// about 20 px and the mode cards' lines to 22 px.)
+TEST_F(AdLayoutTest, WithInsetsEveryControlStaysClearOfTheNotchAndTheHomeBar) {
+    const struct {
+        Shape shape;
+        platform::Insets insets;
+        bool portrait;
+    } cases[] = {
+        // What such screens report: a notch and a gesture bar on the portrait phones, a
+        // tablet's status bar, a phone turned sideways with its notch on the left.
+        {kShapes[0], {88, 0, 48, 0}, true},
+        {kShapes[1], {110, 0, 60, 0}, true},
+        {kShapes[2], {48, 0, 0, 0}, true},
+        {kShapes[3], {0, 0, 32, 80}, false},
+    };
+    for (const Channel channel : {Channel::NONE, Channel::OPPO, Channel::VIVO}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(ZorType::ChannelName(channel)) + " " + c.shape.name);
+            Boot(channel, c.shape.pixels, c.insets);
+            EachScreen([&](const char* screen) {
+                SCOPED_TRACE(screen);
+                EXPECT_EQ(OutsideInsets(), std::vector<std::string>{});
+                EXPECT_EQ(Covered(), std::vector<std::string>{});
+                if (c.portrait) {
+                    EXPECT_EQ(TooSmall(), std::vector<std::string>{});
+                }
             });
         }
     }

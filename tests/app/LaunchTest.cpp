@@ -73,7 +73,8 @@ TEST_F(LaunchTest, BadCommandLinesAreRefused) {
     for (const char* args : {"--frames many", "--seed", "--dt 0", "--screenshot x.png", "--bogus", "--channel Oppo", "--record",
                              "--replay x.jsonl --control", "--replay x.jsonl --record y.jsonl",
                              "--sdk-sim-slot 1201=fail", "--sdk-sim --sdk-sim-slot 1201=maybe",
-                             "--sdk-sim --sdk-sim-slot fail", "--sdk-sim --record-bridge"}) {
+                             "--sdk-sim --sdk-sim-slot fail", "--sdk-sim --record-bridge", "--insets 1,2,3",
+                             "--insets 1,2,3,4,5", "--insets 1,-2,3,4", "--insets 1,,3,4", "--insets 0,0,0,5000"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);
     }

@@ -59,6 +59,25 @@ protected:
         }
     }
 
+    // A classic game started from the home screen on a headless screen of w x h pixels.
+    static void StartClassicAt(ChildProcess& game, int w, int h) {
+        ASSERT_EQ(game.Ask({{"cmd", "resize"}, {"w", w}, {"h", h}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 2}});
+        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "classicBtn"}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 2}});
+        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "playBtn"}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 6}});
+    }
+
+    // The run's digest now; then the game quits cleanly.
+    static std::string DigestAndQuit(ChildProcess& game) {
+        const std::string digest = game.Ask({{"cmd", "digest"}})["digest"];
+        game.Ask({{"cmd", "quit"}});
+        EXPECT_TRUE(game.WaitExit(kExitTimeout));
+        EXPECT_EQ(WEXITSTATUS(game.Status()), 0);
+        return digest;
+    }
+
     // A few moves of a classic game: touches on the home screen, keys on the board.
     static void PlaySome(ChildProcess& game) {
         ASSERT_EQ(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"], true);
@@ -130,12 +149,7 @@ TEST_F(ReplayBinaryTest, AGameWithAResizeReplaysAtTheRecordedScreenSizes) {
         ChildProcess game(binary, {"--headless", "--control", "--seed", "3", "--record", file.string()},
                           dir.Path() / "record.stderr");
         ASSERT_TRUE(game.Started());
-        ASSERT_EQ(game.Ask({{"cmd", "resize"}, {"w", 720}, {"h", 1600}})["ok"], true);
-        game.Ask({{"cmd", "frames"}, {"n", 2}});
-        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "classicBtn"}})["ok"], true);
-        game.Ask({{"cmd", "frames"}, {"n", 2}});
-        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "playBtn"}})["ok"], true);
-        game.Ask({{"cmd", "frames"}, {"n", 6}});
+        StartClassicAt(game, 720, 1600);
         for (const char* key : {"Left", "Space", "Up"}) {
             game.Ask({{"cmd", "key"}, {"key", key}, {"event", "down"}});
             game.Ask({{"cmd", "frames"}, {"n", 1}});
@@ -147,15 +161,44 @@ TEST_F(ReplayBinaryTest, AGameWithAResizeReplaysAtTheRecordedScreenSizes) {
         game.Ask({{"cmd", "frames"}, {"n", 3}});
         ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "pauseBtn"}})["ok"], true);
         game.Ask({{"cmd", "frames"}, {"n", 10}});
-        digest = game.Ask({{"cmd", "digest"}})["digest"];
-        game.Ask({{"cmd", "quit"}});
-        ASSERT_TRUE(game.WaitExit(kExitTimeout));
-        EXPECT_EQ(WEXITSTATUS(game.Status()), 0);
+        digest = DigestAndQuit(game);
     }
     const std::string recorded = ReadAll(file);
     EXPECT_NE(recorded.find(R"("screen":{"w":580,"h":866})"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find(R"("t":"screen","f":1,"w":720,"h":1600)"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find(R"("w":1280,"h":720)"), std::string::npos) << recorded;
+    ExpectReplaysHeadlessAndInAWindow(file, digest);
+}
+
+// A phone's notch and home bar move the controls, and two fingers press two
+// of them at once: both are in the replay, which lands every touch again.
+TEST_F(ReplayBinaryTest, InsetsAndASecondFingerReplayToTheSameDigest) {
+    const fs::path file = dir.Path() / "fingers.jsonl";
+    std::string digest;
+    {
+        ChildProcess game(binary,
+                          {"--headless", "--control", "--seed", "4", "--insets", "96,0,60,0", "--record", file.string()},
+                          dir.Path() / "record.stderr");
+        ASSERT_TRUE(game.Started());
+        StartClassicAt(game, 720, 1600);
+        // Turned sideways: the notch is on the left now.
+        ASSERT_EQ(game.Ask({{"cmd", "insets"}, {"left", 96}, {"bottom", 42}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 2}});
+        const json before = game.Ask({{"cmd", "state"}})["game"]["active"];
+        ASSERT_EQ(game.Ask({{"cmd", "press"}, {"node", "leftBtn"}, {"pointer", 1}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 3}});
+        ASSERT_EQ(game.Ask({{"cmd", "click"}, {"node", "rotateBtn"}, {"pointer", 2}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 20}});
+        const json after = game.Ask({{"cmd", "state"}})["game"]["active"];
+        EXPECT_LT(after["pos"][0].get<double>(), before["pos"][0].get<double>()) << before << after;
+        ASSERT_EQ(game.Ask({{"cmd", "release"}, {"node", "leftBtn"}, {"pointer", 1}})["ok"], true);
+        game.Ask({{"cmd", "frames"}, {"n", 10}});
+        digest = DigestAndQuit(game);
+    }
+    const std::string recorded = ReadAll(file);
+    EXPECT_NE(recorded.find(R"("insets":{"top":96,"right":0,"bottom":60,"left":0})"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(R"("t":"insets")"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(R"("down":true,"id":2)"), std::string::npos) << recorded;
     ExpectReplaysHeadlessAndInAWindow(file, digest);
 }
 

@@ -121,6 +121,12 @@ TEST_F(DriverTest, BadInputAnswersAnErrorAndTheDriverGoesOn) {
         R"({"cmd": "release", "node": ""})",
         R"({"cmd": "press"})",
         R"({"cmd": "tap", "x": 10})",
+        R"({"cmd": "tap", "x": 10, "y": 10, "pointer": 64})",
+        R"({"cmd": "press", "node": "okBtn", "pointer": -1})",
+        R"({"cmd": "click", "node": "okBtn", "pointer": "two"})",
+        R"({"cmd": "insets", "top": -1})",
+        R"({"cmd": "insets", "left": 5000})",
+        R"({"cmd": "insets", "bottom": 1.5})",
         R"({"cmd": "setpref", "key": "k", "value": "x", "type": "int"})",
         R"({"cmd": "setpref", "key": "k", "value": 1, "type": "double"})",
         R"({"cmd": "setpref", "key": "k", "value": 3000000000, "type": "int"})",
@@ -204,6 +210,27 @@ TEST_F(DriverTest, PressHoldsTheButtonUntilRelease) {
     Send({{"cmd", "frames"}, {"n", 1}});
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(engine->FindNode("okBtn")->GetComponent<platform::Button>()->pressed);
+}
+
+// Another pointer's release does not end the holder's press; its own does.
+TEST_F(DriverTest, EachPointerReleasesOnlyItsOwnPress) {
+    platform::Button& ok = *engine->FindNode("okBtn")->GetComponent<platform::Button>();
+    Send({{"cmd", "press"}, {"node", "okBtn"}, {"pointer", 3}});
+    Send({{"cmd", "release"}, {"node", "okBtn"}});
+    Send({{"cmd", "frames"}, {"n", 2}});
+    EXPECT_TRUE(ok.pressed);
+    EXPECT_EQ(releases, 0);
+    Send({{"cmd", "release"}, {"node", "okBtn"}, {"pointer", 3}});
+    Send({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_FALSE(ok.pressed);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DriverTest, InsetsSetTheScreensInsetsUntilTakenAway) {
+    ASSERT_EQ(Send({{"cmd", "insets"}, {"top", 96}, {"bottom", 60}})["ok"], true);
+    EXPECT_EQ(engine->ScreenInsets(), (platform::Insets{96, 0, 60, 0}));
+    ASSERT_EQ(Send({{"cmd", "insets"}})["ok"], true);
+    EXPECT_EQ(engine->ScreenInsets(), platform::Insets{});
 }
 
 TEST_F(DriverTest, KeyEdgesAreSeenByTheNextFrameOnly) {

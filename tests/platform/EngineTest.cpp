@@ -362,6 +362,89 @@ TEST_F(PointerRouting, TopmostNodeTakesTheHitAndGroupsCanBlock) {
     EXPECT_EQ(events, (std::vector<std::string>{"under:press", "under:release", "under:click"}));
 }
 
+// Each pointer holds its own press: one finger can hold a control while
+// another presses, releases or misses a second one.
+TEST_F(PointerRouting, EachPointerHoldsItsOwnPress) {
+    struct Step {
+        int pointer;
+        bool down;
+        platform::Vec2 at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> events;
+    };
+    const platform::Vec2 a{50, 30}, b{250, 30}, nowhere{400, 400};
+    const Case cases[] = {
+        {"a second finger taps b while the first holds a",
+         {{1, true, a}, {2, true, b}, {2, false, b}, {1, false, a}},
+         {"a:press", "b:press", "b:release", "b:click", "a:release", "a:click"}},
+        {"the first finger lets go first",
+         {{1, true, a}, {2, true, b}, {1, false, a}, {2, false, b}},
+         {"a:press", "b:press", "a:release", "a:click", "b:release", "b:click"}},
+        {"a finger that slides off b releases b alone",
+         {{1, true, a}, {2, true, b}, {2, false, nowhere}, {1, false, a}},
+         {"a:press", "b:press", "b:release", "a:release", "a:click"}},
+        {"a second finger on the held control does nothing to it",
+         {{1, true, a}, {2, true, a}, {2, false, a}, {1, false, a}},
+         {"a:press", "a:release", "a:click"}},
+        {"another finger's release is not the holder's",
+         {{1, true, a}, {2, false, a}},
+         {"a:press"}},
+        {"a pointer pressed again without its release lets go with no click",
+         {{1, true, a}, {1, true, b}, {1, false, b}},
+         {"a:press", "a:release", "b:press", "b:release", "b:click"}},
+    };
+    MakeButton("a", {10, 10});
+    MakeButton("b", {210, 10});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        for (const Step& s : c.steps) {
+            engine->input().QueuePointer(s.at, s.down, s.pointer);
+            Frames(1);
+        }
+        EXPECT_EQ(events, c.events);
+        // Whatever the case left held goes, so the next starts with nothing pressed.
+        for (int pointer : {1, 2}) engine->input().QueuePointer(nowhere, false, pointer);
+        Frames(1);
+    }
+}
+
+TEST_F(PointerRouting, TwoFingersInOneFrameEachPressTheirControl) {
+    platform::Button& a = MakeButton("a", {10, 10});
+    platform::Button& b = MakeButton("b", {210, 10});
+    engine->input().QueuePointer({50, 30}, true, 1);
+    engine->input().QueuePointer({250, 30}, true, 2);
+    Frames(1);
+    EXPECT_TRUE(a.pressed);
+    EXPECT_TRUE(b.pressed);
+    EXPECT_TRUE(engine->input().PointerHeld());
+    // A held control that goes away takes its finger's press with it, and leaves the other's.
+    engine->Destroy(a.GetNode());
+    Frames(1);
+    engine->input().QueuePointer({50, 30}, false, 1);
+    engine->input().QueuePointer({250, 30}, false, 2);
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:press", "b:press", "b:release", "b:click"}));
+    EXPECT_FALSE(engine->input().PointerHeld());
+}
+
+TEST(PointerIds, FingersTakeTheLowestFreeIdAndGiveItBack) {
+    platform::PointerIds ids;
+    EXPECT_EQ(ids.Down(9001), 1);
+    EXPECT_EQ(ids.Down(-5), 2);
+    EXPECT_EQ(ids.Down(9001), 1);  // a lost release: the same finger keeps its id
+    EXPECT_EQ(ids.Up(9001), 1);
+    EXPECT_EQ(ids.Down(77), 1);
+    EXPECT_EQ(ids.Up(-5), 2);
+    EXPECT_EQ(ids.Up(12345), 2);  // never seen down: a free id, held by nobody
+    EXPECT_EQ(ids.Up(77), 1);
+    // Releases lost for good never exhaust the ids: the oldest finger goes.
+    for (long long f = 100; f < 200; ++f) EXPECT_LE(ids.Down(f), 10);
+}
+
 TEST_F(PointerRouting, ATouchInANewObjectsFirstFrameFindsItStarted) {
     platform::Button& b = MakeButton("fresh", {10, 10});
     auto& probe = b.GetNode().AddComponent<Probe>();

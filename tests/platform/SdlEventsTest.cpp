@@ -91,6 +91,38 @@ TEST_F(SdlEventsTest, MouseAndTouchArriveInDesignCoordinates) {
     EXPECT_NEAR(events[1].position.y, 866.0f - 216.5f, 1e-3f);
 }
 
+// SDL's finger ids are any numbers; each finger down becomes a pointer of
+// its own, the mouse stays pointer 0, and a finger's up ends its own pointer.
+TEST_F(SdlEventsTest, EachFingerIsAPointerOfItsOwn) {
+    const auto finger = [](Uint32 type, SDL_FingerID id, float x) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = 0.5f;
+        return e;
+    };
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    Send(finger(SDL_FINGERDOWN, 811, 0.1f));
+    Send(finger(SDL_FINGERDOWN, 4000000000LL, 0.9f));
+    Send(mouse);
+    Send(finger(SDL_FINGERUP, 811, 0.1f));
+    Send(finger(SDL_FINGERDOWN, 3, 0.5f));
+    input.BeginFrame();
+    const auto& events = input.PointerEvents();
+    ASSERT_EQ(events.size(), 5u);
+    const int ids[] = {1, 2, 0, 1, 1};
+    const bool downs[] = {true, true, true, false, true};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].id, ids[i]);
+        EXPECT_EQ(events[i].down, downs[i]);
+    }
+    EXPECT_NEAR(events[1].position.x, 522.0f, 1e-3f);
+}
+
 TEST_F(SdlEventsTest, WindowStateDrivesPauseRepaintAndQuit) {
     EXPECT_TRUE(router.TakeRepaint());  // the first frame is always painted
     EXPECT_FALSE(router.TakeRepaint());

@@ -178,6 +178,46 @@ TEST_F(InputTest, HeldTouchControlsDeliverPressAndRelease) {
     EXPECT_TRUE(b.flashed);
 }
 
+// Two thumbs: one holds 左移 while the other taps 旋转 or 直落, and the held
+// control goes on moving the piece until its own finger lets go.
+TEST_F(InputTest, ASecondFingerTapsWhileTheFirstHoldsAMoveControl) {
+    for (const char* tapped : {"rotateBtn", "dropBtn"}) {
+        SCOPED_TRACE(tapped);
+        Brick& b = Active(0, {6, 12});
+        Frames(1);
+        b.lastMoveDownTime = Now() + 1000;
+        std::vector<Vec2> shape;
+        for (const BrickPart* p : b.parts) shape.push_back(p->pos);
+        const Vec2 left = engine->FindNode("leftBtn")->WorldRect().Center();
+        const Vec2 other = engine->FindNode(tapped)->WorldRect().Center();
+        const std::size_t turns = CountSound("Rotate");
+
+        engine->input().QueuePointer(left, true, 1);
+        Frames(1);
+        ASSERT_TRUE(b.leftPress);
+        const float x = b.brickPos.x;
+        engine->input().QueuePointer(other, true, 2);
+        Frames(1);
+        engine->input().QueuePointer(other, false, 2);
+        Frames(1);
+        EXPECT_TRUE(b.leftPress) << "the second finger let go of 左移";
+        if (std::string(tapped) == "rotateBtn") {
+            EXPECT_EQ(CountSound("Rotate"), turns + 1);
+            std::vector<Vec2> turned;
+            for (const BrickPart* p : b.parts) turned.push_back(p->pos);
+            EXPECT_NE(turned, shape);
+            // Still held: the piece keeps going left.
+            Seconds(0.5);
+            EXPECT_LT(b.brickPos.x, x);
+        } else {
+            EXPECT_TRUE(b.flashed);
+        }
+        engine->input().QueuePointer(left, false, 1);
+        Frames(1);
+        EXPECT_FALSE(b.leftPress);
+    }
+}
+
 TEST_F(InputTest, HoldSlotIsATouchControl) {
     const int type = mc->currentBrick->brickType;
     Tap("holdBtn");

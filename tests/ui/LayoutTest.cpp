@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "ui/AdSpace.h"
@@ -146,6 +147,51 @@ TEST(AdSpace, TheAdsRectanglesAtEveryShape) {
         EXPECT_FLOAT_EQ(both.area.h, s.view.y - banner.h);
         EXPECT_NEAR(both.TopReserve(), s.view.y - corner.y, 0.01);
     }
+}
+
+// A phone's notch, rounded corners and home bar: the game's area, the banner
+// and the corner spot all keep inside the insets, which are screen pixels.
+TEST(AdSpace, EverythingKeepsInsideTheScreensInsets) {
+    const struct {
+        Vec2 pixels;
+        platform::Insets insets;
+    } cases[] = {
+        {{720, 1600}, {96, 0, 60, 0}},   // portrait: the notch on top, the home bar below
+        {{1280, 720}, {0, 0, 42, 96}},   // sideways: the notch on the left
+        {{960, 1280}, {24, 24, 24, 24}}, // rounded corners all round
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixels.x);
+        const Vec2 view = platform::Engine::FitView(c.pixels);
+        const float units = view.x / c.pixels.x;
+        const platform::Insets& i = c.insets;
+        const Rect inner{i.left * units, i.bottom * units, view.x - (i.left + i.right) * units,
+                         view.y - (i.top + i.bottom) * units};
+        const auto inside = [&](const Rect& r) {
+            return r.x >= inner.x - 0.01f && r.y >= inner.y - 0.01f && r.x + r.w <= inner.x + inner.w + 0.01f &&
+                   r.y + r.h <= inner.y + inner.h + 0.01f;
+        };
+        const ui::SafeArea safe = ui::ComputeSafeArea(view, c.pixels, {true, true}, i);
+        EXPECT_EQ(safe.view, (Rect{0, 0, view.x, view.y}));
+        EXPECT_NEAR(safe.inner.x, inner.x, 0.01);
+        EXPECT_NEAR(safe.inner.y, inner.y, 0.01);
+        EXPECT_NEAR(safe.inner.w, inner.w, 0.01);
+        EXPECT_NEAR(safe.inner.h, inner.h, 0.01);
+        EXPECT_TRUE(inside(safe.banner));
+        EXPECT_TRUE(inside(safe.corner));
+        // The banner sits on the home bar, centred in what is left; the game's area starts above it.
+        EXPECT_NEAR(safe.banner.y, inner.y, 0.01);
+        EXPECT_NEAR(safe.banner.x + safe.banner.w / 2, inner.x + inner.w / 2, 0.01);
+        EXPECT_NEAR(safe.area.y, inner.y + safe.banner.h, 0.01);
+        EXPECT_NEAR(safe.area.y + safe.area.h, inner.y + inner.h, 0.01);
+        // The corner spot hangs from the inner top, as far as it does with no insets.
+        const ui::SafeArea plain = ui::ComputeSafeArea(view, c.pixels, {true, true});
+        EXPECT_NEAR(safe.TopReserve(), plain.TopReserve(), 0.01);
+    }
+    // Insets wider than the screen leave a sliver, never a negative area.
+    const ui::SafeArea swallowed = ui::ComputeSafeArea({580, 866}, {580, 866}, {}, {900, 900, 900, 900});
+    EXPECT_GT(swallowed.inner.w, 0);
+    EXPECT_GT(swallowed.inner.h, 0);
 }
 
 }  // namespace

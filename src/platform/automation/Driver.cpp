@@ -88,6 +88,15 @@ double NumberMember(const Json& cmd, const char* name) {
     return v.get<double>();
 }
 
+// The "pointer" member of a pointer command: which finger (0, the mouse, when absent).
+int PointerMember(const Json& cmd) {
+    if (!cmd.contains("pointer")) return 0;
+    const long long id = IntMember(cmd, "pointer");
+    if (id < 0 || id > replay::kMaxPointerId)
+        throw CommandError{"\"pointer\" must be between 0 and " + std::to_string(replay::kMaxPointerId)};
+    return static_cast<int>(id);
+}
+
 bool OptionalBool(const Json& cmd, const char* name, bool def) {
     const auto it = cmd.find(name);
     if (it == cmd.end()) return def;
@@ -139,6 +148,7 @@ Json Driver::Dispatch(const Json& cmd) {
     if (name == "release") return PressOrRelease(cmd, false);
     if (name == "tap") return Tap(cmd);
     if (name == "resize") return Resize(cmd);
+    if (name == "insets") return InsetsCmd(cmd);
     if (name == "state") return State();
     if (name == "screenshot") return Screenshot(cmd);
     if (name == "prefs") return PrefsCmd();
@@ -160,7 +170,7 @@ void Driver::StepOnce(double dt) {
     if (!pointerQueue_.empty()) {
         const PointerEvent e = pointerQueue_.front();
         pointerQueue_.pop_front();
-        engine_.input().QueuePointer(e.position, e.down);
+        engine_.input().QueuePointer(e.position, e.down, e.id);
     }
     engine_.Step(dt);
 }
@@ -202,15 +212,16 @@ Node* Driver::FindActive(const std::string& name) {
     return nullptr;
 }
 
-void Driver::QueuePointer(Vec2 position, bool down) { pointerQueue_.push_back({position, down}); }
+void Driver::QueuePointer(Vec2 position, bool down, int id) { pointerQueue_.push_back({position, down, id}); }
 
 Json Driver::Click(const Json& cmd) {
     const std::string name = NodeMember(cmd);
     Node* node = FindActive(name);
     if (node == nullptr) throw CommandError{"no active node \"" + name + "\""};
     const Vec2 centre = node->WorldRect().Center();
-    QueuePointer(centre, true);
-    QueuePointer(centre, false);
+    const int id = PointerMember(cmd);
+    QueuePointer(centre, true, id);
+    QueuePointer(centre, false, id);
     Json answer = Ok();
     answer["x"] = centre.x;
     answer["y"] = centre.y;
@@ -222,7 +233,7 @@ Json Driver::PressOrRelease(const Json& cmd, bool down) {
     Node* node = FindActive(name);
     if (node == nullptr) throw CommandError{"no active node \"" + name + "\""};
     const Vec2 centre = node->WorldRect().Center();
-    QueuePointer(centre, down);
+    QueuePointer(centre, down, PointerMember(cmd));
     Json answer = Ok();
     answer["x"] = centre.x;
     answer["y"] = centre.y;
@@ -247,13 +258,29 @@ Json Driver::Resize(const Json& cmd) {
     return answer;
 }
 
+// The screen's insets in pixels (a notch, a home bar): the layout keeps the
+// controls out of them from the next frame on.
+Json Driver::InsetsCmd(const Json& cmd) {
+    Insets insets;
+    for (const auto& [name, edge] : {std::pair{"top", &insets.top}, std::pair{"right", &insets.right},
+                                     std::pair{"bottom", &insets.bottom}, std::pair{"left", &insets.left}}) {
+        const long long v = cmd.contains(name) ? IntMember(cmd, name) : 0;
+        if (v < 0 || v > kMaxScreenSide)
+            throw CommandError{std::string("\"") + name + "\" must be between 0 and " + std::to_string(kMaxScreenSide)};
+        *edge = static_cast<float>(v);
+    }
+    engine_.SetScreenInsets(insets);
+    return Ok();
+}
+
 Json Driver::Tap(const Json& cmd) {
     const double x = NumberMember(cmd, "x");
     const double y = NumberMember(cmd, "y");
     if (!std::isfinite(x) || !std::isfinite(y)) throw CommandError{"\"x\" and \"y\" must be finite"};
     const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-    QueuePointer(p, true);
-    QueuePointer(p, false);
+    const int id = PointerMember(cmd);
+    QueuePointer(p, true, id);
+    QueuePointer(p, false, id);
     return Ok();
 }
 

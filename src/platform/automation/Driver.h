@@ -62,6 +62,7 @@ private:
     Json PressOrRelease(const Json& cmd, bool down);
     Json Tap(const Json& cmd);
     Json Resize(const Json& cmd);
+    Json InsetsCmd(const Json& cmd);
     Json State();
     Json Screenshot(const Json& cmd);
     Json PrefsCmd();
@@ -77,7 +78,7 @@ private:
     // the persistent objects); null when none is.
     Node* FindActive(const std::string& name);
     // Pointer events go out one per frame, in the order they were asked for.
-    void QueuePointer(Vec2 position, bool down);
+    void QueuePointer(Vec2 position, bool down, int id = 0);
     void StepOnce(double dt);
 
     Engine& engine_;

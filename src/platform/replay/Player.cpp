@@ -33,6 +33,7 @@ Player::Player(Engine& engine, ReplayClock& clock, Replay replay)
     : engine_(engine), clock_(clock), replay_(std::move(replay)), dt_(replay_.header.dt) {
     // The device's screen starts at its own default in every run; only the engine's is recorded.
     engine_.SetScreenSize(replay_.header.screen);
+    engine_.SetScreenInsets(replay_.header.insets);
 }
 
 void Player::RestorePrefs() {
@@ -69,13 +70,15 @@ void Player::Apply(long long frame) {
                 } else if constexpr (std::is_same_v<T, KeyInput>) {
                     engine_.input().QueueKey(w.key, w.down);
                 } else if constexpr (std::is_same_v<T, PointerInput>) {
-                    engine_.input().QueuePointer(w.position, w.down);
+                    engine_.input().QueuePointer(w.position, w.down, w.id);
                 } else if constexpr (std::is_same_v<T, Pause>) {
                     engine_.SetPaused(w.paused);
                 } else if constexpr (std::is_same_v<T, SetPref>) {
                     WriteStoredPref(engine_, w.pref);
                 } else if constexpr (std::is_same_v<T, LoadScene>) {
                     engine_.LoadScene(w.scene);
+                } else if constexpr (std::is_same_v<T, InsetsChange>) {
+                    engine_.SetScreenInsets(w.insets);
                 } else if constexpr (std::is_same_v<T, ScreenChange>) {
                     // As the window and the driver set it: the engine's view and the device's screen.
                     engine_.SetScreenSize(w.size);

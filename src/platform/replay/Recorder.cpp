@@ -43,6 +43,8 @@ void Recorder::Start(Engine& engine, Header header) {
     }
     header.screen = engine.ScreenSize();
     lastScreen_ = header.screen;
+    header.insets = engine.ScreenInsets();
+    lastInsets_ = header.insets;
     lastDt_ = header.dt;
     lastWall_ = header.wall;
     Write(HeaderLine(header));
@@ -80,8 +82,12 @@ void Recorder::OnFrameInput(const std::vector<KeyEvent>& keys, const std::vector
         Add({frame, ScreenChange{screen}});
         lastScreen_ = screen;
     }
+    if (const Insets insets = engine_->ScreenInsets(); !(insets == lastInsets_)) {
+        Add({frame, InsetsChange{insets}});
+        lastInsets_ = insets;
+    }
     for (const KeyEvent& k : keys) Add({frame, KeyInput{k.key, k.down}});
-    for (const PointerEvent& p : pointer) Add({frame, PointerInput{p.position, p.down}});
+    for (const PointerEvent& p : pointer) Add({frame, PointerInput{p.position, p.down, p.id}});
     Flush();
 }
 

@@ -61,6 +61,7 @@ private:
     Engine* engine_ = nullptr;
     std::string pending_;
     Vec2 lastScreen_;
+    Insets lastInsets_;
     double lastDt_ = 0.0;
     double lastWall_ = 0.0;
     double frameDt_ = 0.0;

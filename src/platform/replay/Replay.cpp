@@ -68,6 +68,20 @@ Vec2 ScreenSize(const json& o) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+// Each edge whole pixels, no more than the largest screen side.
+Insets ReadInsets(const json& o) {
+    if (!o.is_object()) throw Bad{"insets are an object with \"top\", \"right\", \"bottom\" and \"left\""};
+    const auto edge = [&](const char* name) { return static_cast<float>(Whole(o, name, 0, kMaxScreenSide)); };
+    return {edge("top"), edge("right"), edge("bottom"), edge("left")};
+}
+
+nlohmann::ordered_json InsetsJson(const Insets& i) {
+    return {{"top", static_cast<long long>(i.top)},
+            {"right", static_cast<long long>(i.right)},
+            {"bottom", static_cast<long long>(i.bottom)},
+            {"left", static_cast<long long>(i.left)}};
+}
+
 // A frame's length: what the engine and the driver accept.
 double FrameLength(const json& v) {
     const double dt = Number(v, "dt");
@@ -140,6 +154,7 @@ Header ReadHeader(const json& o) {
     const json& screen = Need(o, "screen");
     if (!screen.is_object()) throw Bad{"\"screen\" must be an object with \"w\" and \"h\""};
     h.screen = ScreenSize(screen);
+    if (o.contains("insets")) h.insets = ReadInsets(o["insets"]);
     h.channel = Text(o, "channel");
     h.recordBridge = Flag(o, "recordBridge");
     if (o.contains("sdkSim")) {
@@ -174,7 +189,8 @@ Event ReadEvent(const json& o, const std::string& kind) {
         const double x = Number(o, "x", true), y = Number(o, "y", true);
         constexpr double kFar = 1e7;  // far outside any screen, still a sane float
         if (std::abs(x) > kFar || std::abs(y) > kFar) throw Bad{"the pointer is out of range"};
-        e.what = PointerInput{{static_cast<float>(x), static_cast<float>(y)}, Flag(o, "down")};
+        const int id = o.contains("id") ? static_cast<int>(Whole(o, "id", 0, kMaxPointerId)) : 0;
+        e.what = PointerInput{{static_cast<float>(x), static_cast<float>(y)}, Flag(o, "down"), id};
     } else if (kind == "pause") {
         e.what = Pause{Flag(o, "paused")};
     } else if (kind == "pref") {
@@ -187,6 +203,8 @@ Event ReadEvent(const json& o, const std::string& kind) {
         e.what = std::move(m);
     } else if (kind == "screen") {
         e.what = ScreenChange{ScreenSize(o)};
+    } else if (kind == "insets") {
+        e.what = InsetsChange{ReadInsets(o)};
     } else {
         throw Bad{"unknown line type \"" + kind + "\""};
     }
@@ -295,6 +313,7 @@ std::string HeaderLine(const Header& h) {
                                       {"channel", h.channel},
                                       {"recordBridge", h.recordBridge},
                                       {"prefs", std::move(prefs)}};
+    if (!(h.insets == Insets{})) o["insets"] = InsetsJson(h.insets);
     if (h.sdkSim) {
         o["sdkSim"] = true;
         o["sdkSimSlots"] = h.sdkSimSlots;
@@ -315,12 +334,17 @@ std::string EventLine(const Event& e) {
                 o = {{"t", "key"}, {"f", e.frame}, {"key", std::string(KeyName(w.key))}, {"down", w.down}};
             } else if constexpr (std::is_same_v<T, PointerInput>) {
                 o = {{"t", "pointer"}, {"f", e.frame}, {"x", w.position.x}, {"y", w.position.y}, {"down", w.down}};
+                if (w.id != 0) o["id"] = w.id;
             } else if constexpr (std::is_same_v<T, Pause>) {
                 o = {{"t", "pause"}, {"f", e.frame}, {"paused", w.paused}};
             } else if constexpr (std::is_same_v<T, SetPref>) {
                 o = {{"t", "pref"}, {"f", e.frame}, {"pref", PrefJson(w.pref)}};
             } else if constexpr (std::is_same_v<T, LoadScene>) {
                 o = {{"t", "load"}, {"f", e.frame}, {"scene", w.scene}};
+            } else if constexpr (std::is_same_v<T, InsetsChange>) {
+                o = {{"t", "insets"}, {"f", e.frame}};
+                const nlohmann::ordered_json edges = InsetsJson(w.insets);
+                for (const auto& [edge, value] : edges.items()) o[edge] = value;
             } else if constexpr (std::is_same_v<T, ScreenChange>) {
                 o = {{"t", "screen"},
                      {"f", e.frame},

@@ -19,6 +19,8 @@ namespace platform::replay {
 inline constexpr int kFormatVersion = 2;
 // A screen side in pixels, as far as a replay goes.
 inline constexpr int kMaxScreenSide = 4096;
+// Pointer ids a replay accepts.
+inline constexpr int kMaxPointerId = 63;
 
 // One stored preference as the game reads it.
 struct StoredPref {
@@ -33,6 +35,7 @@ struct Header {
     double wall = 0.0;       // the wall clock before the first frame
     bool window = false;     // recorded in a window (else headless)
     Vec2 screen{580.0f, 866.0f};  // the engine's screen in pixels before the first frame
+    Insets insets;                // the screen's insets before the first frame (absent: none)
     std::string channel;     // ad channel name; empty: the ad settings' own
     bool recordBridge = false;
     // The simulated ad SDK and how its slots answer ("SLOT=fail"); absent in older files.
@@ -54,6 +57,7 @@ struct KeyInput {
 struct PointerInput {
     Vec2 position;
     bool down = false;
+    int id = 0;  // which pointer (absent: 0, the only one of older files)
 };
 // Happen between frames, before the frame they are filed under.
 struct Pause {
@@ -72,10 +76,14 @@ struct Message {
 struct ScreenChange {
     Vec2 size;
 };
+// The screen's insets from this frame on.
+struct InsetsChange {
+    Insets insets;
+};
 
 struct Event {
     long long frame = 0;
-    std::variant<FrameClock, KeyInput, PointerInput, Pause, SetPref, LoadScene, Message, ScreenChange> what;
+    std::variant<FrameClock, KeyInput, PointerInput, Pause, SetPref, LoadScene, Message, ScreenChange, InsetsChange> what;
 };
 
 struct Replay {

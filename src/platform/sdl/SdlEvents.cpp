@@ -77,10 +77,14 @@ void EventRouter::Handle(const SDL_Event& e, const Letterbox& map, Vec2 outputPi
                                 e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-            input_.QueuePointer(map.ToDesign({e.tfinger.x * outputPixels.x, e.tfinger.y * outputPixels.y}),
-                                e.type == SDL_FINGERDOWN);
+        case SDL_FINGERUP: {
+            // Each finger is a pointer of its own, so one can hold a control while another taps.
+            const bool down = e.type == SDL_FINGERDOWN;
+            const long long finger = static_cast<long long>(e.tfinger.fingerId);
+            input_.QueuePointer(map.ToDesign({e.tfinger.x * outputPixels.x, e.tfinger.y * outputPixels.y}), down,
+                                down ? fingers_.Down(finger) : fingers_.Up(finger));
             break;
+        }
         default: break;
     }
 }

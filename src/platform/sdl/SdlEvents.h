@@ -38,6 +38,7 @@ private:
     void HandleWindow(const SDL_WindowEvent& w);
 
     Input& input_;
+    PointerIds fingers_;
     bool quit_ = false;
     bool flush_ = false;
     bool repaint_ = true;

@@ -20,18 +20,19 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     if (e->button != 0) return EM_FALSE;
-    static_cast<WebInput*>(self)->Pointer(static_cast<double>(e->targetX), static_cast<double>(e->targetY),
-                                          type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+    static_cast<WebInput*>(self)->Mouse(static_cast<double>(e->targetX), static_cast<double>(e->targetY),
+                                        type == EMSCRIPTEN_EVENT_MOUSEDOWN);
     return EM_TRUE;
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
-    // Every finger that started or ended is an event of its own, in the order the browser lists them.
+    // Every finger that started or ended is an event of its own pointer, in the order the browser lists them.
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (t.isChanged == 0) continue;
-        static_cast<WebInput*>(self)->Pointer(static_cast<double>(t.targetX), static_cast<double>(t.targetY), down);
+        static_cast<WebInput*>(self)->Finger(static_cast<long long>(t.identifier), static_cast<double>(t.targetX),
+                                             static_cast<double>(t.targetY), down);
     }
     return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
 }
@@ -89,10 +90,16 @@ void WebInput::Key(platform::Key key, bool down) {
     input_.QueueKey(key, down);
 }
 
-void WebInput::Pointer(double cssX, double cssY, bool down) {
+void WebInput::Mouse(double cssX, double cssY, bool down) { Pointer(cssX, cssY, down, 0); }
+
+void WebInput::Finger(long long identifier, double cssX, double cssY, bool down) {
+    Pointer(cssX, cssY, down, down ? fingers_.Down(identifier) : fingers_.Up(identifier));
+}
+
+void WebInput::Pointer(double cssX, double cssY, bool down, int id) {
     ++arrived_;
     const Vec2 pixel{static_cast<float>(cssX * ratio_), static_cast<float>(cssY * ratio_)};
-    input_.QueuePointer(mapping_().ToDesign(pixel), down);
+    input_.QueuePointer(mapping_().ToDesign(pixel), down, id);
 }
 
 void WebInput::SetHidden(bool hidden) {

@@ -36,10 +36,14 @@ public:
 
     // For the page's callbacks.
     void Key(platform::Key key, bool down);
-    void Pointer(double cssX, double cssY, bool down);
+    void Mouse(double cssX, double cssY, bool down);
+    // `identifier` is the browser's Touch.identifier: each finger is a pointer of its own.
+    void Finger(long long identifier, double cssX, double cssY, bool down);
     void SetHidden(bool hidden);
 
 private:
+    void Pointer(double cssX, double cssY, bool down, int id);
+
     Input& input_;
     std::function<sdl::Letterbox()> mapping_;
     std::function<void(bool)> hiddenChanged_;
@@ -47,6 +51,7 @@ private:
     bool hidden_ = false;
     bool backHeld_ = false;
     long long arrived_ = 0;
+    PointerIds fingers_;
 };
 
 }  // namespace platform::web

@@ -3,8 +3,12 @@
 // browser's animation frames.
 //
 // Page address options: ?seed=N (the random seed), ?channel=NAME (the ad
-// channel). The page's functions for a test (brickfall_query, _hold, _step,
-// _finish_replay) read state and hold the loop; they never feed input.
+// channel), ?sdk=none (the page's bridge answers by NONE's rules instead of
+// the simulated SDK), ?sdk-slot=SLOT=fill|fail|silent,... (how the simulated
+// SDK's slots answer), ?fetch=/PATH (the start-up fetch asks the page's own
+// server for PATH; another server is refused). The page's functions for a
+// test (brickfall_query, _hold, _step, _finish_replay) read state and hold
+// the loop; they never feed input.
 
 #include "platform/web/WebPage.h"
 
@@ -41,6 +45,8 @@
 
 extern "C" {
 void brickfall_js_query_param(const char* name, char* out, int size);
+void brickfall_js_safe_insets(float* topRightBottomLeft);
+int brickfall_js_same_origin(const char* path, char* out, int size);
 void brickfall_js_page_ready();
 void brickfall_js_page_quit();
 }
@@ -58,6 +64,23 @@ std::string QueryParam(const char* name) {
     char buf[128] = {};
     brickfall_js_query_param(name, buf, sizeof buf);
     return buf;
+}
+
+// ?fetch=/PATH: the start-up fetch's address becomes PATH on the page's own
+// server (for trying the fetch against a local answer). Only the page's own
+// origin: a link cannot send the page's requests anywhere else.
+void ApplyFetchOption(platform::Log& log) {
+    const std::string path = QueryParam("fetch");
+    if (path.empty()) return;
+    char url[512] = {};
+    if (brickfall_js_same_origin(path.c_str(), url, sizeof url) == 0) {
+        log.Write("web: ?fetch must be a path on the page's own server; " + path + " refused");
+        return;
+    }
+    const nlohmann::json asset{{"type", "StartupFetch"}, {"address", std::string(url)}};
+    std::ofstream out("/resources/Config/StartupFetch.json", std::ios::trunc);
+    out << asset.dump();
+    if (!out) log.Write("web: could not set the start-up fetch's address");
 }
 
 // Frame figures for the page's report: the work inside a frame and the time between frames.
@@ -89,6 +112,7 @@ public:
         storage_ = std::make_unique<platform::web::WebStorage>(kPrefsDir, std::vector<std::string>{"prefs.json", "prefs.key"},
                                                                *log_);
         storage_->Restore();
+        ApplyFetchOption(*log_);
         s.prefs = std::make_unique<platform::Prefs>(std::filesystem::path(kPrefsDir) / "prefs.json", *log_);
         platform::ProtectedPrefs::Key key{};
         if (auto loaded = platform::ProtectedPrefs::LoadOrCreateKey(std::filesystem::path(kPrefsDir) / "prefs.key", *log_))
@@ -97,7 +121,15 @@ public:
         s.resources = std::make_unique<platform::Resources>("/resources", *log_);
         s.audio = std::make_unique<platform::web::WebAudioDevice>();
         s.web = std::make_unique<platform::web::WebFetchClient>();
-        s.java = std::make_unique<platform::web::WebJavaBridge>();
+        // The simulated SDK answers unless the address asks for NONE's rules.
+        const bool simulate = QueryParam("sdk") != "none" && game.simulatedSdk;
+        std::vector<std::string> slotAnswers;
+        if (simulate) {
+            std::stringstream slots(QueryParam("sdk-slot"));
+            for (std::string slot; std::getline(slots, slot, ',');)
+                if (!slot.empty()) slotAnswers.push_back(slot);
+        }
+        s.java = std::make_unique<platform::web::WebJavaBridge>(simulate ? game.simulatedSdk(slotAnswers) : nullptr);
         auto device = std::make_unique<platform::web::WebDevice>(*log_);
         device_ = device.get();
         s.device = std::move(device);
@@ -136,9 +168,12 @@ public:
             platform::replay::Header header;
             header.seed = value;
             header.window = true;
-            // The page has an activity (its JavaScript bridge): a replay stands one in too, so the
-            // ad layer takes the same paths; the bridge's answers are in the replay as messages.
-            header.recordBridge = true;
+            // The page has an activity: the simulated SDK, which a replay runs again, or the
+            // JavaScript bridge, whose answers are in the replay as messages (a replay stands in
+            // an activity that answers nothing), so the ad layer takes the same paths.
+            header.sdkSim = simulate;
+            header.sdkSimSlots = slotAnswers;
+            header.recordBridge = !simulate;
             header.channel = channel;
             recorder_->Start(*engine_, header);
         }
@@ -219,6 +254,8 @@ public:
             answer["flushes"] = storage_->Flushes();
             const platform::Vec2 screen = engine_->ScreenSize();
             answer["screen"] = {screen.x, screen.y};
+            const platform::Insets insets = engine_->ScreenInsets();
+            answer["insets"] = {insets.top, insets.right, insets.bottom, insets.left};
         } else if (name == "perf") {
             answer["frames"] = stats_.frames;
             answer["workMeanMs"] = stats_.frames > 0 ? stats_.workTotal / static_cast<double>(stats_.frames) : 0.0;
@@ -270,6 +307,15 @@ private:
         const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
         const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
         input_->SetPixelRatio(ratio_);
+        // The page's safe-area insets in device pixels, as the engine's screen is.
+        float css[4] = {};
+        brickfall_js_safe_insets(css);
+        // Whole pixels, no more than a screen side a replay takes.
+        const auto px = [this](float v) {
+            return static_cast<float>(std::clamp(std::lround(v * ratio_), 0L, 4096L));
+        };
+        const platform::Insets insets{px(css[0]), px(css[1]), px(css[2]), px(css[3])};
+        if (!(insets == engine_->ScreenInsets())) engine_->SetScreenInsets(insets);
         if (w == width_ && h == height_) return false;
         width_ = w;
         height_ = h;

@@ -5,10 +5,13 @@
 // page does the rest: services from the browser, the frame loop, the save.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Engine;
+class JavaBridge;
 }
 
 namespace platform::web {
@@ -17,6 +20,9 @@ struct PageGame {
     // The channel's own name for one asked in the page's address (?channel=),
     // empty for a name the game does not know.
     std::function<std::string(const std::string& asked)> channel;
+    // The simulated ad SDK, answering the ad layer's calls as on the desktop's
+    // --sdk-sim, with the slots' answers of the page's ?sdk-slot=SLOT=ANSWER,...
+    std::function<std::unique_ptr<JavaBridge>(const std::vector<std::string>& slotAnswers)> simulatedSdk;
     // Registers the scenes and loads the first; `channel` is empty for the ad settings' own.
     std::function<void(Engine& engine, const std::string& channel)> start;
 };

@@ -27,17 +27,20 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     h.sdkSim = true;
     h.sdkSimSlots = {"1201=fail", "2201=silent"};
     h.screen = {405.0f, 720.0f};
+    h.insets = {88.0f, 0.0f, 34.0f, 12.0f};
     h.prefs = {
         {"game_mode", 1, true}, {"volume", 0.25f, false}, {"music", false, true}, {"ri", std::string("a\"b"), false}};
     const std::vector<Event> events = {
         {1, FrameClock{0.0334, 1798102262.7}},
         {1, KeyInput{platform::Key::Space, true}},
         {2, PointerInput{{290.5f, 413.25f}, false}},
+        {2, PointerInput{{100.0f, 50.0f}, true, 3}},
         {3, Pause{true}},
         {3, SetPref{{"current_world", 2, true}}},
         {4, LoadScene{2}},
         {4, Message{"SDKManager", "onAdClose", R"({"type":"30"})"}},
         {5, ScreenChange{{1920.0f, 1080.0f}}},
+        {5, InsetsChange{{0.0f, 96.0f, 40.0f, 96.0f}}},
     };
     std::string text = HeaderLine(h) + "\n";
     for (const Event& e : events) text += EventLine(e) + "\n";
@@ -55,6 +58,7 @@ TEST(ReplayReader, WhatTheRecorderWritesReadsBackTheSame) {
     EXPECT_TRUE(r.header.sdkSim);
     EXPECT_EQ(r.header.sdkSimSlots, h.sdkSimSlots);
     EXPECT_EQ(r.header.screen, h.screen);
+    EXPECT_EQ(r.header.insets, h.insets);
     ASSERT_EQ(r.header.prefs.size(), h.prefs.size());
     for (std::size_t i = 0; i < h.prefs.size(); ++i) {
         EXPECT_EQ(r.header.prefs[i].key, h.prefs[i].key);
@@ -143,6 +147,9 @@ TEST(ReplayReader, BadFilesAreRefusedWithTheLineAndTheReason) {
         {kHeader + "\n" + R"({"t":"frame","f":3})", 2, "needs \"dt\" or \"wall\""},
         {kHeader + "\n" + R"({"t":"frame","f":3,"dt":11})", 2, "\"dt\""},
         {kHeader + "\n" + R"({"t":"pointer","f":3,"x":1e300,"y":0,"down":true})", 2, "out of range"},
+        {kHeader + "\n" + R"({"t":"pointer","f":3,"x":1,"y":0,"down":true,"id":64})", 2, "\"id\" is out of range"},
+        {kHeader + "\n" + R"({"t":"insets","f":3,"top":-1,"right":0,"bottom":0,"left":0})", 2, "\"top\" is out of range"},
+        {kHeader + "\n" + R"({"t":"insets","f":3,"top":1,"right":0,"bottom":0})", 2, "missing \"left\""},
         {kHeader + "\n" + R"({"t":"load","f":3,"scene":-1})", 2, "\"scene\""},
         {kHeader + "\n" + R"({"t":"message","f":3,"object":"","method":"m","text":""})", 2, "names its object"},
         {kHeader + "\n" + key + "\n" + R"({"t":"key","f":2,"key":"Up","down":false})", 3, "must not go back"},

@@ -1,8 +1,9 @@
 // The ad SDK's place on the page. The game calls the same methods with the
-// same arguments as on an Android activity; this bridge answers as the NONE
-// channel does: no ad is ever shown, and every request succeeds at once.
-// Answers are the SDK's messages to "SDKManager", sent after the call returns,
-// as a real SDK's would be. No network is used.
+// same arguments as on an Android activity. The game's simulated SDK answers
+// the calls it is given (the default; `simulated` is true); otherwise this
+// bridge answers as the NONE channel does: no ad is ever shown, and every
+// request succeeds at once. Answers are the SDK's messages to "SDKManager",
+// sent after the call returns, as a real SDK's would be. No network is used.
 (function () {
   'use strict';
   var REWARD = '140', INTERSTITIAL = '30', NATIVE_INTERSTITIAL = '120', PATCH = '80';
@@ -36,13 +37,13 @@
   };
 
   window.BrickfallAds = {
-    // Every call so far, oldest first: {method, args}.
+    // Every call so far, oldest first: {method, args, simulated}.
     calls: calls,
-    call: function (method, args) {
-      calls.push({ method: method, args: args });
+    call: function (method, args, simulated) {
+      calls.push({ method: method, args: args, simulated: !!simulated });
       if (calls.length > 1000) calls.shift();
       var answer = answers[method];
-      if (answer) answer(args);
+      if (answer && !simulated) answer(args);
     },
   };
 })();

@@ -15,6 +15,26 @@ mergeInto(LibraryManager.library, {
     voices: {},
     nextBuffer: 1,
     nextVoice: 1,
+    // For the page's test: what reached Web Audio. Each buffer's length, rate
+    // and loudest sample, and the buffers started, newest last.
+    bufferInfo: {},
+    started: 0,
+    recent: [],
+    audioReport: function () {
+      var ctx = BF.audio, playing = 0, loops = 0;
+      Object.keys(BF.voices).forEach(function (k) {
+        var v = BF.voices[k];
+        if (v.playing) { ++playing; if (v.src.loop) ++loops; }
+      });
+      return {
+        state: ctx ? ctx.state : 'none',
+        buffers: Object.keys(BF.buffers).length,
+        started: BF.started,
+        playing: playing,
+        loops: loops,
+        recent: BF.recent.map(function (id) { return BF.bufferInfo[id] || null; }),
+      };
+    },
     audioContext: function () {
       if (BF.audio) return BF.audio;
       var Ctx = window.AudioContext || window.webkitAudioContext;
@@ -26,6 +46,8 @@ mergeInto(LibraryManager.library, {
       return BF.audio;
     },
   },
+
+  $BF__postset: 'window.brickfallAudio = function () { return BF.audioReport(); };',
 
   brickfall_js_text_texture__deps: ['$BF'],
   brickfall_js_text_texture: function (text, px, bold, widthOut, heightOut) {
@@ -68,15 +90,19 @@ mergeInto(LibraryManager.library, {
     if (!ctx || count <= 0) return 0;
     var buffer = ctx.createBuffer(1, count, rate);
     var data = buffer.getChannelData(0);
-    var base = samples >> 1;
-    for (var i = 0; i < count; ++i) data[i] = HEAP16[base + i] / 32768;
+    var base = samples >> 1, peak = 0;
+    for (var i = 0; i < count; ++i) {
+      data[i] = HEAP16[base + i] / 32768;
+      peak = Math.max(peak, Math.abs(data[i]));
+    }
     var id = BF.nextBuffer++;
     BF.buffers[id] = buffer;
+    BF.bufferInfo[id] = { length: count, rate: rate, peak: peak };
     return id;
   },
 
   brickfall_js_audio_free__deps: ['$BF'],
-  brickfall_js_audio_free: function (id) { delete BF.buffers[id]; },
+  brickfall_js_audio_free: function (id) { delete BF.buffers[id]; delete BF.bufferInfo[id]; },
 
   brickfall_js_audio_play__deps: ['$BF'],
   brickfall_js_audio_play: function (id, volume, loop) {
@@ -95,6 +121,9 @@ mergeInto(LibraryManager.library, {
     src.onended = function () { v.playing = false; delete BF.voices[voice]; };
     BF.voices[voice] = v;
     src.start();
+    ++BF.started;
+    BF.recent.push(id);
+    if (BF.recent.length > 64) BF.recent.shift();
     return voice;
   },
 
@@ -138,10 +167,10 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  brickfall_js_bridge_call: function (method, args) {
+  brickfall_js_bridge_call: function (method, args, simulated) {
     var bridge = window.BrickfallAds;
     if (!bridge || typeof bridge.call !== 'function') return 0;
-    bridge.call(UTF8ToString(method), JSON.parse(UTF8ToString(args)));
+    bridge.call(UTF8ToString(method), JSON.parse(UTF8ToString(args)), !!simulated);
     return 1;
   },
 
@@ -172,6 +201,39 @@ mergeInto(LibraryManager.library, {
       clearTimeout(timer);
       answer(0, null, String(e && e.name === 'AbortError' ? 'timed out' : e));
     });
+  },
+
+  // The page's env(safe-area-inset-*) in CSS pixels, read off a hidden probe
+  // that takes them as its padding (top, right, bottom, left into four floats).
+  brickfall_js_safe_insets: function (out) {
+    var probe = document.getElementById('safe-area-probe');
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.id = 'safe-area-probe';
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+        'env(safe-area-inset-left,0px)';
+      document.body.appendChild(probe);
+    }
+    var s = getComputedStyle(probe);
+    [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].forEach(function (v, i) {
+      HEAPF32[(out >> 2) + i] = parseFloat(v) || 0;
+    });
+  },
+
+  // `path` on the page's own server as a whole address, or 0 when it would
+  // leave the page's origin.
+  brickfall_js_same_origin: function (path, out, size) {
+    var p = UTF8ToString(path);
+    if (p.charAt(0) !== '/' || p.charAt(1) === '/' || p.indexOf('\\') >= 0) return 0;
+    try {
+      var url = new URL(p, window.location.origin);
+      if (url.origin !== window.location.origin) return 0;
+      stringToUTF8(url.href, out, size);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
   },
 
   brickfall_js_query_param: function (name, out, size) {
