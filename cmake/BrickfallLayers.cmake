@@ -8,8 +8,9 @@
 #     SOURCES <files>            the library's sources
 #     FOLDERS <folders>          folders under src/ whose headers it offers ("ui", "platform/replay")
 #     HEADERS <files>            single headers it offers, for a folder shared with other layers
-#     LINK <targets>             layers and libraries its headers need (PUBLIC)
-#     PRIVATE_LINK <targets>)    those only its sources need
+#     LINK <targets>             layers and libraries its headers need (PUBLIC: whoever links
+#                                the layer sees them too)
+#     PRIVATE_LINK <targets>)    those only its sources need (hidden from whoever links it)
 # The target is brickfall_<name>.
 
 set(BRICKFALL_SRC ${CMAKE_SOURCE_DIR}/src)
@@ -54,8 +55,9 @@ endfunction()
 #
 #   platform <- progress <- board          (the pieces)
 #                        <- ui <- ads      (the shared screens' parts, the ad layer)
-#   board, ads <- play, screens            (the screens, which never include each other)
-#   play, screens <- app                   (the registry: the one place that knows every screen)
+#   board, ui, ads <- play, screens        (the screens, which never include each other)
+#   play, screens <- app                   (the registry: the one place that knows every screen;
+#                                          they stay hidden from what links app)
 function(brickfall_game_layers)
   brickfall_sources(replay_sources platform/replay RECURSE)
   brickfall_layer(replay SOURCES ${replay_sources} FOLDERS platform/replay LINK brickfall_platform)
@@ -64,18 +66,21 @@ function(brickfall_game_layers)
   brickfall_sources(progress_sources progress RECURSE)
   brickfall_layer(progress SOURCES ${progress_sources} FOLDERS progress LINK brickfall_platform)
   brickfall_sources(board_sources board RECURSE)
-  brickfall_layer(board SOURCES ${board_sources} FOLDERS board LINK brickfall_progress)
+  brickfall_layer(board SOURCES ${board_sources} FOLDERS board LINK brickfall_platform
+    PRIVATE_LINK brickfall_progress)
   brickfall_sources(ui_sources ui RECURSE)
   brickfall_layer(ui SOURCES ${ui_sources} FOLDERS ui LINK brickfall_progress)
   brickfall_sources(ads_sources ads RECURSE)
   brickfall_layer(ads SOURCES ${ads_sources} FOLDERS ads LINK brickfall_ui)
   brickfall_sources(play_sources play RECURSE)
-  brickfall_layer(play SOURCES ${play_sources} FOLDERS play LINK brickfall_board brickfall_ads)
+  brickfall_layer(play SOURCES ${play_sources} FOLDERS play LINK brickfall_board brickfall_ui
+    PRIVATE_LINK brickfall_ads)
   brickfall_sources(screens_sources screens RECURSE)
-  brickfall_layer(screens SOURCES ${screens_sources} FOLDERS screens LINK brickfall_board brickfall_ads)
+  brickfall_layer(screens SOURCES ${screens_sources} FOLDERS screens LINK brickfall_ui
+    PRIVATE_LINK brickfall_board brickfall_ads)
   # The entry points (main.cpp, WebMain.cpp) are the builds' own.
   brickfall_sources(app_sources app RECURSE)
   list(FILTER app_sources EXCLUDE REGEX "/src/app/(main|WebMain)\\.cpp$")
-  brickfall_layer(app SOURCES ${app_sources} FOLDERS app
-    LINK brickfall_play brickfall_screens brickfall_replay)
+  brickfall_layer(app SOURCES ${app_sources} FOLDERS app LINK brickfall_ads brickfall_replay
+    PRIVATE_LINK brickfall_play brickfall_screens)
 endfunction()

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "board/BrickHost.h"
 #include "board/BrickPart.h"
 #include "board/PieceArt.h"
 #include "platform/Check.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
-#include "board/BrickHost.h"
 #include "progress/Settings.h"
 
 using platform::Vec2;

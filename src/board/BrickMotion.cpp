@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "board/Brick.h"
+#include "board/BrickHost.h"
 #include "board/BrickPart.h"
 #include "board/PieceArt.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
-#include "board/BrickHost.h"
 #include "progress/PlaySfx.h"
 
 using platform::Vec2;
