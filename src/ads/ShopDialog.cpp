@@ -49,7 +49,7 @@ void AddShopDialog(DialogController& manager) {
                                           ui::palette::kPale, platform::TextAlign::Right);
     Node& captionNode = balance->AddChild(std::move(caption));
     auto coins = ui::MakeSized("shopCoins", {120, 44});
-    coins->AddComponent<platform::Text>("", 30.0f, ui::palette::kGold, platform::TextAlign::Left).bold = true;
+    coins->AddComponent<platform::Text>("", 30.0f, ui::palette::kGold, platform::TextAlign::Left).SetBold(true);
     coins->AddComponent<CurrencyBallance>();
     Node& coinsNode = balance->AddChild(std::move(coins));
     ui::CentredRow({{&captionNode, {160, 44}, false}, {&coinsNode, {120, 44}, false}}, ui::CardBox({300, 44}), 10);
@@ -64,9 +64,9 @@ void AddShopDialog(DialogController& manager) {
     offer->AddChild(std::move(gem));
     const std::string reward = std::to_string(RewardedVideoButton::REWARD) + " " + CurrencyController::CURRENCY_NAME;
     shop.valueTexts.push_back(&ui::AddLabel(*offer, "shopValue0", reward, 32, ui::palette::kGold, {240, 44}, true));
-    shop.valueTexts.back()->align = platform::TextAlign::Left;
+    shop.valueTexts.back()->SetAlign(platform::TextAlign::Left);
     shop.priceTexts.push_back(&ui::AddLabel(*offer, "shopPrice0", "看一次视频即得", 22, ui::palette::kPale, {240, 34}));
-    shop.priceTexts.back()->align = platform::TextAlign::Left;
+    shop.priceTexts.back()->SetAlign(platform::TextAlign::Left);
     // The words right of the gem, one under the other.
     ui::StackDown({{&shop.valueTexts.back()->GetNode(), {240, 44}, 18, 0},
                    {&shop.priceTexts.back()->GetNode(), {240, 34}, 6, 0}},

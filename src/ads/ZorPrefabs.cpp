@@ -81,7 +81,7 @@ Node& PanelFrame(Node& root, const std::string& prefix, const char* title, ZorPa
     constexpr float header = zorart::NOTICE_HEADER, closeSize = zorart::CLOSE_SIZE;
     auto heading = ui::MakeSized(prefix + "Title", {300, 60});
     ui::Anchor(*heading, {300, 60}, {0.5f, 1.0f}, {0, (header - 60) / 2});
-    heading->AddComponent<platform::Text>(title, 30.0f, Color::White()).bold = true;
+    heading->AddComponent<platform::Text>(title, 30.0f, Color::White()).SetBold(true);
     card.AddChild(std::move(heading));
 
     auto close = ui::MakeSized(prefix + "Close", {closeSize, closeSize});
@@ -152,7 +152,7 @@ NodePtr MakeTestClose(const std::string& name, ZorTestAds& owner, void (ZorTestA
 
 NodePtr MakeTestLabel(const std::string& name, const std::string& text, float size) {
     auto label = ui::MakeSized(name, {440, 60});
-    label->AddComponent<platform::Text>(text, size, Color::White()).bold = true;
+    label->AddComponent<platform::Text>(text, size, Color::White()).SetBold(true);
     return label;
 }
 

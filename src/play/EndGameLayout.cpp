@@ -54,7 +54,7 @@ NodePtr MakeRow(const std::string& name, const std::string& caption, platform::T
     ui::Anchor(*value, {kRowW / 2, 44}, {1, 0.5f});
     auto& valueText = value->AddComponent<platform::Text>(name == "timerTxt" ? "0:00" : "0", 32, Color::White(),
                                                           platform::TextAlign::Right);
-    valueText.bold = true;
+    valueText.SetBold(true);
     valueOut = &valueText;
     row->AddChild(std::move(value));
     return row;
@@ -108,7 +108,7 @@ void AddStars(Node& card, EndGamePanel& panel) {
     // The star total where classic shows its records.
     auto well = MakeWell("starTotalObj", {400, 84});
     Node& total = well->AddChild(MakeRow("starTotalTxt", "星星总数", panel.starTotalTxt));
-    panel.starTotalTxt->color = palette::kGold;
+    panel.starTotalTxt->SetColor(palette::kGold);
     auto next = ui::MakeSized("nextWorldTxt", {kRowW, 34});
     panel.nextWorldTxt = &next->AddComponent<platform::Text>("", 24, palette::kPale);
     Node& nextLine = well->AddChild(std::move(next));
@@ -134,7 +134,7 @@ void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
     // Drawn on the last badge when the difficulty has gone past the badges.
     auto number = ui::MakeSized("diffNumber", {50, 50});
     ui::Anchor(*number, {50, 50}, {1, 1}, {-4, -4});
-    AddImage(*number, Color::White(), platform::art::Circle(50)).color = Color::Rgb(255, 236, 140);
+    AddImage(*number, Color::White(), platform::art::Circle(50)).SetColor(Color::Rgb(255, 236, 140));
     auto& digits = number->AddComponent<platform::Text>("5", 26, Color::Rgb(150, 40, 40));
     digits.SetBold(true);
     number->SetActive(false);
@@ -143,8 +143,8 @@ void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
     Node& diff = block->AddChild(std::move(diffLine));
 
     Node& score = block->AddChild(MakeRow("scoreTxt", "分数", panel.scoreTxt));
-    panel.scoreTxt->fontSize = 40;
-    panel.scoreTxt->color = palette::kGold;
+    panel.scoreTxt->SetFontSize(40);
+    panel.scoreTxt->SetColor(palette::kGold);
     Node& lines = block->AddChild(MakeRow("lineTxt", "消除行数", panel.lineTxt));
     platform::Text* timeCaption = nullptr;
     Node& time = block->AddChild(MakeRow("timerTxt", "时间", panel.timerTxt, &timeCaption));
@@ -159,7 +159,7 @@ void AddResults(platform::Engine& engine, Node& card, EndGamePanel& panel) {
 void AddRecords(Node& card, EndGamePanel& panel) {
     auto well = MakeWell("highScoreObj", {400, 96});
     Node& high = well->AddChild(MakeRow("highScoreTxt", "最高分", panel.highScoreTxt));
-    panel.highScoreTxt->color = palette::kGold;
+    panel.highScoreTxt->SetColor(palette::kGold);
     Node& most = well->AddChild(MakeRow("highLineTxt", "最多消除行数", panel.highLineTxt));
     ui::StackDown({{&high, kRowSize, 6}, {&most, kRowSize, 0}}, ui::CardBox({400, 96}));
     panel.highScoreObj = &card.AddChild(std::move(well));
@@ -273,7 +273,7 @@ void AddContinueDialog(DialogController& manager) {
     Node& captionNode = wallet->AddChild(std::move(caption));
     Node& walletGem = wallet->AddChild(ui::MakeGemIcon("walletCoin", 34));
     auto balance = ui::MakeSized("coinBalance", {100, 40});
-    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).bold = true;
+    balance->AddComponent<platform::Text>("0", 28, Color::White(), platform::TextAlign::Left).SetBold(true);
     balance->AddComponent<CurrencyBallance>();
     Node& balanceNode = wallet->AddChild(std::move(balance));
     ui::CentredRow({{&captionNode, {140, 40}, false}, {&walletGem, {34, 34}, false}, {&balanceNode, {100, 40}, false}},

@@ -88,7 +88,7 @@ void EndGamePanel::UpdateInfo(int diffVal, int scoreVal, int lineVal, int time, 
     highScoreObj->SetActive(isClassic);
     starObjs->SetActive(!isClassic);
     if (starTotalObj != nullptr) starTotalObj->SetActive(!isClassic);
-    scoreTxt->text = std::to_string(scoreVal);
+    scoreTxt->SetText(std::to_string(scoreVal));
     replayBtn->SetActive(!complete);
     nextBtn->SetActive(complete);
     replaySmallBtn->SetActive(complete);

@@ -62,8 +62,8 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, ui::
     AddImage(*button, Color::White(), platform::art::Panel(face.top, face.bottom, 26), true);
     button->AddComponent<platform::Button>();
     // The caption is the button's own text so the driver reads it on the button.
-    button->AddComponent<platform::Text>(caption, 44, Color::White()).bold = true;
-    button->GetComponent<platform::Text>()->align = platform::TextAlign::Center;
+    button->AddComponent<platform::Text>(caption, 44, Color::White()).SetBold(true);
+    button->GetComponent<platform::Text>()->SetAlign(platform::TextAlign::Center);
     detail = &AddLabel(*button, name + "Detail", "", 21, Color{1, 1, 1, 0.92f}, {220, 30});
     ui::Anchor(detail->GetNode(), {220, 30}, {0.5f, 0.0f}, {0, 8});
 

@@ -130,10 +130,10 @@ NodePtr MakeLockPanel(SelectLevelController& c) {
     Node& title = AddLabel(*card, "lockTitle", "尚未解锁", 38, palette::kTitleGold, {400, 48}, true).GetNode();
     // "收集 30 ★ 即可解锁": the count, a star, the rest.
     c.collectTxt = &AddLabel(*card, "collectTxt", "", 32, Color::White(), {166, 44}, true);
-    c.collectTxt->align = platform::TextAlign::Right;
+    c.collectTxt->SetAlign(platform::TextAlign::Right);
     Node& star = card->AddChild(screens::MakeStarIcon("collectStar", 36));
     auto& rest = AddLabel(*card, "collectRest", "即可解锁", 32, Color::White(), {170, 44}, true);
-    rest.align = platform::TextAlign::Left;
+    rest.SetAlign(platform::TextAlign::Left);
     ui::StackDown({{&padlockNode, {96, 110}, 21},
                    {&title, {400, 48}, 11},
                    ui::Line::Row({{&c.collectTxt->GetNode(), {166, 44}, false},

@@ -131,7 +131,7 @@ Node& AddDialogTitle(Node& card, const std::string& text) {
     const Vec2 size{CardLines(card).size.x - 28, 68};
     auto title = MakeSized("title", size);
     AddImage(*title, Color::White(), platform::art::Panel(palette::kStrip.top, palette::kStrip.bottom, 20));
-    title->AddComponent<platform::Text>(text, 38.0f, palette::kGold).bold = true;
+    title->AddComponent<platform::Text>(text, 38.0f, palette::kGold).SetBold(true);
     return AddCardLine(card, std::move(title), size, 14);
 }
 

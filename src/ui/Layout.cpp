@@ -113,8 +113,8 @@ int CountLines(const std::string& text) { return 1 + static_cast<int>(std::count
 
 void SizeToText(platform::Text& text, Vec2 padding) {
     Node& n = text.GetNode();
-    n.layout.sizeDelta = {TextWidth(text.text, text.fontSize, text.bold) + 2 * padding.x,
-                          LineHeight(text.fontSize) * static_cast<float>(CountLines(text.text)) + 2 * padding.y};
+    n.SetSizeDelta({TextWidth(text.GetText(), text.GetFontSize(), text.IsBold()) + 2 * padding.x,
+                    LineHeight(text.GetFontSize()) * static_cast<float>(CountLines(text.GetText())) + 2 * padding.y});
 }
 
 void PlaceRect(Node& node, Rect rect, float scale) {

@@ -71,6 +71,6 @@ void Toast::SetChildrenActive(bool on) {
 void Toast::FitBackground() {
     const auto* text = messageTransform->GetComponent<platform::Text>();
     if (text == nullptr) return;
-    const float width = GetEngine().textMeasure().Width(text->text, text->fontSize, text->bold);
-    backgroundTransform->layout.sizeDelta.x = width + PADDING;
+    const float width = GetEngine().textMeasure().Width(text->GetText(), text->GetFontSize(), text->IsBold());
+    backgroundTransform->SetSizeDelta({width + PADDING, backgroundTransform->Layout().sizeDelta.y});
 }

@@ -50,7 +50,7 @@ platform::Text& AddLabel(Node& parent, const std::string& name, const std::strin
                          Vec2 size, bool bold) {
     auto node = MakeSized(name, size);
     auto& t = node->AddComponent<platform::Text>(text, fontSize, color);
-    t.bold = bold;
+    t.SetBold(bold);
     parent.AddChild(std::move(node));
     return t;
 }

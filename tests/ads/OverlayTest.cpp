@@ -406,8 +406,8 @@ TEST_F(OverlayTest, NoticePanelArtIsDrawnOnFirstShowAndPaintsTheSame) {
             EXPECT_EQ(preset.configs[i].panel.Made(), drawFirst || i == kVivo);
         }
         const auto& shown = *tools.privacyPolicyObj->GetComponent<ZorPanel>();
-        EXPECT_EQ(shown.panel->picture, preset.configs[kVivo].panel.Get());
-        EXPECT_EQ(shown.close->picture, preset.configs[kVivo].close.Get());
+        EXPECT_EQ(shown.panel->GetPicture(), preset.configs[kVivo].panel.Get());
+        EXPECT_EQ(shown.close->GetPicture(), preset.configs[kVivo].close.Get());
         platform::BuildDisplayList(*engine, list);
         painter->Paint(list);
         return painter->OffscreenPixels();
@@ -418,7 +418,7 @@ TEST_F(OverlayTest, NoticePanelArtIsDrawnOnFirstShowAndPaintsTheSame) {
     Tools().ShowAgeAppropriateTips();
     const auto& privacy = *Tools().privacyPolicyObj->GetComponent<ZorPanel>();
     const auto& age = *Tools().AgeAppropriateTipsObj->GetComponent<ZorPanel>();
-    EXPECT_EQ(age.panel->picture, privacy.panel->picture);
+    EXPECT_EQ(age.panel->GetPicture(), privacy.panel->GetPicture());
     const auto drawnFirst = paintShown(true, nullptr);
     ASSERT_FALSE(lazy.empty());
     EXPECT_TRUE(lazy != before) << "the panel shows";
@@ -435,7 +435,7 @@ TEST_F(OverlayTest, TestAdPicturesAreDrawnWhenFirstShown) {
     ASSERT_EQ(test.ads.size(), 4u);
     for (const platform::LazyPicture& ad : test.ads) EXPECT_FALSE(ad.Made());
     m.SetShowBannerAble("ban", true);
-    const platform::Picture& shown = test.nativeBanner->GetComponent<platform::Image>()->picture;
+    const platform::Picture& shown = test.nativeBanner->GetComponent<platform::Image>()->GetPicture();
     ASSERT_NE(shown, nullptr);
     int made = 0;
     for (int i = 0; i < 4; ++i) {

@@ -120,9 +120,9 @@ TEST_F(EndGameTest, EachOutcomeShowsItsHeadingBlocksAndButtons) {
         if (c.links) Configure("https://rank.example/brickfall", "https://weibo.example/brickfall");
         mc->ShowEndGame(c.mode == GameMode::CLASSIC_MODE, c.complete);
         EXPECT_TRUE(Panel().GetNode().ActiveInHierarchy());
-        EXPECT_EQ(Panel().status->picture, c.complete ? Panel().completeSprite : Panel().gameoverSprite);
-        EXPECT_EQ(Panel().statusTxt->text, c.heading);
-        EXPECT_EQ(Panel().timeTypeTxt->text, c.timeCaption);
+        EXPECT_EQ(Panel().status->GetPicture(), c.complete ? Panel().completeSprite : Panel().gameoverSprite);
+        EXPECT_EQ(Panel().statusTxt->GetText(), c.heading);
+        EXPECT_EQ(Panel().timeTypeTxt->GetText(), c.timeCaption);
         // The blocks shown stand one under the other inside the card, none over another.
         Frames(1);
         const platform::Rect card = Panel().infor->Parent()->WorldRect();

@@ -77,7 +77,7 @@ TEST(TextMeasure, LabelsAndFlowedTextFollowTheEnginesMeasure) {
     Node n("label");
     auto& t = n.AddComponent<platform::Text>("分数12", 20.0f);
     ui::SizeToText(t, {5, 2});
-    EXPECT_FLOAT_EQ(n.layout.sizeDelta.x, 4 * 10 + 10);
+    EXPECT_FLOAT_EQ(n.Layout().sizeDelta.x, 4 * 10 + 10);
     EXPECT_EQ(ui::FlowText("一二三四五", 30, 20), "一二三\n四五");
     engine->SetTextMeasure(nullptr);
     EXPECT_EQ(ui::FlowText("一二三四五", 30, 20), "一\n二\n三\n四\n五") << "the estimate again";
