@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "platform/TextLines.h"
 #include "ui/Layout.h"
 
 using ZorType::Channel;
@@ -52,7 +53,7 @@ void ZorPanel::FlowContent() {
     const float width = card.x - static_cast<float>(config.left + config.right);
     const float height = card.y - static_cast<float>(config.top + config.bottom);
     content->SetText(ui::FlowText(config.content, width - 4, content->GetFontSize()));
-    const float textH = std::min(height, ui::LineHeight(content->GetFontSize()) * static_cast<float>(ui::CountLines(content->GetText())));
+    const float textH = std::min(height, ui::LineHeight(content->GetFontSize()) * static_cast<float>(platform::LineCount(content->GetText())));
     platform::Node& n = content->GetNode();
     if (&n == TextArea()) {
         const float bottom = card.y - static_cast<float>(config.top) - textH;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "platform/TextLines.h"
 
 namespace ui {
 
@@ -109,12 +110,10 @@ std::string FlowText(const std::string& text, float width, float fontSize, bool 
     }
 }
 
-int CountLines(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
 void SizeToText(platform::Text& text, Vec2 padding) {
     Node& n = text.GetNode();
     n.SetSizeDelta({TextWidth(text.GetText(), text.GetFontSize(), text.IsBold()) + 2 * padding.x,
-                    LineHeight(text.GetFontSize()) * static_cast<float>(CountLines(text.GetText())) + 2 * padding.y});
+                    LineHeight(text.GetFontSize()) * static_cast<float>(platform::LineCount(text.GetText())) + 2 * padding.y});
 }
 
 void PlaceRect(Node& node, Rect rect, float scale) {

@@ -35,7 +35,6 @@ float LineHeight(float fontSize);
 // `text` broken into lines no wider than `width` (between any two CJK signs,
 // at spaces otherwise); a '\n' in `text` stays a paragraph break.
 std::string FlowText(const std::string& text, float width, float fontSize, bool bold = false);
-int CountLines(const std::string& text);
 
 // Sizes the label's node to its text plus `padding` on every side.
 void SizeToText(platform::Text& text, platform::Vec2 padding = {8, 4});
