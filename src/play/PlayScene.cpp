@@ -186,15 +186,20 @@ struct PlayNodes {
     Node* header = nullptr;
     Node* board = nullptr;
     Node* side = nullptr;
-    // Side panels top to bottom, each with its contents top to bottom.
+    // Side panels top to bottom, each with its contents top to bottom, as
+    // designed for the side column and for the narrow one of tall screens.
     struct Panel {
         Node* node = nullptr;
         float height = 0;
         std::vector<ui::LayoutItem> contents;
+        float compactHeight = 0;
+        std::vector<ui::LayoutItem> compactContents;
     };
     std::vector<Panel> panels;
     Node* pause = nullptr;
     Node* timerRegion = nullptr;
+    Node* holdHint = nullptr;
+    Node* holdFrame = nullptr;
     Node* bottom = nullptr;
     std::vector<Node*> bars;           // the three bottom bars
     std::vector<Node*> moveControls;   // left, down, right
@@ -204,8 +209,19 @@ struct PlayNodes {
 };
 
 constexpr float kSideW = 152.0f;  // the side column's narrowest design width
+// A tall screen's narrow side column, so the board can take the width: its
+// lines stack what the wide column puts side by side.
+constexpr float kCompactSideW = 108.0f;
+constexpr float kCompactLineW = kCompactSideW - 8;
 constexpr Vec2 kPauseSize{140, 64};
+constexpr Vec2 kCompactPauseSize{kCompactSideW, 64};
+constexpr float kGoalLineH = 56, kCompactGoalLineH = 76;
+constexpr float kHintH = 40, kCompactHintH = 64;
+constexpr Vec2 kHoldFrame{104, 72}, kCompactHoldFrame{84, 72};
+constexpr char kHoldHint[] = "点按暂存方块";
 constexpr float kControl = 100.0f;
+constexpr float kControlCaption = 30.0f;
+constexpr float kMinTextPixels = 25.0f;  // a caption a player reads at arm's length
 constexpr float kBoardFrameW = kBoardW * kBoardScale + 2 * kBoardPad;
 constexpr float kBoardFrameH = kBoardH * kBoardScale + 2 * kBoardPad;
 
@@ -216,29 +232,36 @@ Node& AddLine(Node& panel, PlayNodes::Panel& out, const std::string& name, const
     node->AddComponent<platform::Text>(text, size, color).SetBold(bold);
     Node& added = panel.AddChild(std::move(node));
     out.contents.push_back({&added, {kSideW, h}, true});
+    out.compactContents.push_back({&added, {kCompactLineW, h}, true});
     return added;
 }
 
-PlayNodes::Panel& AddSidePanel(PlayNodes& nodes, Node& side, const std::string& name, float h) {
+PlayNodes::Panel& AddSidePanel(PlayNodes& nodes, Node& side, const std::string& name, float h, float compactH) {
     Node& panel = side.AddChild(MakePanel(name, 0, 0, kSideW, h, palette::kPanel));
-    nodes.panels.push_back({&panel, h, {}});
+    nodes.panels.push_back({&panel, h, {}, compactH, {}});
     return nodes.panels.back();
+}
+
+// A line that is the same in both columns but for its height.
+void AddItem(PlayNodes::Panel& p, Node& node, float h, float compactH) {
+    p.contents.push_back({&node, {kSideW, h}, true});
+    p.compactContents.push_back({&node, {kCompactLineW, compactH}, true});
 }
 
 void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNodes& nodes) {
     nodes.side = &side;
     {
-        auto& p = AddSidePanel(nodes, side, "scorePanel", 98);
+        auto& p = AddSidePanel(nodes, side, "scorePanel", 98, 98);
         AddLine(*p.node, p, "scoreCaption", "分数", 24, palette::kPale, 30);
         mc.scoreText = AddLine(*p.node, p, "scoreText", "0", 40, palette::kGold, 48, true).GetComponent<platform::Text>();
     }
     {
-        auto& p = AddSidePanel(nodes, side, "levelPanel", 146);
+        auto& p = AddSidePanel(nodes, side, "levelPanel", 146, 166);
         mc.levelCaption =
             AddLine(*p.node, p, "levelCaption", "等级", 24, palette::kPale, 30).GetComponent<platform::Text>();
         mc.levelText = AddLine(*p.node, p, "levelText", "1", 38, Color::White(), 46, true).GetComponent<platform::Text>();
         // The goal bar and the timer share the panel's last line; the mode shows one.
-        auto goalRegion = MakeBox("goalRegion", 0, 0, kSideW, 56);
+        auto goalRegion = MakeBox("goalRegion", 0, 0, kSideW, kGoalLineH);
         auto barBack = ui::MakeSized("progressBack", {103, 46});
         AddImage(*barBack, Color::White(), platform::art::Panel(palette::kWell.top, palette::kWell.bottom, 10));
         // Grows from the well's left end; the controller sets its width.
@@ -248,8 +271,8 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
         mc.progressBar = &barBack->AddChild(std::move(bar));
         goalRegion->AddChild(std::move(barBack));
         mc.goalRegion = &p.node->AddChild(std::move(goalRegion));
-        p.contents.push_back({mc.goalRegion, {kSideW, 56}, true});
-        auto timerRegion = MakeBox("timerRegion", 0, 0, kSideW, 56);
+        AddItem(p, *mc.goalRegion, kGoalLineH, kCompactGoalLineH);
+        auto timerRegion = MakeBox("timerRegion", 0, 0, kSideW, kGoalLineH);
         AddLabel(*timerRegion, "timerCaption", "时间", 24, palette::kPale, 0, 0, 52, 30);
         mc.timerTxt = &AddLabel(*timerRegion, "timerTxt", "0:00", 34, palette::kGold, 0, 0, 100, 42, true);
         mc.timerRegion = &p.node->AddChild(std::move(timerRegion));
@@ -257,34 +280,33 @@ void MakeSideColumn(MainController& mc, const PieceKit& kit, Node& side, PlayNod
     }
     {
         // The two next pieces one above the other: the column is too narrow for them side by side.
-        auto& p = AddSidePanel(nodes, side, "nextPanel", 240);
+        auto& p = AddSidePanel(nodes, side, "nextPanel", 240, 240);
         AddLine(*p.node, p, "nextCaption", "下一个", 24, palette::kPale, 30);
         Node& nextSlot = p.node->AddChild(MakePreviewSlot("nextSlot", "nextBrick", kit, 0, 0, mc.nextBrick));
-        p.contents.push_back({&nextSlot, {kSideW, 84}, true});
+        AddItem(p, nextSlot, 84, 84);
         Node& next2Slot = p.node->AddChild(MakePreviewSlot("next2Slot", "next2Brick", kit, 0, 0, mc.next2Brick));
-        p.contents.push_back({&next2Slot, {kSideW, 84}, true});
+        AddItem(p, next2Slot, 84, 84);
     }
     {
-        auto& p = AddSidePanel(nodes, side, "holdPanel", 174);
+        auto& p = AddSidePanel(nodes, side, "holdPanel", 174, 198);
         p.node->SetName("holdBtn");
         p.node->GetComponent<platform::Image>()->raycastTarget = true;
         p.node->AddComponent<platform::Button>().AddListener([&mc] { mc.OnHoldClick(); });
         AddLine(*p.node, p, "holdCaption", "暂存", 24, palette::kPale, 30);
         Node& slot = p.node->AddChild(MakePreviewSlot("holdSlot", "holdBrick", kit, 0, 0, mc.holdBrick));
-        p.contents.push_back({&slot, {kSideW, 70}, true});
+        AddItem(p, slot, 70, 70);
         // Until the first hold: the slot's empty frame and what a tap does.
-        Node& hint = p.node->AddChild(MakeBox("touchHereTxt", 0, 0, kSideW, 40));
-        p.contents.push_back({&hint, {kSideW, 40}, true});
+        Node& hint = p.node->AddChild(MakeBox("touchHereTxt", 0, 0, kSideW, kHintH));
+        AddItem(p, hint, kHintH, kCompactHintH);
         // Both centred on the panel, however wide the layout makes it.
         auto text = std::make_unique<Node>("holdHintTxt");
         text->Stretch();
-        text->AddComponent<platform::Text>("点按暂存方块", 24, palette::kPale);
-        hint.AddChild(std::move(text));
-        // Over the hint's caption, where the held piece will show.
-        auto frame = ui::MakeSized("holdEmptyFrame", {104, 72});
-        ui::Anchor(*frame, {104, 72}, {0.5f, 0}, {0, 48});
+        text->AddComponent<platform::Text>(kHoldHint, 24, palette::kPale);
+        nodes.holdHint = &hint.AddChild(std::move(text));
+        // Over the hint's caption, where the held piece will show; placed with the panel's lines.
+        auto frame = ui::MakeSized("holdEmptyFrame", kHoldFrame);
         AddImage(*frame, Color{0.78f, 0.82f, 1.0f, 0.55f}, platform::art::Outline(12, 2));
-        hint.AddChild(std::move(frame));
+        nodes.holdFrame = &hint.AddChild(std::move(frame));
         mc.touchHereTxt = &hint;
     }
     auto pause = MakeClickButton("pauseBtn", "暂停", kPauseSize, palette::kPauseButton,
@@ -316,7 +338,7 @@ NodePtr MakeGoalBanner(MainController& mc) {
 // A round touch control; held controls deliver press and release separately.
 NodePtr MakeTouchControl(const std::string& name, const std::string& caption, ui::Gradient face) {
     auto n = MakeBox(name, 0, 0, kControl, kControl);
-    ui::AddButtonFace(*n, caption, 30, face, 50);
+    ui::AddButtonFace(*n, caption, kControlCaption, face, 50);
     return n;
 }
 
@@ -358,20 +380,36 @@ NodePtr MakeCaptionBar(const std::string& name, const std::string& caption) {
     return bar;
 }
 
-// Each side panel's lines top to bottom inside it; the timer's caption and
-// value side by side where the goal bar would be.
-void ArrangePanels(const PlayNodes& n) {
+// Each side panel's lines top to bottom inside it. The timer's caption and
+// value sit where the goal bar would be: side by side, or one over the other
+// in the narrow column, where the hold hint takes two lines too.
+void ArrangePanels(const PlayNodes& n, bool compact) {
     for (const auto& p : n.panels) {
         const Vec2 size = p.node->Size();
-        ui::Column(p.contents, {0, 0, size.x, size.y}, {2, 1.0f, 4});
+        ui::Column(compact ? p.compactContents : p.contents, {0, 0, size.x, size.y}, {2, 1.0f, 4});
+    }
+    if (n.holdHint != nullptr && n.holdFrame != nullptr) {
+        n.holdHint->GetComponent<platform::Text>()->SetText(compact ? ui::FlowText(kHoldHint, kCompactLineW, 24)
+                                                                    : std::string(kHoldHint));
+        const Vec2 frame = compact ? kCompactHoldFrame : kHoldFrame;
+        ui::Anchor(*n.holdFrame, frame, {0.5f, 0}, {0, (compact ? kCompactHintH : kHintH) + 8});
     }
     if (n.timerRegion == nullptr) return;
-    const Node* goal = n.timerRegion->Parent()->Find("goalRegion");
+    Node* goal = n.timerRegion->Parent()->Find("goalRegion");
     if (goal == nullptr) return;
     n.timerRegion->SetLayout(goal->Layout());
     const Vec2 size = goal->Size();
-    ui::Row({{n.timerRegion->Find("timerCaption"), {56, 30}, false}, {n.timerRegion->Find("timerTxt"), {92, 42}, false}},
-            {0, 0, size.x, size.y}, {2, 1.0f, 0});
+    // The goal bar's well, narrowed with the column.
+    if (Node* well = goal->Find("progressBack")) {
+        const float s = std::min(1.0f, (size.x - 4) / 103);
+        well->SetScale({s, s});
+    }
+    Node* caption = n.timerRegion->Find("timerCaption");
+    Node* value = n.timerRegion->Find("timerTxt");
+    if (compact)
+        ui::Column({{caption, {0, 30}, true}, {value, {0, 42}, true}}, {0, 0, size.x, size.y}, {1, 1.0f, 0});
+    else
+        ui::Row({{caption, {56, 30}, false}, {value, {92, 42}, false}}, {0, 0, size.x, size.y}, {2, 1.0f, 0});
 }
 
 constexpr float kGap = 8.0f;
@@ -379,10 +417,13 @@ constexpr float kMaxSideScale = 1.6f;
 
 // The side panels and the pause button in `first` and `second` (view
 // rectangles; `second` may be empty, then all go into `first`) at one scale.
-void ArrangeSidePanels(const PlayNodes& n, Rect first, Rect second) {
+void ArrangeSidePanels(const PlayNodes& n, Rect first, Rect second, bool compact = false) {
+    const float sideW = compact ? kCompactSideW : kSideW;
     std::vector<ui::LayoutItem> a, b;
-    const auto item = [&](std::size_t i) { return ui::LayoutItem{n.panels[i].node, {kSideW, n.panels[i].height}, true}; };
-    const ui::LayoutItem pause{n.pause, kPauseSize, false};
+    const auto item = [&](std::size_t i) {
+        return ui::LayoutItem{n.panels[i].node, {sideW, compact ? n.panels[i].compactHeight : n.panels[i].height}, true};
+    };
+    const ui::LayoutItem pause{n.pause, compact ? kCompactPauseSize : kPauseSize, false};
     if (second.w <= 0) {
         for (std::size_t i = 0; i < n.panels.size(); ++i) a.push_back(item(i));
         a.push_back(pause);
@@ -392,20 +433,21 @@ void ArrangeSidePanels(const PlayNodes& n, Rect first, Rect second) {
         b = {item(2), item(3)};
     }
     // The panels stretch across their line, so their scale comes from the height.
-    const auto fit = [](const std::vector<ui::LayoutItem>& items, Rect box) {
+    const auto fit = [sideW](const std::vector<ui::LayoutItem>& items, Rect box) {
         float h = 0;
         for (const auto& it : items) h += it.size.y;
-        return std::min({kMaxSideScale, (box.h - kGap * static_cast<float>(items.size() + 1)) / h, box.w / kSideW});
+        return std::min({kMaxSideScale, (box.h - kGap * static_cast<float>(items.size() + 1)) / h, box.w / sideW});
     };
     float s = fit(a, first);
     if (!b.empty()) s = std::min(s, fit(b, second));
     ui::Column(a, first, {kGap, s, 0});
     if (!b.empty()) ui::Column(b, second, {kGap, s, 0});
-    ArrangePanels(n);
+    ArrangePanels(n, compact);
 }
 
 // The side column's rectangle as one column or two, whichever shows the panels larger.
-void ArrangeSideArea(const PlayNodes& n, Rect area) {
+void ArrangeSideArea(const PlayNodes& n, Rect area, bool compact) {
+    if (compact) return ArrangeSidePanels(n, area, {}, true);
     const float oneColumn = std::min(area.w / kSideW, area.h / (722 + 6 * kGap));
     const float half = (area.w - kGap) / 2;
     const float twoColumns = std::min(half / kSideW, area.h / (414 + 3 * kGap));
@@ -415,10 +457,10 @@ void ArrangeSideArea(const PlayNodes& n, Rect area) {
         ArrangeSidePanels(n, area, {});
 }
 
-// The menu button takes the pause button's place, above the panels.
+// The menu button takes the pause button's place, above the panels, at its size.
 void PlaceMenu(const PlayNodes& n) {
     const Rect r = n.pause->WorldRect();
-    ui::PlaceRect(*n.menu, r, r.w / kPauseSize.x);
+    ui::PlaceRect(*n.menu, r, r.w / n.pause->Size().x);
 }
 
 std::vector<ui::LayoutItem> Controls(const std::vector<Node*>& nodes) {
@@ -435,17 +477,21 @@ void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     const float top = std::max(56.0f, safe.TopReserve() + 4);
     const float barScale = std::min(v.w / kAreaW, 1.3f);
     const float bottom = safe.bottomBand;
-    const auto boardScale = [&](float barH) {
+    const auto boardScale = [&](float barH, float sideW) {
         const float space = v.h - top - barH - bottom - 3 * kGap;
-        return std::min({space / kBoardFrameH, (v.w - 3 * kGap - kSideW) / kBoardFrameW, 1.6f});
+        return std::min({space / kBoardFrameH, (v.w - 3 * kGap - sideW) / kBoardFrameW, 1.6f});
     };
     float barH = kBarH * barScale;
-    float s = boardScale(barH);
+    // A tall screen's height is wasted on a board the side column keeps
+    // narrow: the narrow column lets it widen.
+    const bool compact = boardScale(barH, kCompactSideW) > boardScale(barH, kSideW) * 1.05f;
+    const float sideW = compact ? kCompactSideW : kSideW;
+    float s = boardScale(barH, sideW);
     // Height the board cannot use goes to a second row of larger controls.
-    const bool twoRows = v.h - top - barH - bottom - kBoardFrameH * s > 0.18f * v.h;
+    const bool twoRows = boardScale(2 * barH, sideW) >= s - 1e-4f;
     if (twoRows) {
         barH = 2 * kBarH * barScale;
-        s = boardScale(barH);
+        s = boardScale(barH, sideW);
     }
     const float boardSpace = v.h - top - barH - bottom - 3 * kGap;
     const float spare = std::max(0.0f, boardSpace - kBoardFrameH * s) / 3;
@@ -472,7 +518,7 @@ void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     ui::PlaceRect(*n.board, {v.x + kGap, boardY, boardW, boardH}, s);
     const float sideX = v.x + 2 * kGap + boardW;
     n.side->Stretch();
-    ArrangeSideArea(n, {sideX, boardY, v.x + v.w - sideX - kGap, boardH});
+    ArrangeSideArea(n, {sideX, boardY, v.x + v.w - sideX - kGap, boardH}, compact);
 
     const float headerW = v.w - 2 * kGap - (safe.corner.w > 0 ? safe.corner.w + kGap : 0);
     ui::PlaceRect(*n.header, {v.x + kGap, boardY + boardH, headerW, v.y + v.h - boardY - boardH}, 1.0f);
@@ -494,28 +540,41 @@ void ArrangeWide(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
 
     const float sideW = boardX - v.x - 2 * kGap;
     const float rightX = boardX + boardW + kGap;
-    // The controls keep to the sides of the banner.
+    // The controls keep to the sides of the banner. Where that room is too
+    // narrow for three readable move controls in a row (a notch on the side
+    // beside a banner), left and right go over the down control.
     const float controlsW = safe.banner.w > 0 ? std::min(sideW, safe.banner.x - v.x - 2 * kGap) : sideW;
-    const float controlScale = std::min(1.5f, controlsW / (3 * kControl + 4 * kGap));
-    const float barH = (kControl + 2 * kGap) * controlScale;
-    ui::PlaceRect(*n.bottom, {v.x, v.y, v.w, barH}, 1.0f);
+    const float readable = ui::ScaleForPixels(layout.GetEngine(), kControlCaption, kMinTextPixels);
+    float controlScale = std::min(1.5f, controlsW / (3 * kControl + 4 * kGap));
+    const bool stacked = controlScale < readable;
+    if (stacked) controlScale = std::min(1.5f, (controlsW - 3 * kGap) / (2 * kControl));
+    const float rowH = (kControl + 2 * kGap) * controlScale;
+    const float moveH = stacked ? 2 * rowH : rowH;
+    ui::PlaceRect(*n.bottom, {v.x, v.y, v.w, moveH}, 1.0f);
     for (Node* bar : n.bars) bar->Stretch();
-    ui::Row(Controls(n.moveControls), {kGap, 0, controlsW, barH}, {kGap, controlScale, 0});
-    ui::Row(Controls(n.actionControls), {v.w - kGap - controlsW, 0, controlsW, barH}, {kGap, controlScale, 0});
+    if (stacked) {
+        Node* down = n.moveControls[1];
+        ui::Row(Controls({n.moveControls[0], n.moveControls[2]}), {kGap, rowH, controlsW, rowH}, {kGap, controlScale, 0});
+        ui::Row(Controls({down}), {kGap, 0, controlsW, rowH}, {kGap, controlScale, 0});
+    } else {
+        ui::Row(Controls(n.moveControls), {kGap, 0, controlsW, rowH}, {kGap, controlScale, 0});
+    }
+    ui::Row(Controls(n.actionControls), {v.w - kGap - controlsW, 0, controlsW, rowH}, {kGap, controlScale, 0});
     // The pause and end captions take the move controls' place.
     for (Node* bar : n.bars) {
         if (bar == n.bars.front()) continue;
-        ui::PlaceRect(*bar, {kGap, 0, controlsW, barH}, 1.0f);
-        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->SetSizeDelta({controlsW - 16, barH - 16});
+        ui::PlaceRect(*bar, {kGap, 0, controlsW, moveH}, 1.0f);
+        if (Node* strip = bar->Find(bar->Name() + "Strip")) strip->SetSizeDelta({controlsW - 16, moveH - 16});
     }
 
     const float headerH = 56;
     const float top = v.y + v.h;
     ui::PlaceRect(*n.header, {v.x + kGap, top - kGap - headerH, sideW, headerH}, 1.0f);
     n.side->Stretch();
-    const float panelsY = v.y + std::max(barH, bottom) + kGap;
-    ArrangeSidePanels(n, {v.x + kGap, panelsY, sideW, top - kGap - headerH - panelsY},
-                      {rightX, panelsY, sideW, top - safe.TopReserve() - kGap - panelsY});
+    const float leftY = v.y + std::max(moveH, bottom) + kGap;
+    const float rightY = v.y + std::max(rowH, bottom) + kGap;
+    ArrangeSidePanels(n, {v.x + kGap, leftY, sideW, top - kGap - headerH - leftY},
+                      {rightX, rightY, sideW, top - safe.TopReserve() - kGap - rightY});
     PlaceMenu(n);
     // Dialogs stay centred between the corner spot's column and its mirror.
     const float edge = safe.corner.w > 0 ? v.x + v.w - safe.corner.x + kGap : 0;

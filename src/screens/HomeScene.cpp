@@ -34,6 +34,9 @@ using ui::AddLabel;
 using ui::NodePtr;
 namespace palette = ui::palette;
 
+// The smallest text of the screen: the mode buttons' lines and the chosen badge.
+constexpr float kModeDetailFont = 24;
+
 // The title card: a row of the seven piece colours over the game's name.
 NodePtr MakeTitleCard() {
     constexpr platform::Vec2 size{500, 180};
@@ -64,8 +67,8 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, ui::
     // The caption is the button's own text so the driver reads it on the button.
     button->AddComponent<platform::Text>(caption, 44, Color::White()).SetBold(true);
     button->GetComponent<platform::Text>()->SetAlign(platform::TextAlign::Center);
-    detail = &AddLabel(*button, name + "Detail", "", 21, Color{1, 1, 1, 0.92f}, {220, 30});
-    ui::Anchor(detail->GetNode(), {220, 30}, {0.5f, 0.0f}, {0, 8});
+    detail = &AddLabel(*button, name + "Detail", "", kModeDetailFont, Color{1, 1, 1, 0.92f}, {220, 32});
+    ui::Anchor(detail->GetNode(), {220, 32}, {0.5f, 0.0f}, {0, 7});
 
     auto ring = ui::MakeSized(name + "Selected", {236, 148});
     AddImage(*ring, palette::kTitleGold, platform::art::Outline(30, 5));
@@ -73,7 +76,7 @@ NodePtr MakeModeButton(const std::string& name, const std::string& caption, ui::
     auto badge = ui::MakeSized("badge", {72, 34});
     ui::Anchor(*badge, {72, 34}, {1, 1}, {-12, -13});
     AddImage(*badge, Color::White(), platform::art::Panel(Color::Rgb(255, 226, 120), Color::Rgb(240, 170, 50), 12));
-    badge->AddComponent<platform::Text>("已选", 23, Color::Rgb(110, 60, 10)).SetBold(true);
+    badge->AddComponent<platform::Text>("已选", kModeDetailFont, Color::Rgb(110, 60, 10)).SetBold(true);
     ring->AddChild(std::move(badge));
     selected = &button->AddChild(std::move(ring));
     return button;
@@ -175,7 +178,8 @@ void ArrangeHome(const platform::Engine& engine, const HomeNodes& n, const ui::S
     const float top = ArrangeTopBar(engine, n.bar, safe);
     const Rect in = safe.inner;
     const Rect box{in.x, safe.area.y, in.w, in.y + in.h - top - safe.area.y};
-    // The smallest caption (the mode buttons' lines, 21) must read at the screen's size.
+    // Cards grow where the screen has fewer pixels than design units (a phone
+    // turned sideways), as far as a 21-unit line needs to read at 25 px.
     const float maxScale = std::max(1.25f, ui::ScaleForPixels(engine, 21, kMinTextPixels));
     const ui::LayoutItem title{n.title, {500, 180}, true}, mode{n.mode, {520, 216}, true},
         difficulty{n.difficulty, {520, 196}, true}, play{n.play, {320, 86}, false},

@@ -268,34 +268,32 @@ TEST_F(AdLayoutTest, EveryShapeIsUsedAndEveryTargetAndTextIsLargeEnough) {
 
 // A phone that draws over the screen's edges (a notch, a home bar, a notch
 // on the side when turned): every control and needed text stays inside the
-// insets and no ad covers one; on the portrait shapes targets and texts stay
-// large enough too. (Turned sideways with a notch, the room beside the board
-// and the banner is too narrow for that: the controls' captions come to
-// about 20 px and the mode cards' lines to 22 px.)
+// insets, no ad covers one, and targets and texts stay large enough.
 TEST_F(AdLayoutTest, WithInsetsEveryControlStaysClearOfTheNotchAndTheHomeBar) {
     const struct {
         Shape shape;
         platform::Insets insets;
-        bool portrait;
     } cases[] = {
         // What such screens report: a notch and a gesture bar on the portrait phones, a
-        // tablet's status bar, a phone turned sideways with its notch on the left.
-        {kShapes[0], {88, 0, 48, 0}, true},
-        {kShapes[1], {110, 0, 60, 0}, true},
-        {kShapes[2], {48, 0, 0, 0}, true},
-        {kShapes[3], {0, 0, 32, 80}, false},
+        // tablet's status bar, a phone turned sideways with its notch on the left or right.
+        {kShapes[0], {88, 0, 48, 0}},
+        {kShapes[1], {110, 0, 60, 0}},
+        {kShapes[2], {48, 0, 0, 0}},
+        {kShapes[3], {0, 0, 32, 80}},
+        {kShapes[3], {0, 80, 32, 0}},
     };
     for (const Channel channel : {Channel::NONE, Channel::OPPO, Channel::VIVO}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(ZorType::ChannelName(channel)) + " " + c.shape.name);
+            const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
+            SCOPED_TRACE(std::string(ZorType::ChannelName(channel)) + " " + c.shape.name + " insets " +
+                         px(c.insets.top) + "," + px(c.insets.right) + "," + px(c.insets.bottom) + "," +
+                         px(c.insets.left));
             Boot(channel, c.shape.pixels, c.insets);
             EachScreen([&](const char* screen) {
                 SCOPED_TRACE(screen);
                 EXPECT_EQ(OutsideInsets(), std::vector<std::string>{});
                 EXPECT_EQ(Covered(), std::vector<std::string>{});
-                if (c.portrait) {
-                    EXPECT_EQ(TooSmall(), std::vector<std::string>{});
-                }
+                EXPECT_EQ(TooSmall(), std::vector<std::string>{});
             });
         }
     }

@@ -2,12 +2,16 @@
 // view with the room it leaves free, the bottom panel sits under it, and
 // every control is hit where it is drawn.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/Node.h"
+#include "platform/Text.h"
 #include "play/PlayFixture.h"
+#include "ui/Layout.h"
 #include "ui/UICamera.h"
 
 namespace {
@@ -62,6 +66,64 @@ TEST_F(FittingTest, PlayAreaAndControlsFitEveryShape) {
             for (platform::Node* n = hit; n != nullptr; n = n->Parent())
                 if (n == node) inside = true;
             EXPECT_TRUE(inside);
+        }
+    }
+}
+
+// The same phone width ever taller: the height a tall screen adds widens the
+// board (the side column narrows) instead of lying empty, and every text of
+// the side column, a four-digit score and the challenge timer included, still
+// fits inside its panel.
+TEST_F(FittingTest, ATallScreenWidensTheBoardAndTheSidePanelsStillHoldTheirTexts) {
+    const struct {
+        const char* name;
+        platform::Vec2 screen;
+        bool widens;  // than on 9:16
+    } shapes[] = {
+        {"9:16", {1080, 1920}, false},
+        {"9:18", {1080, 2160}, true},
+        {"9:20", {1080, 2400}, true},
+        {"9:21", {1080, 2520}, true},
+    };
+    for (const int mode : {GameMode::CLASSIC_MODE, GameMode::CHALLENGE_MODE}) {
+        float previous = 0, portrait = 0;
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.name) + (mode == GameMode::CLASSIC_MODE ? " classic" : " challenge"));
+            engine->SetScreenSize(shape.screen);
+            StartGame(mode);
+            mc->scoreText->SetText("8888");
+            Frames(1);
+            const float width = engine->FindNode("boardFrame")->WorldRect().w;
+            EXPECT_GE(width, previous - 0.01f);
+            previous = width;
+            if (portrait == 0) portrait = width;
+            if (shape.widens) {
+                EXPECT_GE(width, portrait * 1.08f);
+            }
+
+            platform::Node* side = engine->FindNode("sideColumn");
+            ASSERT_NE(side, nullptr);
+            for (const auto& panel : side->Children()) {
+                if (!panel->ActiveInHierarchy()) continue;
+                const Rect box = panel->WorldRect();
+                const std::function<void(platform::Node&)> check = [&](platform::Node& n) {
+                    if (!n.ActiveInHierarchy()) return;
+                    if (const auto* t = n.GetComponent<platform::Text>(); t != nullptr && !t->GetText().empty()) {
+                        // Where the text is drawn across its node, by its alignment.
+                        const float drawn =
+                            ui::TextWidth(t->GetText(), t->GetFontSize(), t->IsBold()) * n.WorldTransform().scale.x;
+                        const Rect r = n.WorldRect();
+                        const float from = t->GetAlign() == platform::TextAlign::Left    ? r.x
+                                           : t->GetAlign() == platform::TextAlign::Right ? r.x + r.w - drawn
+                                                                                         : r.Center().x - drawn / 2;
+                        EXPECT_GE(from, box.x - 0.5f) << n.Name() << " \"" << t->GetText() << "\" in " << panel->Name();
+                        EXPECT_LE(from + drawn, box.x + box.w + 0.5f)
+                            << n.Name() << " \"" << t->GetText() << "\" in " << panel->Name();
+                    }
+                    for (const auto& c : n.Children()) check(*c);
+                };
+                check(*panel);
+            }
         }
     }
 }
