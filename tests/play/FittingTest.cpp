@@ -3,6 +3,7 @@
 // every control is hit where it is drawn.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,43 @@ TEST_F(FittingTest, ATallScreenWidensTheBoardAndTheSidePanelsStillHoldTheirTexts
                 check(*panel);
             }
         }
+    }
+}
+
+// Turning between a tall and an ordinary shape mid-game lays the side column
+// out afresh: back on 9:16, every part of it, its texts included, is where and
+// as it was before the turn.
+TEST_F(FittingTest, AResizeToATallShapeAndBackRestoresTheSideColumn) {
+    engine->SetScreenSize({1080, 1920});
+    StartGame(GameMode::CHALLENGE_MODE);
+    Frames(1);
+    const auto snapshot = [&] {
+        std::map<std::string, std::pair<Rect, std::string>> parts;
+        const std::function<void(platform::Node&)> take = [&](platform::Node& n) {
+            const auto* t = n.GetComponent<platform::Text>();
+            parts[n.Name()] = {n.WorldRect(), t != nullptr ? t->GetText() : ""};
+            for (const auto& c : n.Children()) take(*c);
+        };
+        take(*engine->FindNode("sideColumn"));
+        return parts;
+    };
+    const auto before = snapshot();
+    engine->SetScreenSize({1080, 2400});
+    Frames(1);
+    const auto tall = snapshot();
+    EXPECT_NE(tall.at("holdHintTxt").second, before.at("holdHintTxt").second) << "the hint takes two lines";
+    engine->SetScreenSize({1080, 1920});
+    Frames(1);
+    const auto after = snapshot();
+    for (const auto& [name, part] : before) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(after.count(name), 1u);
+        const Rect a = part.first, b = after.at(name).first;
+        EXPECT_NEAR(a.x, b.x, 0.01f);
+        EXPECT_NEAR(a.y, b.y, 0.01f);
+        EXPECT_NEAR(a.w, b.w, 0.01f);
+        EXPECT_NEAR(a.h, b.h, 0.01f);
+        EXPECT_EQ(part.second, after.at(name).second);
     }
 }
 
