@@ -488,7 +488,7 @@ void ArrangeTall(const PlayNodes& n, const ui::SafeArea& safe, ui::ScreenLayout&
     const float sideW = compact ? kCompactSideW : kSideW;
     float s = boardScale(barH, sideW);
     // Height the board cannot use goes to a second row of larger controls.
-    const bool twoRows = boardScale(2 * barH, sideW) >= s - 1e-4f;
+    const bool twoRows = boardScale(2 * barH, sideW) >= s - 1e-4f;  // the board keeps its size
     if (twoRows) {
         barH = 2 * kBarH * barScale;
         s = boardScale(barH, sideW);

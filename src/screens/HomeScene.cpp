@@ -178,8 +178,8 @@ void ArrangeHome(const platform::Engine& engine, const HomeNodes& n, const ui::S
     const float top = ArrangeTopBar(engine, n.bar, safe);
     const Rect in = safe.inner;
     const Rect box{in.x, safe.area.y, in.w, in.y + in.h - top - safe.area.y};
-    // Cards grow where the screen has fewer pixels than design units (a phone
-    // turned sideways), as far as a 21-unit line needs to read at 25 px.
+    // Cards may grow past their design size where the screen has fewer pixels
+    // than design units (a phone turned sideways): to about 1.4 at 720 px.
     const float maxScale = std::max(1.25f, ui::ScaleForPixels(engine, 21, kMinTextPixels));
     const ui::LayoutItem title{n.title, {500, 180}, true}, mode{n.mode, {520, 216}, true},
         difficulty{n.difficulty, {520, 196}, true}, play{n.play, {320, 86}, false},
