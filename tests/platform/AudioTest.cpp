@@ -294,6 +294,50 @@ TEST(SdlAudio, TheCardHearsEachClipAtItsVolumeSummed) {
     }
 }
 
+// A clip still being made: the card hears what is ready, then silence while
+// the voice waits (never a sample not made yet), then the rest once it is made.
+TEST(SdlAudio, AVoiceWaitsAtWhatIsNotMadeYet) {
+    testsupport::TempDir dir;
+    const std::string file = (dir.Path() / "out.raw").string();
+    const testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const testsupport::ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
+    const testsupport::ScopedEnv pace("SDL_DISKAUDIODELAY", "1");
+    constexpr std::size_t kMade = 1500, kAll = 4000, kWait = 6000;
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = "growing";
+    clip->samples.assign(kAll, 32000);  // not made yet: loud, so it would show if read
+    for (std::size_t i = 0; i < kMade; ++i) clip->samples[i] = static_cast<short>(1000 + i % 500);
+    clip->SetReady(kMade);
+    {
+        platform::Log log(false);
+        auto audio = platform::sdl::OpenSdlAudio(false, log);
+        if (dynamic_cast<SilentAudioDevice*>(audio.get())) GTEST_SKIP() << log.Recent().front();
+        EXPECT_TRUE(audio->PlaysGrowingClips());
+        const int voice = audio->Play(clip, 1.0f, false);
+        ASSERT_GT(voice, 0);
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::file_size(file) >= (kMade + kWait) * sizeof(short); },
+                            std::chrono::seconds(5)));
+        EXPECT_TRUE(audio->IsPlaying(voice)) << "waiting, not ended";
+        for (std::size_t i = kMade; i < kAll; ++i) clip->samples[i] = static_cast<short>(-2000 - static_cast<int>(i % 500));
+        clip->SetReady(kAll);
+        ASSERT_TRUE(WaitFor([&] { return !audio->IsPlaying(voice); }, std::chrono::seconds(5)));
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<short> heard(bytes.size() / sizeof(short));
+    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(short));
+    std::vector<short> sounded;
+    std::vector<std::size_t> at;  // where each sounded sample was heard
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (heard[i] == 0) continue;
+        sounded.push_back(heard[i]);
+        at.push_back(i);
+    }
+    ASSERT_EQ(sounded, clip->samples) << "every sample once, in order, none before it was made";
+    // The rest was made only once the card had this much: heard no sooner.
+    EXPECT_GE(at[kMade], kMade + kWait) << "the voice waited in silence";
+}
+
 // Opened later: nothing is probed until the first play or OpenNow, and a hold
 // set before carries over to the device opened.
 TEST(SdlAudio, OpenedLaterProbesNothingUntilNeeded) {

@@ -28,11 +28,12 @@ if what == "burn":
     end = time.process_time() + amount
     while time.process_time() < end:
         pass
-elif what == "hold":
+elif what in ("hold", "keep"):
     block = bytearray(int(amount * 1024 * 1024))
     for i in range(0, len(block), 4096):
         block[i] = 1
-    del block
+    if what == "hold":
+        del block
 print("done", flush=True)
 time.sleep(30)
 """
@@ -68,6 +69,20 @@ class ProcReadings(unittest.TestCase):
         small = self.run_child("hold", 0)
         big = self.run_child("hold", 64)
         self.assertGreater(bench.peak_rss_mb(big.pid) - bench.peak_rss_mb(small.pid), 60)
+
+
+    def test_memory_parts_find_a_big_block_among_anonymous_pages(self):
+        small = self.run_child("keep", 0)
+        big = self.run_child("keep", 64)
+        parts_small, parts_big = bench.memory_parts_mb(small.pid), bench.memory_parts_mb(big.pid)
+        self.assertEqual(set(parts_big), set(bench.MEMORY_PARTS))
+        self.assertGreater(parts_big["anonymous"] - parts_small["anonymous"], 60)
+        self.assertLess(abs(parts_big["other libraries"] - parts_small["other libraries"]), 4)
+        # The parts add up to the resident size (VmRSS), each page counted once.
+        with open(f"/proc/{big.pid}/status") as f:
+            rss = next(int(line.split()[1]) / 1024.0 for line in f if line.startswith("VmRSS:"))
+        self.assertAlmostEqual(sum(parts_big.values()), rss, delta=2)
+        self.assertEqual(bench.thread_names(big.pid), {"a) b (c": 1})
 
 
 class ChildLines(unittest.TestCase):
