@@ -121,6 +121,18 @@ class ChildLines(unittest.TestCase):
         self.assertIn("starting", child.text())
 
 
+class StepTable(unittest.TestCase):
+    def test_steps_of_both_programs_line_up_in_their_order_with_sums(self):
+        starts = {"game": {"steps": {"before the window": 9, "video": 30, "window": 1, "renderer": 90}},
+                  "floor": {"steps": {"before the window": 1, "video and window": 31, "renderer": 60}}}
+        rows = [[c.strip() for c in row.split("|")] for row in bench.step_table(starts, ("game", "floor"))]
+        self.assertEqual(rows[0], ["step", "game", "floor"])
+        self.assertEqual([r[0] for r in rows[1:]],
+                         ["before the window", "video and window", "video", "window", "renderer", "sum"])
+        self.assertEqual(rows[2], ["video and window", "", "31"])
+        self.assertEqual(rows[-1], ["sum", "130", "92"])
+
+
 class ReplayLength(unittest.TestCase):
     def test_frames_come_from_the_end_line(self):
         header = json.dumps({"replay": "brickfall", "version": 2})
