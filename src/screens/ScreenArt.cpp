@@ -61,7 +61,7 @@ public:
         img->height = h_;
         img->slice = slice;
         img->pixels.resize(px_.size());
-        auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+        const auto ch = platform::shade::ChannelByte;
         for (std::size_t i = 0; i < px_.size(); ++i) {
             const Color& c = px_[i];
             img->pixels[i] = (ch(c.a) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
