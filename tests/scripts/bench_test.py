@@ -133,6 +133,22 @@ class StepTable(unittest.TestCase):
         self.assertEqual(rows[-1], ["sum", "130", "92"])
 
 
+class LaunchOrder(unittest.TestCase):
+    def test_each_program_comes_first_and_after_each_other_equally_often(self):
+        names = ["game", "floor", "textured floor"]
+        rounds = [bench.launch_order(names, run) for run in range(6)]
+        for order in rounds:
+            self.assertEqual(sorted(order), sorted(names))
+        firsts = [order[0] for order in rounds]
+        self.assertEqual({name: firsts.count(name) for name in names}, dict.fromkeys(names, 2))
+        # Who each follows, the last of the round before included.
+        launches = [name for order in rounds for name in order]
+        follows = {}
+        for before, after in zip(launches, launches[1:]):
+            follows.setdefault(after, set()).add(before)
+        self.assertEqual(follows["game"], {"floor", "textured floor"})
+
+
 class ReplayLength(unittest.TestCase):
     def test_frames_come_from_the_end_line(self):
         header = json.dumps({"replay": "brickfall", "version": 2})
