@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,12 @@ TEST_F(OverlayTest, NoticeTextIsNotCutByItsCardAtAnyShape) {
                 ASSERT_NE(shown, nullptr);
                 const std::string& notice = shown->GetComponent<ZorPanel>()->content->GetText();
                 ASSERT_GT(platform::LineCount(notice), 3) << "the notice is flowed into lines";
+                // Every line fits the text's box as measured, a hanging closing sign included.
+                const auto& text = *shown->GetComponent<ZorPanel>()->content;
+                const float boxWidth = text.GetNode().Size().x;
+                platform::ForEachLine(notice, [&](std::string_view line) {
+                    EXPECT_LE(measure.Width(std::string(line), text.GetFontSize(), false), boxWidth) << line;
+                });
 
                 platform::DisplayList list;
                 platform::BuildDisplayList(*engine, list);
