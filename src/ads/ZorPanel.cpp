@@ -56,7 +56,7 @@ void ZorPanel::FlowContent() {
     // the width, so the width leaves it that room inside the card, whose clip would cut it.
     const float em = content->GetFontSize();
     content->SetText(ui::FlowText(config.content, width - em, em));
-    const float textH = std::min(height, ui::LineHeight(content->GetFontSize()) * static_cast<float>(platform::LineCount(content->GetText())));
+    const float textH = std::min(height, ui::LineHeight(em) * static_cast<float>(platform::LineCount(content->GetText())));
     platform::Node& n = content->GetNode();
     if (&n == TextArea()) {
         const float bottom = card.y - static_cast<float>(config.top) - textH;

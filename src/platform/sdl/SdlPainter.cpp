@@ -20,8 +20,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Repaint.h"
-#include "platform/TextLines.h"
 #include "platform/TextFit.h"
+#include "platform/TextLines.h"
 #include "platform/sdl/FontFace.h"
 #include "platform/sdl/FontLookup.h"
 
