@@ -134,8 +134,8 @@ Node& Engine::Instantiate(const Node& original, Node* parent) {
 
 void Engine::Destroy(Node& node) {
     if (node.markedForDestroy_ || &node == sceneRoot_.get() || &node == persistentRoot_.get()) return;
+    if (!node.Unseen()) node.Touch();  // no longer drawn
     node.markedForDestroy_ = true;
-    node.Touch();  // no longer drawn
     toDestroy_.push_back(&node);
 }
 

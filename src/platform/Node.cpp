@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Group.h"
 
 namespace platform {
 
@@ -30,9 +31,9 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
-    parent_ = nullptr;
     // What it drew is gone from the picture.
-    if (engine_ != nullptr) engine_->NoteChange();
+    if (engine_ != nullptr && !Unseen()) engine_->NoteChange();
+    parent_ = nullptr;
     return self;
 }
 
@@ -66,6 +67,29 @@ Node* Node::Find(std::string_view name) {
 }
 
 const Node* Node::Find(std::string_view name) const { return const_cast<Node*>(this)->Find(name); }
+
+namespace {
+bool Hides(const Node& n) {
+    if (!n.ActiveSelf() || n.IsMarkedForDestroy()) return true;
+    const auto* g = n.GetComponent<Group>();
+    return g != nullptr && g->GetAlpha() <= 0.0f;
+}
+}  // namespace
+
+bool Node::Unseen() const {
+    for (const Node* n = parent_; n != nullptr; n = n->parent_)
+        if (Hides(*n)) return true;
+    return !MayDraw();
+}
+
+bool Node::MayDraw() const {
+    if (Hides(*this)) return false;
+    for (const auto& c : components_)
+        if ((c->Role() == DrawRole::Image || c->Role() == DrawRole::Text) && c->IsEnabled()) return true;
+    for (const auto& child : children_)
+        if (child->MayDraw()) return true;
+    return false;
+}
 
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n != nullptr; n = n->parent_)

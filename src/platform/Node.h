@@ -139,6 +139,12 @@ private:
     std::unique_ptr<Node> CloneInto(CloneMap& map) const;
     void RemapAll(const CloneMap& map);
     Rect ParentRect() const;
+    // Nothing of this subtree is in the picture now: it or an ancestor is switched
+    // off, marked for destroying or under a group at no opacity, or nothing under
+    // it has a picture or text to draw. Taking it away then changes nothing shown
+    // (what hid it was counted when it happened).
+    bool Unseen() const;
+    bool MayDraw() const;  // the subtree alone, its ancestors aside
 
     std::string name_;
     Node* parent_ = nullptr;

@@ -144,4 +144,56 @@ TEST_F(RetainedListTest, ANodeDestroyedOrDetachedIsGoneFromTheNextBuild) {
     EXPECT_EQ(Fresh(), (std::vector<std::string>{"fill", "text:最高 9"}));
 }
 
+// Taking away what is not in the picture changes nothing shown, so no list is
+// built for it (a burst that has faded out, then removes itself, is one).
+TEST_F(RetainedListTest, TakingAwayWhatIsNotShownBuildsNothing) {
+    struct Case {
+        const char* name;
+        std::function<Node&(Node& holder)> make;  // returns the node to take away
+        bool detach;                              // else destroyed
+        bool builds;
+    };
+    const auto image = [](Node& n) { n.AddComponent<platform::Image>(Color::Rgb(250, 250, 250)); };
+    const std::vector<Case> cases = {
+        {"a shown picture", [&](Node& h) -> Node& { image(h); return h; }, false, true},
+        {"a shown picture, detached", [&](Node& h) -> Node& { image(h); return h; }, true, true},
+        {"switched off", [&](Node& h) -> Node& { image(h); h.SetActive(false); return h; }, false, false},
+        {"switched off, detached", [&](Node& h) -> Node& { image(h); h.SetActive(false); return h; }, true, false},
+        {"under a parent switched off",
+         [&](Node& h) -> Node& { h.SetActive(false); Node& c = h.CreateChild("c"); image(c); return c; }, false, false},
+        {"faded out", [&](Node& h) -> Node& { image(h); h.AddComponent<platform::Group>(0.0f); return h; }, false, false},
+        {"holding only a faded-out child",
+         [&](Node& h) -> Node& {
+             Node& c = h.CreateChild("burst");
+             image(c);
+             c.AddComponent<platform::Group>(0.0f);
+             return h;
+         },
+         false, false},
+        {"holding a shown child",
+         [&](Node& h) -> Node& { Node& c = h.CreateChild("c"); image(c); return h; }, false, true},
+        {"an empty holder", [&](Node& h) -> Node& { return h; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& holder = engine->SceneRoot().CreateChild("holder");
+        holder.Place({0.5f, 0.5f}, {0, 0}, {80, 80});
+        Node& target = c.make(holder);
+        Frames(1);
+        list->Update();
+        std::unique_ptr<Node> kept;
+        if (c.detach) {
+            kept = target.DetachFromParent();
+        } else {
+            engine->Destroy(target);
+        }
+        Frames(1);
+        EXPECT_EQ(list->Update(), c.builds);
+        Node& rest = kept ? engine->SceneRoot().AddChild(std::move(kept)) : holder;
+        if (c.detach || &target != &holder) engine->Destroy(rest);
+        Frames(1);
+        list->Update();
+    }
+}
+
 }  // namespace

@@ -589,15 +589,21 @@ TEST_F(SdlPainterTest, ALabelChangeRepaintsItsPlaceAndNothingElse) {
         paintBoth();
         const auto after = kept->Stats();
         EXPECT_EQ(after.resumedPaints, before.resumedPaints + 1);
+        EXPECT_EQ(after.presents, before.presents + 1);
         EXPECT_EQ(after.drawnCommands - before.drawnCommands, 3) << "the backdrop, the button and the label";
         EXPECT_LT((after.redrawnPixels - before.redrawnPixels) * 20, 405 * 720);
     }
-    // Nothing new: nothing drawn, the kept frame shown again.
+    // Nothing new: nothing drawn and nothing presented, the output as it was.
     NextBuild(list, {});
     const auto steady = kept->Stats();
     paintBoth();
     EXPECT_EQ(kept->Stats().drawnCommands, steady.drawnCommands);
     EXPECT_EQ(kept->Stats().redrawnPixels, steady.redrawnPixels);
+    EXPECT_EQ(kept->Stats().presents, steady.presents);
+    // The same build again (a window uncovered): the whole kept frame is presented.
+    paintBoth();
+    EXPECT_EQ(kept->Stats().drawnCommands, steady.drawnCommands);
+    EXPECT_EQ(kept->Stats().presents, steady.presents + 1);
     // The backdrop changed: everything again, and still the same pixels.
     list[0].color = Color::Rgb(250, 250, 250);
     NextBuild(list, {0});
@@ -607,9 +613,9 @@ TEST_F(SdlPainterTest, ALabelChangeRepaintsItsPlaceAndNothingElse) {
     EXPECT_EQ(kept->Stats().drawnCommands - before.drawnCommands, static_cast<long long>(list.size()));
 }
 
-// The same through windows, as the game paints: on the test's dummy driver the
-// software renderer, under a display (SDL_VIDEODRIVER=x11) the GPU renderer with
-// its one kind of draw. A retained window and one that repaints in full save the
+// The same through windows, as the game paints: on the test's dummy driver (and
+// under a display whose OpenGL draws on the CPU) the software renderer in the
+// window's own surface, under a display with a GPU the OpenGL renderer. A retained window and one that repaints in full save the
 // same screenshots while a label changes, a panel fades and the output is resized.
 TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -94,6 +95,28 @@ struct ScaledKeyHash {
     }
 };
 
+// The OpenGL driver's name when it rasterises on the CPU (Mesa's llvmpipe and
+// softpipe, SwiftShader), read from the renderer's context; empty otherwise, and
+// when the renderer was chosen by name (SDL_RENDER_DRIVER).
+std::string SoftwareGl(SDL_Renderer* renderer) {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return {};
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) return {};
+    const std::string gl(reinterpret_cast<const char*>(name));
+    std::string lower = gl;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"})
+        if (lower.find(soft) != std::string::npos) return gl;
+    return {};
+}
+
 bool AllOpaque(const PixelImage& img) {
     return std::all_of(img.pixels.begin(), img.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
 }
@@ -123,6 +146,17 @@ struct SdlPainter::Impl {
 
     Log* log = nullptr;
     SurfacePtr surface;  // offscreen target; null for a window
+    // A window painted in software draws into the window's own surface. That
+    // surface keeps its pixels from one paint to the next, so it is the kept
+    // frame itself, and only the rectangles a paint changed go to the screen.
+    SDL_Window* window = nullptr;
+    const SDL_Surface* canvasSeen = nullptr;  // the window surface the kept pixels are in
+    const void* canvasPixels = nullptr;
+    int canvasW = 0;
+    int canvasH = 0;
+    std::vector<SDL_Rect> changedRects;  // what the last draw changed, for the screen
+    bool changedAll = true;
+    std::uint64_t shownBuild = 0;  // the list build the kept pixels show
     RendererPtr renderer;
     bool ttfReady = false;
     FontFile fontFile;
@@ -494,12 +528,22 @@ struct SdlPainter::Impl {
         });
     }
 
+    // The surface the renderer draws into, when the painter may write its pixels
+    // itself (32 bits in ARGB order, alpha kept or ignored); null otherwise.
+    SDL_Surface* DirectCanvas() const {
+        SDL_Surface* s = surface ? surface.get() : window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+        if (s == nullptr || s->format == nullptr) return nullptr;
+        const Uint32 f = s->format->format;
+        return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+    }
+
     // An opaque, untinted picture over the whole design area (every screen's
     // backdrop) is written straight into the offscreen surface: SDL's clear
     // and copy use cache-bypassing stores and cost more than the rest of the
     // frame. Only the letterbox bars are then cleared. False when it does not apply.
     bool BackdropFits(const DrawCmd& cmd, const PixelRect& area) {
-        if (!surface || !keepScaled || cmd.kind != DrawCmd::Kind::Fill || !cmd.picture || cmd.picture->slice > 0)
+        if (!DirectCanvas() || !keepScaled || cmd.kind != DrawCmd::Kind::Fill || !cmd.picture ||
+            cmd.picture->slice > 0)
             return false;
         if (Byte(cmd.color.r) != 255 || Byte(cmd.color.g) != 255 || Byte(cmd.color.b) != 255 ||
             Byte(cmd.color.a) != 255 || !(Intersect(map.ToPixelRect(cmd.clip), area) == area))
@@ -522,12 +566,13 @@ struct SdlPainter::Impl {
             pitch = entry->image->pitch;
         }
         SDL_RenderFlush(renderer.get());  // what is queued lands first
-        if (SDL_LockSurface(surface.get()) != 0) return false;
-        auto* dst = static_cast<Uint8*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
+        SDL_Surface* canvas = DirectCanvas();
+        if (canvas == nullptr || SDL_LockSurface(canvas) != 0) return false;
+        auto* dst = static_cast<Uint8*>(canvas->pixels) + area.y * canvas->pitch + area.x * 4;
         for (int y = 0; y < area.h; ++y)
-            std::memcpy(dst + y * surface->pitch, src + y * pitch, static_cast<std::size_t>(area.w) * 4);
-        SDL_UnlockSurface(surface.get());
-        const int w = surface->w, h = surface->h;
+            std::memcpy(dst + y * canvas->pitch, src + y * pitch, static_cast<std::size_t>(area.w) * 4);
+        SDL_UnlockSurface(canvas);
+        const int w = canvas->w, h = canvas->h;
         const SDL_Rect bars[] = {{0, 0, w, area.y},
                                  {0, area.y + area.h, w, h - area.y - area.h},
                                  {0, area.y, area.x, area.h},
@@ -593,10 +638,13 @@ struct SdlPainter::Impl {
 
     void Draw(const DisplayList& list) {
         map = MappingNow();
+        changedRects.clear();
+        changedAll = true;
         if (retained && FrameReady()) {
             DrawRetained(list);
             return;
         }
+        shownBuild = 0;
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         const PixelRect area = map.Area();
         const bool backdrop = !list.empty() && PaintBackdrop(list.front(), area);
@@ -613,6 +661,20 @@ struct SdlPainter::Impl {
     bool FrameReady() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        if (window != nullptr) {
+            // The window's surface is the kept frame; a new one (after a resize) holds nothing yet.
+            const SDL_Surface* s = SDL_GetWindowSurface(window);
+            if (s == nullptr) return false;
+            if (s != canvasSeen || s->pixels != canvasPixels || s->w != canvasW || s->h != canvasH) {
+                canvasSeen = s;
+                canvasPixels = s->pixels;
+                canvasW = s->w;
+                canvasH = s->h;
+                frameValid = false;
+                plan.Forget();
+            }
+            return true;
+        }
         if (frame && w == frameW && h == frameH) return true;
         frame.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         frameValid = false;
@@ -698,7 +760,12 @@ struct SdlPainter::Impl {
         usePrepared = true;
         Measure(list, area);
         plan.Decide(list, reach, keepWhole, area, frameValid);
-        SDL_SetRenderTarget(renderer.get(), frame.get());
+        // The same list again (the window was uncovered): the kept frame goes out whole.
+        changedAll = plan.Full() || (list.build != 0 && list.build == shownBuild);
+        shownBuild = list.build;
+        if (!changedAll)
+            for (const PixelRect& r : plan.Regions()) changedRects.push_back(ToSdl(r));
+        if (window == nullptr) SDL_SetRenderTarget(renderer.get(), frame.get());
         if (plan.Full()) {
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
@@ -720,9 +787,42 @@ struct SdlPainter::Impl {
         }
         stats.redrawnPixels += plan.Pixels();
         usePrepared = false;
-        SDL_SetRenderTarget(renderer.get(), nullptr);
-        CopyWhole(frame.get());
+        if (window == nullptr) {
+            SDL_SetRenderTarget(renderer.get(), nullptr);
+            // Nothing changed: the output shows the kept frame already, and is not presented.
+            if (changedAll || !changedRects.empty()) CopyWhole(frame.get());
+        }
         frameValid = true;
+    }
+
+    // Shows what the last draw made: a window's own surface sends only the
+    // rectangles that changed (none when nothing did); a renderer's output is presented whole.
+    void Present() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+        const long long whole = static_cast<long long>(w) * h;
+        if (!changedAll && changedRects.empty()) return;
+        if (window == nullptr) {
+            SDL_RenderPresent(renderer.get());
+            ++stats.presents;
+            stats.presentedPixels += whole;
+            return;
+        }
+        SDL_RenderFlush(renderer.get());
+        const int failed = changedAll ? SDL_UpdateWindowSurface(window)
+                                      : SDL_UpdateWindowSurfaceRects(window, changedRects.data(),
+                                                                     static_cast<int>(changedRects.size()));
+        if (failed != 0) {
+            Note(std::string("sdl: showing the window surface failed: ") + SDL_GetError());
+            plan.Forget();  // shown or not, the next paint sends everything
+            return;
+        }
+        ++stats.presents;
+        if (changedAll) {
+            stats.presentedPixels += whole;
+        } else {
+            for (const SDL_Rect& r : changedRects) stats.presentedPixels += static_cast<long long>(r.w) * r.h;
+        }
     }
 
     void Sweep() {
@@ -745,8 +845,18 @@ std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, 
     impl->log = log;
     impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!impl->renderer) {
-        impl->Note(std::string("sdl: no accelerated renderer (") + SDL_GetError() + "), using software");
+        impl->Note(std::string("sdl: no accelerated renderer (") + SDL_GetError() + "), painting in software");
+    } else if (const std::string gl = SoftwareGl(impl->renderer.get()); !gl.empty()) {
+        // Its every present copies the whole window; the window's own surface keeps its
+        // pixels and sends only the changed rectangles, and SDL's software renderer is as fast.
+        impl->Note("sdl: the OpenGL driver draws in software (" + gl + "), painting into the window's surface");
+        impl->renderer.reset();
+    }
+    if (!impl->renderer) {
+        // Without this SDL would back the window surface with an OpenGL texture again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+        if (impl->renderer) impl->window = window;
     }
     if (!impl->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     impl->UseSoftwareScaling();
@@ -771,7 +881,7 @@ std::unique_ptr<SdlPainter> SdlPainter::Offscreen(int width, int height, Log* lo
 void SdlPainter::Paint(const DisplayList& list) {
     ++impl_->stats.paints;
     impl_->Draw(list);
-    SDL_RenderPresent(impl_->renderer.get());
+    impl_->Present();
     if (&list != &impl_->last) impl_->last = list;
     if (impl_->stats.paints % kSweepEvery == 0) impl_->Sweep();
 }
@@ -854,7 +964,8 @@ const std::string& SdlPainter::FontPath() const { return impl_->fontFile.path; }
 void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->software; }
 
 void SdlPainter::SetRetained(bool on) {
-    impl_->retained = on && SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE;
+    impl_->retained =
+        on && (impl_->window != nullptr || SDL_RenderTargetSupported(impl_->renderer.get()) == SDL_TRUE);
     impl_->frame.reset();  // made again on the next paint, with nothing kept
     impl_->frameValid = false;
     impl_->plan.Forget();
@@ -863,13 +974,16 @@ void SdlPainter::SetRetained(bool on) {
 bool SdlPainter::Retained() const { return impl_->retained; }
 
 std::vector<std::uint32_t> SdlPainter::OffscreenPixels() const {
-    SDL_Surface* s = impl_->surface.get();
-    if (s == nullptr) return {};
     SDL_RenderFlush(impl_->renderer.get());
+    SDL_Surface* s = impl_->DirectCanvas();
+    if (s == nullptr) return {};
     std::vector<std::uint32_t> out(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
     for (int y = 0; y < s->h; ++y)
         std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
                     static_cast<const Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+    // A window's surface has no alpha: its pixels are opaque.
+    if (s->format->format == SDL_PIXELFORMAT_RGB888)
+        for (std::uint32_t& p : out) p |= 0xFF000000u;
     return out;
 }
 

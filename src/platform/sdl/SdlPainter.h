@@ -7,6 +7,10 @@
 // software renderer also keeps stretched pictures and nine-slice panels
 // pre-scaled at the size they are drawn, so a steady screen is copied 1:1.
 // A window keeps its last frame and redraws only what changed (SetRetained).
+// Where the OpenGL driver itself draws on the CPU (llvmpipe on a desktop or CI
+// machine with no GPU), or no accelerated renderer exists, a window is painted
+// by SDL's software renderer into the window's own surface, which keeps its
+// pixels, and only the changed rectangles are sent to the screen.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +40,8 @@ struct PainterStats {
     long long resumedPaints = 0;   // retained paints that drew only regions of the kept frame
     long long drawnCommands = 0;   // commands drawn by retained paints, once for each region they meet
     long long redrawnPixels = 0;   // output pixels retained paints drew again
+    long long presents = 0;        // paints that sent anything to the screen
+    long long presentedPixels = 0; // output pixels sent to the screen, all presents together
     std::size_t cachedPictures = 0;
     std::size_t cachedTexts = 0;
     std::size_t cachedScaled = 0;
@@ -43,7 +49,8 @@ struct PainterStats {
 
 class SdlPainter final : public Painter {
 public:
-    // Paints into `window` (not owned). Throws std::runtime_error when no renderer can be made.
+    // Paints into `window` (not owned): with its OpenGL renderer on a GPU, else into its
+    // surface in software. Throws std::runtime_error when no renderer can be made.
     // `font` is a lookup already made (the window starts it early); none looks it up now.
     static std::unique_ptr<SdlPainter> ForWindow(SDL_Window* window, Log* log = nullptr,
                                                  std::optional<FontFile> font = std::nullopt);
@@ -76,11 +83,13 @@ public:
     // Retained drawing (on by default in a window): the last frame is kept in a
     // target texture, and a repaint of a retained list (RetainedList) draws again
     // only the regions where commands came, went or changed (RepaintPlan), then
-    // copies the frame into the output. The pixels are those of a full repaint.
+    // copies the frame into the output (a window's own surface is the kept frame:
+    // no copy, and only those regions are shown). The pixels are those of a full repaint.
     // Off, or where the renderer has no target textures, every paint draws the whole list.
     void SetRetained(bool on);
     bool Retained() const;
-    // An offscreen painter's output as it stands (ARGB, row by row); empty for a window.
+    // The output as it stands (ARGB, row by row): an offscreen painter's, or a window's
+    // own surface when it paints in software; empty where the renderer keeps the pixels.
     std::vector<std::uint32_t> OffscreenPixels() const;
 
     struct Impl;
