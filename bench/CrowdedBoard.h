@@ -15,6 +15,8 @@
 #include "play/MainController.h"
 #include "play/PlayScene.h"
 #include "progress/GameMode.h"
+#include "progress/Music.h"
+#include "progress/Sound.h"
 #include "progress/Utils.h"
 #include "support/TestEngine.h"
 
@@ -47,6 +49,10 @@ public:
         active_ = mc_->currentBrick;
         active_->Rotate();  // lying: columns 0..3 of one row
         engine_->Step(1.0 / 60);
+        // The sounds are made on worker threads from the second frame: finished
+        // here, none runs beside the measured frames (nor is counted with them).
+        if (Music::instance != nullptr) Music::instance->AwaitClips();
+        if (Sound::instance != nullptr) Sound::instance->AwaitClips();
     }
 
     // Puts the active bar back up so it descends again this frame, pushing against both sides.

@@ -24,6 +24,24 @@ double Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The milliseconds of each step up to the first frame, named as the game names
+// its own, so tools/bench can set the two side by side.
+class StartMarks {
+public:
+    explicit StartMarks(double launchedAt) : last_(launchedAt) {}
+    void Mark(const char* what) {
+        const double now = Now();
+        text_ += (text_.empty() ? "" : ", ") + std::string(what) + " " +
+                 std::to_string(static_cast<int>((now - last_) * 1000.0 + 0.5)) + " ms";
+        last_ = now;
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    double last_;
+    std::string text_;
+};
+
 bool ParseSeconds(const char* text, double& out) {
     const std::string s(text);
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -47,6 +65,8 @@ int main(int argc, char** argv) {
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
+    StartMarks marks(launchedAt);
+    marks.Mark("before the window");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "brickfall-floor: SDL video failed to start: %s\n", SDL_GetError());
         return 1;
@@ -54,6 +74,7 @@ int main(int argc, char** argv) {
     // The same window and renderer flags as the game, so the same driver is picked.
     SDL_Window* window = SDL_CreateWindow("Brickfall floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                           kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    marks.Mark("video and window");
     if (window == nullptr) {
         std::fprintf(stderr, "brickfall-floor: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -67,6 +88,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    marks.Mark("renderer");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     std::fprintf(stderr, "sdl: window %dx%d on %s, renderer %s\n", kWidth, kHeight, SDL_GetCurrentVideoDriver(),
@@ -99,8 +121,10 @@ int main(int argc, char** argv) {
         if (picture != nullptr) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         if (first) {
+            marks.Mark("paint and present");
             std::fprintf(stderr, "first frame shown %d ms after launch\n",
                          static_cast<int>((Now() - launchedAt) * 1000.0 + 0.5));
+            std::fprintf(stderr, "first frame: %s\n", marks.Text().c_str());
             first = false;
         }
         const double now = Now();

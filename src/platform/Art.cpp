@@ -38,6 +38,11 @@ public:
         const float oa = sa + da;
         d = {(c.r * sa + d.r * da) / oa, (c.g * sa + d.g * da) / oa, (c.b * sa + d.b * da) / oa, oa};
     }
+    Color At(int x, int y) const { return px_[static_cast<std::size_t>(y * w_ + x)]; }
+    // Sets pixels [x0, x1] of row y to c.
+    void Fill(int x0, int x1, int y, Color c) {
+        for (int x = x0; x <= x1; ++x) px_[static_cast<std::size_t>(y * w_ + x)] = c;
+    }
     // Calls f(x, y, centreX, centreY) for every pixel.
     template <class F>
     void ForEach(F&& f) {
@@ -51,7 +56,7 @@ public:
         img->height = h_;
         img->slice = slice;
         img->pixels.resize(px_.size());
-        auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+        const auto ch = platform::shade::ChannelByte;
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y * w_ + x);
@@ -183,8 +188,15 @@ Picture Panel(Color top, Color bottom, int radius) {
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
         const float cx = fw / 2.0f, cy = fh / 2.0f, hw = fw / 2.0f - 0.5f, hh = fh / 2.0f - 0.5f;
         const Color rim = Darken(Mix(top, bottom, 0.5f), 0.3f);
-        cv.ForEach([&](int x, int y, float fx, float fy) {
-            const float d = RoundRectDistance(fx, fy, cx, cy, hw, hh, static_cast<float>(radius));
+        // Deeper than this, past the rim and the light line, every pixel of a row
+        // comes out the same.
+        constexpr float kDeep = -3.5f;
+        const auto distance = [&](int x, int y) {
+            return RoundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, cx, cy, hw, hh,
+                                     static_cast<float>(radius));
+        };
+        const auto pixel = [&](int x, int y, float d) {
+            const float fy = static_cast<float>(y) + 0.5f;
             const float cover = Coverage(d);
             if (cover <= 0.0f) return;
             const float inside = -d;
@@ -195,7 +207,23 @@ Picture Panel(Color top, Color bottom, int radius) {
             const float edge = 1.0f - Smooth(1.0f, 2.2f, inside);
             col = Mix(col, {rim.r, rim.g, rim.b, col.a}, edge);
             cv.Blend(x, y, col, cover);
-        });
+        };
+        // The distance grows with the distance from the centre column (w is even, so
+        // columns x and w-1-x are mirrors): a row's deep pixels are one run, drawn
+        // once and copied.
+        for (int y = 0; y < h; ++y) {
+            int x = 0;
+            float d = 0.0f;
+            for (; x < w / 2 && (d = distance(x, y)) > kDeep; ++x) pixel(x, y, d);
+            if (x == w / 2) {
+                for (; x < w; ++x) pixel(x, y, distance(x, y));
+                continue;
+            }
+            const int last = w - 1 - x;
+            pixel(x, y, d);
+            cv.Fill(x + 1, last, y, cv.At(x, y));
+            for (x = last + 1; x < w; ++x) pixel(x, y, distance(x, y));
+        }
         return cv.Finish(slice);
     });
 }

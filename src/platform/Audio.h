@@ -4,6 +4,8 @@
 // mixes them; the silent device (no sound card, headless) only keeps
 // track of what was asked, so tests can see it.
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -15,8 +17,21 @@ namespace platform {
 struct SoundClip {
     static constexpr int kRate = 44100;  // mono, 16-bit
     std::string name;
+    // A clip still being made has its whole length here from the start (never
+    // resized while shared), and only the samples before Ready() are final.
     std::vector<short> samples;
     float Length() const { return static_cast<float>(samples.size()) / kRate; }
+
+    // The samples from the start that may be read: all of them, unless the
+    // clip's maker said otherwise.
+    std::size_t Ready() const { return std::min(samples.size(), ready_.load(std::memory_order_acquire)); }
+    bool Complete() const { return Ready() == samples.size(); }
+    // For the clip's maker: samples [0, count) are written and final. The
+    // release pairs with Ready's acquire, so a reader on another thread sees them.
+    void SetReady(std::size_t count) { ready_.store(count, std::memory_order_release); }
+
+private:
+    std::atomic<std::size_t> ready_{static_cast<std::size_t>(-1)};
 };
 
 using Clip = std::shared_ptr<const SoundClip>;
@@ -48,6 +63,10 @@ public:
     // A device that opens the sound card on first use opens it now; the window
     // calls this once its first frame is shown. Others have nothing to do.
     virtual void OpenNow() {}
+    // Whether a clip still being made can be played: the device reads only
+    // what is ready and waits at the rest. A device that hands the whole clip
+    // on at once (the browser's) cannot.
+    virtual bool PlaysGrowingClips() const { return true; }
     // The plays kept for inspection, oldest first: the last kHistory, so a
     // game left running for hours does not keep every sound it made.
     static constexpr std::size_t kHistory = 256;

@@ -6,12 +6,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Math.h"
 
 namespace platform::shade {
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// A channel of 0..1 as a byte, rounded half up as std::lround rounds it, without
+// the library call: pictures drawn in code pay this for every channel of every
+// pixel. The difference of a float under 256 and its whole part is exact.
+inline std::uint32_t ChannelByte(float v) {
+    const float s = Clamp01(v) * 255.0f;
+    const auto whole = static_cast<std::uint32_t>(s);
+    return whole + (s - static_cast<float>(whole) >= 0.5f ? 1u : 0u);
+}
 
 inline float Smooth(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Shading.h"
 
 namespace play {
 
@@ -40,9 +41,7 @@ Color Over(Color dst, Color src, float cover) {
 }
 
 std::uint32_t Pack(Color c) {
-    const auto byte = [](float v) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
+    const auto byte = platform::shade::ChannelByte;
     return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 

@@ -1,6 +1,5 @@
 #include "progress/Music.h"
 
-#include <chrono>
 #include <cstddef>
 
 #include "platform/Engine.h"
@@ -21,30 +20,51 @@ Music::Music(const Music& other)
     : Service(other),
       currentType(other.currentType),
       musicClips(other.musicClips),
-      synthesizeInBackground(other.synthesizeInBackground) {}
+      synthesizeInBackground(other.synthesizeInBackground),
+      maker_(other.maker_) {}
+
+Music::~Music() = default;
 
 void Music::Awake() {
     const auto main = static_cast<std::size_t>(Type::MainMusic);
     if (musicClips[main]) return;
-    if (synthesizeInBackground)
-        making_ = std::async(std::launch::async, &progress::MakeMusicClip).share();
-    else
+    if (synthesizeInBackground) {
+        // The clip is there at once, with nothing made yet; making starts a frame later.
+        maker_ = std::make_shared<progress::MusicMaker>();
+        musicClips[main] = maker_->Clip();
+        wokeFrame_ = GetEngine().time().frameCount;
+    } else {
         musicClips[main] = progress::MakeMusicClip();
+    }
 }
 
 void Music::Update() {
-    if (!making_.valid() || making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    AwaitClips();
+    if (!maker_) return;
+    // The frame this woke in is painted before the next step: it is shown by now.
+    if (GetEngine().time().frameCount > wokeFrame_) MakeMore();
 }
 
-void Music::AwaitClips() {
-    if (!making_.valid()) return;
-    musicClips[static_cast<std::size_t>(Type::MainMusic)] = making_.get();
-    making_ = {};
+void Music::MakeMore() {
+    if (!maker_->Clip()->Complete()) {
+        if (!makerStarted_) {
+            makerStarted_ = true;
+            makerOnThread_ = maker_->MakeInBackground();
+        }
+        // With no thread to be had, a block each frame.
+        if (!makerOnThread_) maker_->MakeBlock();
+        if (!maker_->Clip()->Complete()) return;
+    }
+    maker_.reset();
     if (startWhenReady_) {
         startWhenReady_ = false;
         FinishChange();
     }
+}
+
+void Music::AwaitClips() {
+    if (!maker_) return;
+    maker_->Finish();
+    MakeMore();
 }
 
 // Each screen's controller names its track when it starts; nothing to do here.
@@ -84,7 +104,8 @@ void Music::FinishChange() {
     changing_ = false;
     volume_ = 1.0f;
     const auto index = static_cast<std::size_t>(currentType);
-    if (making_.valid() && index < musicClips.size() && !musicClips[index]) {
+    if (index < musicClips.size() && musicClips[index] && !musicClips[index]->Complete() &&
+        !GetEngine().audio().PlaysGrowingClips()) {
         startWhenReady_ = true;
         return;
     }

@@ -4,10 +4,14 @@
 // out, switched by "music_enabled".
 
 #include <array>
-#include <future>
+#include <memory>
 
 #include "platform/Audio.h"
 #include "platform/Service.h"
+
+namespace progress {
+class MusicMaker;
+}
 
 class Music : public platform::Service<Music, platform::ServicePolicy::NewestWins> {
 public:
@@ -30,8 +34,10 @@ public:
     Type currentType = Type::None;
     // Indexed by Type; None has no clip. Filled when the player wakes, unless set before.
     std::array<platform::Clip, 2> musicClips{};
-    // Synthesise the track on a worker thread so the first frame does not wait
-    // for it; a track change that ends before it is ready starts it when it is.
+    // Synthesise the track on a worker thread, starting once the first frame
+    // is shown, so that frame does not wait for it. The track plays while it
+    // is made (the mixer waits at what is not made yet); where the device
+    // needs it whole, a track change that ends before it is made starts it then.
     bool synthesizeInBackground = false;
 
     // The output's state, for tests and the driver.
@@ -41,7 +47,8 @@ public:
     Music() = default;
     // A copy owns no voice and runs no track change.
     Music(const Music& other);
-    // Blocks until a track being made in the background is ready (tests, tools).
+    ~Music() override;
+    // Blocks until a track being made in the background is made (tests, tools).
     void AwaitClips();
 
 private:
@@ -52,6 +59,11 @@ private:
     float volume_ = 1.0f;
     bool changing_ = false;
     Type pendingType_ = Type::None;
-    std::shared_future<platform::Clip> making_;
+    void MakeMore();
+
+    std::shared_ptr<progress::MusicMaker> maker_;  // while the track is made; copies share it
+    long long wokeFrame_ = 0;
+    bool makerStarted_ = false;
+    bool makerOnThread_ = false;
     bool startWhenReady_ = false;
 };

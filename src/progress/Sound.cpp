@@ -25,7 +25,8 @@ void Sound::FillMissing(const Bank& bank) {
 
 void Sound::Awake() {
     if (synthesizeInBackground) {
-        making_ = std::async(std::launch::async, &Sound::MakeBank).share();
+        waiting_ = true;
+        wokeFrame_ = GetEngine().time().frameCount;
     } else {
         FillMissing(MakeBank());
     }
@@ -36,7 +37,18 @@ void Sound::Awake() {
 
 void Sound::Start() { UpdateSetting(); }
 
+// The frame this woke in is painted before the next step: it is shown by now.
+void Sound::Update() {
+    if (waiting_ && GetEngine().time().frameCount > wokeFrame_) StartMaking();
+}
+
+void Sound::StartMaking() {
+    waiting_ = false;
+    making_ = std::async(std::launch::async, &Sound::MakeBank).share();
+}
+
 void Sound::AwaitClips() {
+    if (waiting_) StartMaking();
     if (!making_.valid()) return;
     FillMissing(making_.get());
     making_ = {};
@@ -44,7 +56,7 @@ void Sound::AwaitClips() {
 
 bool Sound::ClipsReady() {
     if (making_.valid() && making_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AwaitClips();
-    return !making_.valid();
+    return !waiting_ && !making_.valid();
 }
 
 bool Sound::IsEnabled() const { return Settings::SoundEnabled(); }

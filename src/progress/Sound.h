@@ -32,6 +32,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     bool IsEnabled() const;
     bool IsMuted() const { return !IsEnabled(); }
@@ -48,8 +49,9 @@ public:
     // Filled from the synthesiser when the player wakes, unless set before.
     std::array<platform::Clip, NUM_BUTTONS> buttonClips{};
     std::array<platform::Clip, NUM_OTHERS> otherClips{};
-    // Synthesise the effects on a worker thread so the first frame does not
-    // wait for them; an effect asked for before they are ready is skipped.
+    // Synthesise the effects on a worker thread, started once the first frame
+    // is shown so that frame does not wait for it; an effect asked for before
+    // they are ready is skipped.
     bool synthesizeInBackground = false;
     // Blocks until effects being made in the background are ready (tests, tools).
     void AwaitClips();
@@ -60,7 +62,11 @@ private:
     void FillMissing(const Bank& bank);
     bool ClipsReady();
 
+    void StartMaking();
+
     std::shared_future<Bank> making_;
+    bool waiting_ = false;  // to be made once the first frame is shown
+    long long wokeFrame_ = 0;
     float volume_ = 1.0f;
     bool muted_ = false;
 };

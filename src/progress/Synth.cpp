@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace progress {
@@ -480,28 +481,6 @@ std::vector<LoopNote> MusicNotes(const Wavetable& padWave, const Wavetable& bass
 // holds the clip to its level, so a change of the notes shows there). Knowing it
 // ahead lets each block go straight into the 16-bit clip.
 constexpr double kMusicRawPeak = 0.94878950325202971;
-constexpr std::size_t kMusicBlock = 8192;
-
-platform::Clip BuildMusic() {
-    const Wavetable padWave({{1.0, 1.0}, {2.0, 0.5}, {3.0, 0.25}, {4.0, 0.12}, {5.0, 0.06}});
-    const Wavetable bassWave({{1.0, 1.0}, {2.0, 0.3}});
-    const Wavetable pluckWave({{1.0, 1.0}, {2.0, 0.2}, {3.0, 0.05}});
-    std::vector<LoopNote> notes = MusicNotes(padWave, bassWave, pluckWave);
-    const std::size_t track = Samples(kSongLength);
-    const double gain = FromDb(kMusicPeakDb) / kMusicRawPeak;
-    auto clip = std::make_shared<platform::SoundClip>();
-    clip->name = "MainMusic";
-    clip->samples.reserve(track);
-    std::vector<double> block;
-    for (std::size_t from = 0; from < track; from += kMusicBlock) {
-        block.assign(std::min(kMusicBlock, track - from), 0.0);
-        for (LoopNote& note : notes) note.AddTo(block, from);
-        for (double v : block)
-            clip->samples.push_back(
-                static_cast<short>(std::clamp(std::lround(v * gain * 32767.0), -32767L, 32767L)));
-    }
-    return clip;
-}
 
 }  // namespace
 
@@ -530,8 +509,71 @@ platform::Clip MakeButtonClip() {
 }
 
 platform::Clip MakeMusicClip() {
-    static const platform::Clip clip = BuildMusic();
+    static const platform::Clip clip = [] {
+        MusicMaker maker;
+        maker.Finish();
+        return maker.Clip();
+    }();
     return clip;
+}
+
+struct MusicMaker::Notes {
+    Wavetable padWave{{{1.0, 1.0}, {2.0, 0.5}, {3.0, 0.25}, {4.0, 0.12}, {5.0, 0.06}}};
+    Wavetable bassWave{{{1.0, 1.0}, {2.0, 0.3}}};
+    Wavetable pluckWave{{{1.0, 1.0}, {2.0, 0.2}, {3.0, 0.05}}};
+    std::vector<LoopNote> notes = MusicNotes(padWave, bassWave, pluckWave);
+    std::vector<double> block;
+};
+
+MusicMaker::MusicMaker(std::size_t blockSamples)
+    : notes_(std::make_unique<Notes>()),
+      clip_(std::make_shared<platform::SoundClip>()),
+      block_(std::max<std::size_t>(1, blockSamples)) {
+    clip_->name = "MainMusic";
+    clip_->SetReady(0);
+    clip_->samples.assign(Samples(kSongLength), 0);
+}
+
+MusicMaker::~MusicMaker() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+bool MusicMaker::MakeBlock() {
+    const std::lock_guard lock(mutex_);
+    std::vector<short>& out = clip_->samples;
+    if (made_ >= out.size()) return false;
+    const double gain = FromDb(kMusicPeakDb) / kMusicRawPeak;
+    std::vector<double>& block = notes_->block;
+    block.assign(std::min(block_, out.size() - made_), 0.0);
+    for (LoopNote& note : notes_->notes) note.AddTo(block, made_);
+    for (double v : block)
+        out[made_++] = static_cast<short>(std::clamp(std::lround(v * gain * 32767.0), -32767L, 32767L));
+    clip_->SetReady(made_);
+    if (made_ < out.size()) return true;
+    // Complete: what made it is not needed any more.
+    block = {};
+    notes_->notes = {};
+    return false;
+}
+
+bool MusicMaker::MakeInBackground() {
+    if (worker_.joinable()) return true;
+    try {
+        worker_ = std::thread([this] {
+            while (!stop_ && MakeBlock()) {
+            }
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void MusicMaker::Finish() {
+    if (worker_.joinable()) worker_.join();  // it runs to the end unless stopped
+    while (MakeBlock()) {
+    }
 }
 
 }  // namespace progress

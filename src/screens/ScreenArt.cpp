@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -40,19 +41,28 @@ class Canvas {
 public:
     Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), Color{0, 0, 0, 0}) {}
 
-    // Paints `shade(x, y)` wherever `dist(x, y)` covers the pixel.
-    void Fill(const std::function<float(float, float)>& dist, const std::function<Color(float, float, float)>& shade) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
+    // Paints `shade(x, y)` wherever `dist(x, y)` covers the pixel. A shape known
+    // to lie within columns [x0, x1) and rows [y0, y1) is looked for only there.
+    template <class Dist, class Shade>
+    void Fill(const Dist& dist, const Shade& shade, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = x1 < 0 ? w_ : std::min(x1, w_);
+        y1 = y1 < 0 ? h_ : std::min(y1, h_);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
                 const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
                 const float d = dist(fx, fy);
                 const float cover = Coverage(d);
-                if (cover > 0.0f) Blend(x, y, shade(fx, fy, -d), cover);
+                if (cover > 0.0f) {
+                    if constexpr (std::is_same_v<Shade, Color>) {
+                        Blend(x, y, shade, cover);
+                    } else {
+                        Blend(x, y, shade(fx, fy, -d), cover);
+                    }
+                }
             }
         }
-    }
-    void Fill(const std::function<float(float, float)>& dist, Color c) {
-        Fill(dist, [c](float, float, float) { return c; });
     }
 
     Picture Finish(int slice = 0) const {
@@ -61,7 +71,7 @@ public:
         img->height = h_;
         img->slice = slice;
         img->pixels.resize(px_.size());
-        auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+        const auto ch = platform::shade::ChannelByte;
         for (std::size_t i = 0; i < px_.size(); ++i) {
             const Color& c = px_[i];
             img->pixels[i] = (ch(c.a) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
@@ -175,11 +185,14 @@ Picture DifficultyBadge(int level) {
             const float bh = 28.0f + 16.0f * static_cast<float>(i), bottom = h - 22.0f;
             const bool on = i < level;
             const Color face = on ? kHeat[static_cast<std::size_t>(i)] : Color::Rgb(70, 78, 128);
+            // Outside the bar's box (and a pixel round it) nothing is covered.
             cv.Fill([=](float x, float y) { return RoundRect(x, y, x0 + bw / 2, bottom - bh / 2, bw / 2, bh / 2, 6); },
                     [=](float, float y, float inside) {
                         Color c = Mix(Lighten(face, 0.3f), Darken(face, 0.15f), Clamp01((y - bottom + bh) / bh));
                         return Mix(c, Darken(face, 0.4f), 1.0f - Smooth(0.6f, 1.8f, inside));
-                    });
+                    },
+                    static_cast<int>(x0) - 2, static_cast<int>(bottom - bh) - 2, static_cast<int>(x0 + bw) + 2,
+                    static_cast<int>(bottom) + 2);
         }
         return cv.Finish();
     });

@@ -22,16 +22,25 @@ protected:
 TEST_F(PersistentObjects, TheFirstScreenMakesOneHolderThatEveryScreenKeeps) {
     RegisterGameScenes(*engine);
     engine->LoadScene(0);
-    Frames(2);
+    Frames(1);  // the first frame: the screen is built, and painted before the next step
     ASSERT_EQ(Holders(), 1);
     Sound* sound = Sound::instance;
     Music* music = Music::instance;
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(music, nullptr);
     ASSERT_NE(Toast::instance, nullptr);
-    // The track is made on a worker thread; the first frames did not wait for it.
+    // The sounds are made on worker threads that start once the first frame is
+    // shown: nothing of them is made before it.
     EXPECT_TRUE(music->synthesizeInBackground);
+    const platform::Clip track = music->musicClips[static_cast<std::size_t>(Music::Type::MainMusic)];
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->Ready(), 0u);
+    EXPECT_EQ(sound->otherClips[0], nullptr);
+    Frames(1);
     music->AwaitClips();
+    sound->AwaitClips();
+    EXPECT_TRUE(track->Complete());
+    EXPECT_NE(sound->otherClips[0], nullptr);
     Seconds(1.0);  // past the track change
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(music->currentType, Music::Type::MainMusic);

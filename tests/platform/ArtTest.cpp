@@ -1,12 +1,15 @@
 #include "platform/Art.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/Shading.h"
 #include "support/EngineFixture.h"
 
 namespace art = platform::art;
@@ -127,6 +130,29 @@ TEST(ArtTest, StripAndBackgroundAreOpaque) {
     }
     const Picture bg = art::Background(Color::Rgb(60, 70, 140), Color::Rgb(20, 20, 50));
     EXPECT_NE(Rgb(bg, bg->width / 2, 2), Rgb(bg, bg->width / 2, bg->height - 2));
+}
+
+// Pictures round their channels to bytes without std::lround, and must round
+// exactly as it does: at every halfway point between two bytes (and the floats
+// either side of it), at the ends, and out of range.
+TEST(ArtTest, ChannelsRoundToBytesAsLroundDoes) {
+    std::vector<float> values{-1.0f, -0.0f, 0.0f, 1.0f, 2.0f, std::numeric_limits<float>::min()};
+    for (int b = 0; b <= 255; ++b) {
+        for (float at : {static_cast<float>(b) / 255.0f, (static_cast<float>(b) + 0.5f) / 255.0f}) {
+            float below = at, above = at;
+            for (int step = 0; step < 4; ++step) {
+                values.push_back(below);
+                values.push_back(above);
+                below = std::nextafter(below, 0.0f);
+                above = std::nextafter(above, 2.0f);
+            }
+        }
+    }
+    for (int i = 0; i <= 100000; ++i) values.push_back(static_cast<float>(i) / 100000.0f);
+    for (const float v : values) {
+        const auto expected = static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        ASSERT_EQ(platform::shade::ChannelByte(v), expected) << v;
+    }
 }
 
 }  // namespace

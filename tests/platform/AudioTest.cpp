@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -250,15 +251,39 @@ TEST_P(SdlAudioOpen, EmptyOrMissingClipsAreRefused) {
     EXPECT_EQ(audio->Play(std::make_shared<SoundClip>(), 1.0f, false), -1);
 }
 
+// SDL's disk driver for as long as it lives: what reaches the card is written
+// to a file, the mixed stream sample for sample, paced at 1 ms a block.
+class DiskCard {
+public:
+    DiskCard()
+        : file_((dir_.Path() / "out.raw").string()),
+          driver_("SDL_AUDIODRIVER", "disk"),
+          out_("SDL_DISKAUDIOFILE", file_.c_str()),
+          pace_("SDL_DISKAUDIODELAY", "1") {}
+    std::size_t Samples() const {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(file_, error);
+        return error ? 0 : static_cast<std::size_t>(bytes) / sizeof(short);
+    }
+    std::vector<short> Heard() const {
+        std::ifstream in(file_, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<short> heard(bytes.size() / sizeof(short));
+        std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(short));
+        return heard;
+    }
+
+private:
+    testsupport::TempDir dir_;
+    std::string file_;
+    testsupport::ScopedEnv driver_, out_, pace_;
+};
+
 // What reaches the card: SDL's disk driver writes the mixed stream to a file.
 // Two clips played together arrive summed, each at its volume, sample for
 // sample as the clips hold them (no clip is resampled on the way).
 TEST(SdlAudio, TheCardHearsEachClipAtItsVolumeSummed) {
-    testsupport::TempDir dir;
-    const std::string file = (dir.Path() / "out.raw").string();
-    const testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    const testsupport::ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
-    const testsupport::ScopedEnv pace("SDL_DISKAUDIODELAY", "1");
+    const DiskCard card;
     auto a = std::make_shared<SoundClip>();
     auto b = std::make_shared<SoundClip>();
     a->name = "a";
@@ -277,13 +302,10 @@ TEST(SdlAudio, TheCardHearsEachClipAtItsVolumeSummed) {
         ASSERT_GT(va, 0);
         ASSERT_GT(vb, 0);
         audio->SetHeld(false);
-        ASSERT_TRUE(WaitFor([&] { return std::filesystem::file_size(file) >= 3 * 2000 * sizeof(short); },
+        ASSERT_TRUE(WaitFor([&] { return card.Samples() >= 3 * 2000; },
                             std::chrono::seconds(5)));
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<short> heard(bytes.size() / sizeof(short));
-    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(short));
+    const std::vector<short> heard = card.Heard();
     // The loops start where the first sample sounds; b's first is loud.
     const auto start = std::find_if(heard.begin(), heard.end(), [](short s) { return s != 0; }) - heard.begin();
     ASSERT_LT(static_cast<std::size_t>(start) + 2 * 2000, heard.size());
@@ -292,6 +314,43 @@ TEST(SdlAudio, TheCardHearsEachClipAtItsVolumeSummed) {
         const long expected = std::clamp(std::lround(a->samples[k] * 0.5 + b->samples[k]), -32768L, 32767L);
         ASSERT_EQ(heard[static_cast<std::size_t>(start) + i], expected) << "sample " << i;
     }
+}
+
+// A clip still being made: the card hears what is ready, then silence while
+// the voice waits (never a sample not made yet), then the rest once it is made.
+TEST(SdlAudio, AVoiceWaitsAtWhatIsNotMadeYet) {
+    const DiskCard card;
+    constexpr std::size_t kMade = 1500, kAll = 4000, kWait = 6000;
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = "growing";
+    clip->samples.assign(kAll, 32000);  // not made yet: loud, so it would show if read
+    for (std::size_t i = 0; i < kMade; ++i) clip->samples[i] = static_cast<short>(1000 + i % 500);
+    clip->SetReady(kMade);
+    {
+        platform::Log log(false);
+        auto audio = platform::sdl::OpenSdlAudio(false, log);
+        if (dynamic_cast<SilentAudioDevice*>(audio.get())) GTEST_SKIP() << log.Recent().front();
+        EXPECT_TRUE(audio->PlaysGrowingClips());
+        const int voice = audio->Play(clip, 1.0f, false);
+        ASSERT_GT(voice, 0);
+        ASSERT_TRUE(WaitFor([&] { return card.Samples() >= kMade + kWait; },
+                            std::chrono::seconds(5)));
+        EXPECT_TRUE(audio->IsPlaying(voice)) << "waiting, not ended";
+        for (std::size_t i = kMade; i < kAll; ++i) clip->samples[i] = static_cast<short>(-2000 - static_cast<int>(i % 500));
+        clip->SetReady(kAll);
+        ASSERT_TRUE(WaitFor([&] { return !audio->IsPlaying(voice); }, std::chrono::seconds(5)));
+    }
+    const std::vector<short> heard = card.Heard();
+    std::vector<short> sounded;
+    std::vector<std::size_t> at;  // where each sounded sample was heard
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (heard[i] == 0) continue;
+        sounded.push_back(heard[i]);
+        at.push_back(i);
+    }
+    ASSERT_EQ(sounded, clip->samples) << "every sample once, in order, none before it was made";
+    // The rest was made only once the card had this much: heard no sooner.
+    EXPECT_GE(at[kMade], kMade + kWait) << "the voice waited in silence";
 }
 
 // Opened later: nothing is probed until the first play or OpenNow, and a hold

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "platform/Node.h"
 #include "progress/Music.h"
 #include "progress/Settings.h"
+#include "progress/Synth.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -136,6 +139,65 @@ TEST_F(MusicPlayer, WithMusicOffTheTrackIsSelectedButSilent) {
     EXPECT_EQ(music->currentType, Music::Type::MainMusic);
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(Loops(), 0);
+}
+
+// A device that takes each clip whole, as the browser's does.
+class WholeClipsOnly final : public platform::AudioDevice {
+public:
+    int Play(const platform::Clip& clip, float volume, bool loop) override {
+        if (clip && !clip->Complete()) ++playedUnmade;
+        if (clip) Remember({clip->name, volume, loop});
+        return silent_.Play(clip, volume, loop);
+    }
+    void Stop(int voice) override { silent_.Stop(voice); }
+    void SetVolume(int voice, float volume) override { silent_.SetVolume(voice, volume); }
+    bool IsPlaying(int voice) const override { return silent_.IsPlaying(voice); }
+    bool PlaysGrowingClips() const override { return false; }
+    int playedUnmade = 0;
+
+private:
+    platform::SilentAudioDevice silent_;
+};
+
+// Made in the background, the track plays from the end of its fade where the
+// device reads a clip as it grows, and once it is made where the device needs
+// it whole; either way it comes out the track made in one go.
+TEST(MusicPlayerInBackground, PlaysAsSoonAsTheDeviceAllows) {
+    for (const bool growing : {true, false}) {
+        SCOPED_TRACE(growing ? "a device that reads growing clips" : "a device that needs them whole");
+        testsupport::TempDir dir;
+        platform::BootOptions options;
+        options.seed = 1;
+        options.prefsDir = dir.Path() / "prefs";
+        options.resourcesDir = testsupport::RepoResources();
+        options.echoLog = false;
+        auto device = growing ? std::unique_ptr<platform::AudioDevice>(std::make_unique<platform::SilentAudioDevice>())
+                              : std::make_unique<WholeClipsOnly>();
+        auto* whole = dynamic_cast<WholeClipsOnly*>(device.get());
+        platform::Engine engine(platform::MakeServices(options, std::move(device)));
+        auto node = std::make_unique<platform::Node>("Music");
+        Music& music = node->AddComponent<Music>();
+        music.synthesizeInBackground = true;
+        engine.SceneRoot().AddChild(std::move(node));
+        engine.Step(kFrame);
+        const platform::Clip clip = music.musicClips[static_cast<std::size_t>(Music::Type::MainMusic)];
+        ASSERT_NE(clip, nullptr) << "the clip is there at once, to be filled";
+
+        music.Play(Music::Type::MainMusic);
+        const double start = engine.time().time;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!music.IsPlaying() && std::chrono::steady_clock::now() < limit) engine.Step(kFrame);
+        ASSERT_TRUE(music.IsPlaying());
+        if (growing) {
+            EXPECT_NEAR(engine.time().time - start, 0.5, 2 * kFrame) << "straight after the fade";
+        } else {
+            EXPECT_TRUE(clip->Complete());
+            EXPECT_EQ(whole->playedUnmade, 0);
+        }
+        music.AwaitClips();
+        ASSERT_TRUE(clip->Complete());
+        EXPECT_TRUE(clip->samples == progress::MakeMusicClip()->samples);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,62 @@ TEST(Synth, MusicIsAQuietSeamlessLoop) {
 TEST(Synth, MusicPeaksAtItsLevel) {
     const Clip music = progress::MakeMusicClip();
     EXPECT_NEAR(Db(PeakOf(*music) * 32768.0 / 32767.0), -10.0, 0.01);
+}
+
+// Made a block at a time, the track is sample for sample the one made in a
+// single block over its whole length, whatever the block's size; each block
+// makes the samples after the last ready, and nothing else.
+TEST(Synth, MusicMadeInBlocksIsTheTrackMadeInOne) {
+    progress::MusicMaker whole(std::numeric_limits<std::size_t>::max());
+    EXPECT_FALSE(whole.MakeBlock()) << "one block makes it all";
+    const std::vector<short>& reference = whole.Clip()->samples;
+    ASSERT_TRUE(whole.Clip()->Complete());
+    ASSERT_GE(reference.size(), At(30.0));
+
+    progress::MusicMaker odd(4999);  // a size that divides nothing of the track
+    const Clip clip = odd.Clip();
+    ASSERT_EQ(clip->samples.size(), reference.size()) << "its whole length from the start";
+    EXPECT_EQ(clip->Ready(), 0u);
+    std::size_t blocks = 0;
+    for (bool more = true; more;) {
+        more = odd.MakeBlock();
+        ++blocks;
+        ASSERT_EQ(clip->Ready(), std::min(blocks * 4999, reference.size()));
+        ASSERT_EQ(more, clip->Ready() < reference.size());
+    }
+    EXPECT_FALSE(odd.MakeBlock()) << "a complete clip takes no more";
+    EXPECT_TRUE(clip->samples == reference);
+    // What the game plays, made in the shipped block size.
+    EXPECT_TRUE(progress::MakeMusicClip()->samples == reference);
+}
+
+// Made on its own thread while read on this one: every sample counted ready is
+// final (the thread sanitizer sees the hand-over), and a maker dropped while
+// its thread works stops it.
+TEST(Synth, MusicMadeOnAThreadIsReadyInOrder) {
+    const Clip reference = progress::MakeMusicClip();
+    progress::MusicMaker maker;
+    const Clip clip = maker.Clip();
+    ASSERT_TRUE(maker.MakeInBackground());
+    EXPECT_TRUE(maker.MakeInBackground()) << "started once";
+    std::size_t checked = 0;
+    while (checked < reference->samples.size()) {
+        const std::size_t ready = clip->Ready();
+        ASSERT_GE(ready, checked);
+        for (; checked < ready; ++checked) ASSERT_EQ(clip->samples[checked], reference->samples[checked]) << checked;
+        std::this_thread::yield();
+    }
+    maker.Finish();
+    EXPECT_TRUE(clip->Complete());
+
+    Clip unfinished;
+    {
+        progress::MusicMaker dropped;
+        unfinished = dropped.Clip();
+        ASSERT_TRUE(dropped.MakeInBackground());
+    }
+    const std::size_t ready = unfinished->Ready();
+    for (std::size_t i = 0; i < ready; ++i) ASSERT_EQ(unfinished->samples[i], reference->samples[i]) << i;
 }
 
 }  // namespace

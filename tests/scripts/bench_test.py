@@ -28,11 +28,12 @@ if what == "burn":
     end = time.process_time() + amount
     while time.process_time() < end:
         pass
-elif what == "hold":
+elif what in ("hold", "keep"):
     block = bytearray(int(amount * 1024 * 1024))
     for i in range(0, len(block), 4096):
         block[i] = 1
-    del block
+    if what == "hold":
+        del block
 print("done", flush=True)
 time.sleep(30)
 """
@@ -70,6 +71,20 @@ class ProcReadings(unittest.TestCase):
         self.assertGreater(bench.peak_rss_mb(big.pid) - bench.peak_rss_mb(small.pid), 60)
 
 
+    def test_memory_parts_find_a_big_block_among_anonymous_pages(self):
+        small = self.run_child("keep", 0)
+        big = self.run_child("keep", 64)
+        parts_small, parts_big = bench.memory_parts_mb(small.pid), bench.memory_parts_mb(big.pid)
+        self.assertEqual(set(parts_big), set(bench.MEMORY_PARTS))
+        self.assertGreater(parts_big["anonymous"] - parts_small["anonymous"], 60)
+        self.assertLess(abs(parts_big["other libraries"] - parts_small["other libraries"]), 4)
+        # The parts add up to the resident size (VmRSS), each page counted once.
+        with open(f"/proc/{big.pid}/status") as f:
+            rss = next(int(line.split()[1]) / 1024.0 for line in f if line.startswith("VmRSS:"))
+        self.assertAlmostEqual(sum(parts_big.values()), rss, delta=2)
+        self.assertEqual(bench.thread_names(big.pid), {"a) b (c": 1})
+
+
 class ChildLines(unittest.TestCase):
     def test_first_frame_line_is_caught_with_its_time(self):
         script = ("sleep 0.2; echo 'sdl: window 405x720 on x11, renderer opengl' >&2; "
@@ -104,6 +119,34 @@ class ChildLines(unittest.TestCase):
         self.assertIsNone(child.wait_for(bench.FIRST_FRAME, 10))
         self.assertEqual(child.stop(), 3)
         self.assertIn("starting", child.text())
+
+
+class StepTable(unittest.TestCase):
+    def test_steps_of_both_programs_line_up_in_their_order_with_sums(self):
+        starts = {"game": {"steps": {"before the window": 9, "video": 30, "window": 1, "renderer": 90}},
+                  "floor": {"steps": {"before the window": 1, "video and window": 31, "renderer": 60}}}
+        rows = [[c.strip() for c in row.split("|")] for row in bench.step_table(starts, ("game", "floor"))]
+        self.assertEqual(rows[0], ["step", "game", "floor"])
+        self.assertEqual([r[0] for r in rows[1:]],
+                         ["before the window", "video and window", "video", "window", "renderer", "sum"])
+        self.assertEqual(rows[2], ["video and window", "", "31"])
+        self.assertEqual(rows[-1], ["sum", "130", "92"])
+
+
+class LaunchOrder(unittest.TestCase):
+    def test_each_program_comes_first_and_after_each_other_equally_often(self):
+        names = ["game", "floor", "textured floor"]
+        rounds = [bench.launch_order(names, run) for run in range(6)]
+        for order in rounds:
+            self.assertEqual(sorted(order), sorted(names))
+        firsts = [order[0] for order in rounds]
+        self.assertEqual({name: firsts.count(name) for name in names}, dict.fromkeys(names, 2))
+        # Who each follows, the last of the round before included.
+        launches = [name for order in rounds for name in order]
+        follows = {}
+        for before, after in zip(launches, launches[1:]):
+            follows.setdefault(after, set()).add(before)
+        self.assertEqual(follows["game"], {"floor", "textured floor"})
 
 
 class ReplayLength(unittest.TestCase):

@@ -144,11 +144,14 @@ private:
     }
 
     // Adds every playing voice into `out` (clip-format frames), clipping at full scale.
+    // A clip still being made is read only as far as it is ready: its voice waits
+    // there, silent, until more is made.
     void Mix(Sint16* out, int frames) {
         mixBuffer_.assign(static_cast<std::size_t>(frames), 0.0f);
         for (Voice& v : voices_) {
             if (!v.playing || v.paused || !v.clip) continue;
             const std::vector<short>& s = v.clip->samples;
+            std::size_t ready = v.clip->Ready();
             for (float& acc : mixBuffer_) {
                 if (v.position >= s.size()) {
                     if (!v.loop) {
@@ -157,6 +160,7 @@ private:
                     }
                     v.position = 0;
                 }
+                if (v.position >= ready && (ready = v.clip->Ready()) <= v.position) break;
                 acc += static_cast<float>(s[v.position++]) * v.volume;
             }
             if (v.playing && !v.loop && v.position >= s.size()) v.playing = false;

@@ -1,8 +1,9 @@
 // The browser build has no threads (a threaded build needs a cross-origin
 // isolated page, which a phone on the local network does not get). The game
-// starts its sound synthesis with std::async; here a new thread runs its work
-// at once, on the calling thread, and the join hands back the result. The
-// first frame then waits for the synthesis; nothing else changes.
+// starts its sound synthesis on threads of its own once the first frame is
+// shown; here a new thread runs its work at once, on the calling thread, and
+// the join hands back the result. The frame after the first then waits for the
+// synthesis; nothing else changes.
 
 #include <pthread.h>
 

@@ -21,7 +21,8 @@ WebAudioDevice::~WebAudioDevice() {
 }
 
 int WebAudioDevice::Play(const Clip& clip, float volume, bool loop) {
-    if (!clip) return -1;
+    // The page takes the clip whole: one still being made would be kept half silent.
+    if (!clip || !clip->Complete()) return -1;
     Remember({clip->name, volume, loop});
     auto it = buffers_.find(clip.get());
     if (it == buffers_.end()) {

@@ -22,6 +22,7 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
+    bool PlaysGrowingClips() const override { return false; }  // each clip goes to the page whole
 
 private:
     // The page's buffer for each clip; the clip is held so its address stays its own.
