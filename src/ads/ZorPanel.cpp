@@ -52,8 +52,11 @@ void ZorPanel::FlowContent() {
     const platform::Vec2 card = panel->GetNode().Layout().sizeDelta;
     const float width = card.x - static_cast<float>(config.left + config.right);
     const float height = card.y - static_cast<float>(config.top + config.bottom);
-    content->SetText(ui::FlowText(config.content, width - 4, content->GetFontSize()));
-    const float textH = std::min(height, ui::LineHeight(content->GetFontSize()) * static_cast<float>(platform::LineCount(content->GetText())));
+    // A closing sign (。，) never starts a line: the flow lets it hang up to one em past
+    // the width, so the width leaves it that room inside the card, whose clip would cut it.
+    const float em = content->GetFontSize();
+    content->SetText(ui::FlowText(config.content, width - em, em));
+    const float textH = std::min(height, ui::LineHeight(em) * static_cast<float>(platform::LineCount(content->GetText())));
     platform::Node& n = content->GetNode();
     if (&n == TextArea()) {
         const float bottom = card.y - static_cast<float>(config.top) - textH;

@@ -187,6 +187,11 @@ public:
         if (fatalNote_) fatalNote_(message);
     }
 
+    // False where a new thread would only run on the caller (the browser build):
+    // long work is then done a piece per frame instead of all in one.
+    void SetWorkerThreads(bool available) { workerThreads_ = available; }
+    bool WorkerThreads() const { return workerThreads_; }
+
     // Set by the backend that paints; null headless until a picture is asked for.
     void SetPainter(Painter* painter) { painter_ = painter; }
     Painter* GetPainter() const { return painter_; }
@@ -237,6 +242,7 @@ private:
     const TextMeasure* textMeasure_ = nullptr;
     EstimatedTextMeasure estimate_;
     std::function<void(const std::string&)> fatalNote_;
+    bool workerThreads_ = true;
     Vec2 screen_{kDesignWidth, kDesignHeight};
     Vec2 view_{kDesignWidth, kDesignHeight};
     Insets insets_;

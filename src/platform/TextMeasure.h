@@ -4,7 +4,9 @@
 // break lines at a width. A backend with fonts installs its own measure on the
 // engine (the SDL window and headless runs, the browser's canvas); without one
 // (tests, a run with no backend) the estimate stands in: the same figure on
-// every machine, so those layouts do not depend on the font found.
+// every machine, so those layouts do not depend on the font found. Widths are
+// at the design size; a painter drawing at a whole pixel size fits each text
+// into the box measured here (TextFit.h).
 
 #include <string>
 

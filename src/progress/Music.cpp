@@ -48,7 +48,7 @@ void Music::MakeMore() {
     if (!maker_->Clip()->Complete()) {
         if (!makerStarted_) {
             makerStarted_ = true;
-            makerOnThread_ = maker_->MakeInBackground();
+            makerOnThread_ = GetEngine().WorkerThreads() && maker_->MakeInBackground();
         }
         // With no thread to be had, a block each frame.
         if (!makerOnThread_) maker_->MakeBlock();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,10 +21,13 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/InputStack.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
+#include "platform/TextLines.h"
+#include "platform/sdl/FontTextMeasure.h"
 #include "platform/sdl/SdlPainter.h"
 #include "support/ScopedEnv.h"
 #include "ui/DialogController.h"
@@ -127,6 +131,61 @@ TEST_F(OverlayTest, NoticePanelsTakeTheirChannelsLook) {
         const platform::RectLayout& mask = panel.maskView->GetNode().Layout();
         EXPECT_EQ(mask.sizeDelta, (Vec2{-static_cast<float>(expected.left + expected.right),
                                         -static_cast<float>(expected.top + expected.bottom)}));
+    }
+}
+
+// A notice's text, flowed with the font the painter draws with, is not cut
+// by its card at any of the four shapes: painted with every text's clip opened
+// to the whole screen, the screen is the same.
+TEST_F(OverlayTest, NoticeTextIsNotCutByItsCardAtAnyShape) {
+    platform::Log log(false);
+    const platform::sdl::FontTextMeasure measure(log);
+    ASSERT_TRUE(measure.HasFont());
+    const platform::Rect everywhere{-8000, -8000, 16000, 16000};
+    for (const Channel channel : {Channel::OPPO, Channel::VIVO}) {
+        for (const Vec2 shape : {Vec2{720, 1280}, Vec2{720, 1600}, Vec2{960, 1280}, Vec2{1280, 720}}) {
+            for (const bool privacy : {true, false}) {
+                SCOPED_TRACE(std::string(ZorType::ChannelName(channel)) + " " + std::to_string(static_cast<int>(shape.x)) +
+                             "x" + std::to_string(static_cast<int>(shape.y)) + (privacy ? " privacy" : " age rating"));
+                adtest::AdFixture::TearDown();
+                screen = shape;
+                Start(channel);
+                engine->SetScreenSize(shape);
+                engine->SetTextMeasure(&measure);
+                Frames(1);
+                if (privacy) Tools().ShowPrivacyPolicy();
+                else Tools().ShowAgeAppropriateTips();
+                Frames(1);
+                const Node* shown = privacy ? Tools().privacyPolicyObj : Tools().AgeAppropriateTipsObj;
+                ASSERT_NE(shown, nullptr);
+                const std::string& notice = shown->GetComponent<ZorPanel>()->content->GetText();
+                ASSERT_GT(platform::LineCount(notice), 3) << "the notice is flowed into lines";
+                // Every line fits the text's box as measured, a hanging closing sign included.
+                const auto& text = *shown->GetComponent<ZorPanel>()->content;
+                const float boxWidth = text.GetNode().Size().x;
+                platform::ForEachLine(notice, [&](std::string_view line) {
+                    EXPECT_LE(measure.Width(std::string(line), text.GetFontSize(), false), boxWidth) << line;
+                });
+
+                platform::DisplayList list;
+                platform::BuildDisplayList(*engine, list);
+                const int w = static_cast<int>(shape.x), h = static_cast<int>(shape.y);
+                auto painter = platform::sdl::SdlPainter::Offscreen(w, h);
+                painter->Paint(list);
+                const auto asPainted = painter->OffscreenPixels();
+                bool found = false;
+                for (platform::DrawCmd& cmd : list) {
+                    if (cmd.kind != platform::DrawCmd::Kind::Text) continue;
+                    found = found || cmd.text == notice;
+                    cmd.clip = everywhere;
+                }
+                EXPECT_TRUE(found) << "the notice is painted";
+                auto open = platform::sdl::SdlPainter::Offscreen(w, h);
+                open->Paint(list);
+                EXPECT_TRUE(open->OffscreenPixels() == asPainted) << "a text is cut by its clip";
+                engine->SetTextMeasure(nullptr);
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -418,6 +419,48 @@ TEST_F(SdlPainterTest, MeasureTextIsInDesignUnitsAtAnyOutputSize) {
     EXPECT_FLOAT_EQ(full->MeasureText("挑战\n经典挑战", 40, false), full->MeasureText("经典挑战", 40, false));
     EXPECT_GE(full->MeasureText("经典", 40, true), w);
     EXPECT_EQ(full->MeasureText("", 40, false), 0.0f);
+}
+
+// Lines the layout measured to fill their box exactly stay inside it when the
+// size on screen rounds up to a whole pixel size (the privacy notice's last
+// sign was cut at 1280 x 720); lines with room keep the nearest size.
+TEST_F(SdlPainterTest, TextStaysInsideTheBoxItWasMeasuredForAtEveryShape) {
+    platform::Log log(false);
+    const platform::sdl::FontTextMeasure measure(log);
+    ASSERT_TRUE(measure.HasFont());
+    const std::string text = "欢迎使用方块消除我们非常重视您的个人信息\n和隐私保护本游戏无需注册不收集您的姓名国";
+    // The rightmost column drawn in something other than the white backdrop.
+    const auto inkRight = [](const std::vector<std::uint32_t>& pixels, int w) {
+        int right = -1;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            if ((pixels[i] & 0xFFFFFFu) != 0xFFFFFFu) right = std::max(right, static_cast<int>(i % static_cast<std::size_t>(w)));
+        return right;
+    };
+    const auto paint = [&](int w, int h, float size, float boxWidth) {
+        DrawCmd label = Label({30, 300, boxWidth, 90}, text, size, Color::Black());
+        label.align = platform::TextAlign::Left;
+        auto painter = SdlPainter::Offscreen(w, h);
+        painter->Paint({Fill({-4000, -4000, 8000, 8000}, Color::White(), {}, {-4000, -4000, 8000, 8000}), label});
+        return painter->OffscreenPixels();
+    };
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape s : {Shape{720, 1280}, Shape{720, 1600}, Shape{960, 1280}, Shape{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        const Letterbox map = platform::sdl::ViewMapping(s.w, s.h);
+        // 19.55 px on screen is drawn at 20 px: 2.3 % wider than measured.
+        const float up = 19.55f / map.Scale();
+        const float width = measure.Width(text, up, false);
+        const Rect box = map.ToPixels({30, 300, width, 90});
+        const int right = inkRight(paint(s.w, s.h, up, width), s.w);
+        EXPECT_LT(right, static_cast<int>(std::ceil(box.x + box.w + 0.5f))) << "box ends at " << box.x + box.w;
+        EXPECT_GT(static_cast<float>(right), box.x + 0.9f * box.w) << "drawn near its size";
+        // 19.45 px is drawn at 19 px and fits as it is: the same pixels as with room to spare.
+        const float down = 19.45f / map.Scale();
+        const float fits = measure.Width(text, down, false);
+        EXPECT_TRUE(paint(s.w, s.h, down, fits) == paint(s.w, s.h, down, 2 * fits));
+    }
 }
 
 // The layouts' measure reads the font the painter draws with: the same widths,

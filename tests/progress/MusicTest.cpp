@@ -200,4 +200,37 @@ TEST(MusicPlayerInBackground, PlaysAsSoonAsTheDeviceAllows) {
     }
 }
 
+// Where threads would run inline (the browser), the track is made a block per
+// frame after the first: no frame holds the whole synthesis.
+TEST(MusicPlayerInBackground, WithoutWorkerThreadsABlockIsMadeEachFrame) {
+    testsupport::TempDir dir;
+    platform::BootOptions options;
+    options.seed = 1;
+    options.prefsDir = dir.Path() / "prefs";
+    options.resourcesDir = testsupport::RepoResources();
+    options.echoLog = false;
+    platform::Engine engine(platform::MakeServices(options, std::make_unique<WholeClipsOnly>()));
+    engine.SetWorkerThreads(false);
+    auto node = std::make_unique<platform::Node>("Music");
+    Music& music = node->AddComponent<Music>();
+    music.synthesizeInBackground = true;
+    engine.SceneRoot().AddChild(std::move(node));
+    engine.Step(kFrame);
+    const platform::Clip clip = music.musicClips[static_cast<std::size_t>(Music::Type::MainMusic)];
+    ASSERT_NE(clip, nullptr);
+    const std::size_t first = clip->Ready();
+    EXPECT_LE(first, progress::MusicMaker::kBlock);
+
+    music.Play(Music::Type::MainMusic);
+    for (std::size_t frame = 1; frame <= 3; ++frame) {
+        engine.Step(kFrame);
+        EXPECT_EQ(clip->Ready(), first + frame * progress::MusicMaker::kBlock) << "frame " << frame;
+    }
+    const std::size_t blocks = (clip->samples.size() + progress::MusicMaker::kBlock - 1) / progress::MusicMaker::kBlock;
+    for (std::size_t i = 0; i < blocks && !music.IsPlaying(); ++i) engine.Step(kFrame);
+    ASSERT_TRUE(music.IsPlaying()) << "it plays once the last block is made";
+    ASSERT_TRUE(clip->Complete());
+    EXPECT_TRUE(clip->samples == progress::MakeMusicClip()->samples);
+}
+
 }  // namespace

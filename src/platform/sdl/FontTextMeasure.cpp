@@ -10,8 +10,6 @@
 
 namespace platform::sdl {
 
-void FontTextMeasure::Close::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-
 FontTextMeasure::FontTextMeasure(Log& log, std::optional<FontFile> font) : log_(log) {
     ready_ = TTF_Init() == 0;  // counted by SDL_ttf, shared with the painters
     if (!ready_) {
@@ -20,27 +18,17 @@ FontTextMeasure::FontTextMeasure(Log& log, std::optional<FontFile> font) : log_(
     }
     font_ = font ? *font : FindChineseFont();
     if (font_.path.empty()) log_.Write("sdl: no Chinese font found, texts are measured by estimate");
+    face_ = std::make_unique<FontFace>(font_, &log_);
 }
 
 FontTextMeasure::~FontTextMeasure() {
-    fonts_.clear();
+    face_.reset();
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* FontTextMeasure::Font(int px, bool bold) const {
-    auto& slot = fonts_[{px, bold}];
-    if (!slot) {
-        slot.reset(TTF_OpenFontIndex(font_.path.c_str(), px, font_.index));
-        if (!slot) return nullptr;
-        TTF_SetFontHinting(slot.get(), TTF_HINTING_LIGHT);
-        if (bold) TTF_SetFontStyle(slot.get(), TTF_STYLE_BOLD);
-    }
-    return slot.get();
-}
-
 float FontTextMeasure::Width(const std::string& text, float fontSize, bool bold) const {
-    const int px = std::clamp(static_cast<int>(std::lround(fontSize)), 1, 512);
-    TTF_Font* font = HasFont() ? Font(px, bold) : nullptr;
+    const int px = std::clamp(static_cast<int>(std::lround(fontSize)), 1, FontFace::kLargestPixels);
+    TTF_Font* font = HasFont() ? face_->At(px, bold) : nullptr;
     if (font == nullptr) return EstimatedTextWidth(text, fontSize);
     // Measured at the nearest whole size, then scaled to the size asked.
     const float toSize = fontSize / static_cast<float>(px);

@@ -1,19 +1,17 @@
 #pragma once
 
 // The SDL backend's text measure: widths from the font the painter draws with,
-// at the design size (one design unit a pixel), so a label sized to its text
-// fits what is drawn at any screen scale.
+// at the design size (one design unit a pixel). The painter draws at a whole
+// pixel size and fits each text into the box measured here (TextFit.h), so a
+// label sized to its text holds what is drawn at any screen scale.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/TextMeasure.h"
+#include "platform/sdl/FontFace.h"
 #include "platform/sdl/FontLookup.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 class Log;
@@ -34,15 +32,10 @@ public:
     bool HasFont() const { return ready_ && !font_.path.empty(); }
 
 private:
-    TTF_Font* Font(int px, bool bold) const;
-
     Log& log_;
     FontFile font_;
     bool ready_ = false;
-    struct Close {
-        void operator()(TTF_Font* f) const;
-    };
-    mutable std::map<std::pair<int, bool>, std::unique_ptr<TTF_Font, Close>> fonts_;
+    std::unique_ptr<FontFace> face_;  // one face, switched between sizes as asked
 };
 
 }  // namespace platform::sdl

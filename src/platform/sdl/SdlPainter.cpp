@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -21,9 +20,10 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Repaint.h"
+#include "platform/TextFit.h"
 #include "platform/TextLines.h"
+#include "platform/sdl/FontFace.h"
 #include "platform/sdl/FontLookup.h"
-#include "platform/sdl/MappedFile.h"
 
 namespace platform::sdl {
 namespace {
@@ -37,13 +37,9 @@ struct RendererDeleter {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-struct FontDeleter {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
 // Text textures not drawn for this many paints are dropped (timers make new texts every second).
 constexpr long long kTextIdlePaints = 240;
@@ -130,9 +126,8 @@ struct SdlPainter::Impl {
     RendererPtr renderer;
     bool ttfReady = false;
     FontFile fontFile;
-    bool fontFailed = false;
-    std::unique_ptr<MappedFile> fontData;  // every size's face reads this one mapping
-    std::map<std::pair<int, bool>, FontPtr> fonts;
+    std::unique_ptr<FontFace> face;  // one face for every size and weight
+    TextFit fit;                     // the size each text is drawn at
     std::unordered_map<const PixelImage*, PictureEntry> pictures;
     std::unordered_map<std::string, TextEntry> texts;
     std::string textKey;  // reused so a steady frame looks texts up without allocating
@@ -176,8 +171,7 @@ struct SdlPainter::Impl {
         texts.clear();
         scaled.clear();
         pictures.clear();
-        fonts.clear();
-        fontData.reset();
+        face.reset();
         renderer.reset();
         surface.reset();
         if (ttfReady) TTF_Quit();
@@ -195,6 +189,7 @@ struct SdlPainter::Impl {
         }
         fontFile = found ? *found : FindChineseFont();
         if (fontFile.path.empty()) Note("sdl: no Chinese font found, texts are not drawn");
+        face = std::make_unique<FontFace>(fontFile, log);
     }
 
     Letterbox MappingNow() const {
@@ -204,25 +199,21 @@ struct SdlPainter::Impl {
     }
 
     TTF_Font* Font(int px, bool bold) {
-        if (!ttfReady || fontFile.path.empty() || px <= 0) return nullptr;
-        px = std::min(px, 512);
-        auto& slot = fonts[{px, bold}];
-        if (!slot) {
-            // A face per size, all over the one mapping: opening one copies no table, and drawing
-            // a glyph makes no system call (a face over the file seeks and reads for each).
-            if (!fontData) fontData = MappedFile::Open(fontFile.path);
-            SDL_RWops* source = fontData ? SDL_RWFromConstMem(fontData->Data(), static_cast<int>(fontData->Size()))
-                                         : SDL_RWFromFile(fontFile.path.c_str(), "rb");
-            slot.reset(source != nullptr ? TTF_OpenFontIndexRW(source, 1, px, fontFile.index) : nullptr);
-            if (!slot) {
-                if (!fontFailed) Note("sdl: cannot open font " + fontFile.path + ": " + TTF_GetError());
-                fontFailed = true;
-                return nullptr;
-            }
-            TTF_SetFontHinting(slot.get(), TTF_HINTING_LIGHT);
-            if (bold) TTF_SetFontStyle(slot.get(), TTF_STYLE_BOLD);
-        }
-        return slot.get();
+        if (!ttfReady || !face || px <= 0) return nullptr;
+        return face->At(px, bold);
+    }
+
+    // The whole-pixel size `cmd` is drawn at, fitted to its box `boxW` pixels wide (TextFit.h).
+    int TextPixels(const DrawCmd& cmd, float boxW) {
+        return fit.Pixels(cmd.text, cmd.fontSize * map.Scale(), boxW, cmd.bold, stats.paints,
+                          [&](std::string_view line, int px) {
+                              TTF_Font* font = Font(px, cmd.bold);
+                              int w = 0, h = 0;
+                              const std::string owned(line);
+                              return font != nullptr && TTF_SizeUTF8(font, owned.c_str(), &w, &h) == 0
+                                         ? static_cast<float>(w)
+                                         : 0.0f;
+                          });
     }
 
     void UseSoftwareScaling() {
@@ -477,12 +468,12 @@ struct SdlPainter::Impl {
     template <class F>
     void TextLines(const DrawCmd& cmd, F&& f) {
         if (cmd.text.empty() || Byte(cmd.color.a) == 0) return;
-        const int px = static_cast<int>(std::lround(cmd.fontSize * map.Scale()));
+        const Rect box = map.ToPixels(cmd.rect);
+        const int px = TextPixels(cmd, box.w);
         TTF_Font* font = Font(px, cmd.bold);
         if (font == nullptr) return;
         const int lineSkip = TTF_FontLineSkip(font);
         const int blockH = (LineCount(cmd.text) - 1) * lineSkip + TTF_FontHeight(font);
-        const Rect box = map.ToPixels(cmd.rect);
         float y = std::round(box.y + (box.h - static_cast<float>(blockH)) / 2.0f);
         ForEachLine(cmd.text, [&](std::string_view line) {
             if (const TextEntry* t = line.empty() ? nullptr : TextTexture(line, px, cmd.bold, cmd.color)) {
@@ -737,6 +728,7 @@ struct SdlPainter::Impl {
     void Sweep() {
         std::erase_if(pictures, [](const auto& kv) { return kv.second.owner.expired(); });
         std::erase_if(texts, [this](const auto& kv) { return stats.paints - kv.second.lastUsed > kTextIdlePaints; });
+        fit.Sweep(stats.paints, kTextIdlePaints);
         std::erase_if(scaled, [this](const auto& kv) {
             const bool drop = kv.second.owner.expired() || stats.paints - kv.second.lastUsed > kScaledIdlePaints;
             if (drop) scaledPixels -= kv.second.pixels;

@@ -2,8 +2,8 @@
 // isolated page, which a phone on the local network does not get). The game
 // starts its sound synthesis on threads of its own once the first frame is
 // shown; here a new thread runs its work at once, on the calling thread, and
-// the join hands back the result. The frame after the first then waits for the
-// synthesis; nothing else changes.
+// the join hands back the result. The page tells the engine so, and the music
+// is made a block per frame instead; the small sound bank runs here whole.
 
 #include <pthread.h>
 

@@ -159,6 +159,8 @@ public:
         }
 
         engine_ = std::make_unique<Engine>(std::move(s));
+        // Threads here run inline (InlineThreads.cpp): the music is made a block a frame.
+        engine_->SetWorkerThreads(false);
         // Labels sized to their text and text broken at a width use the canvas's font.
         engine_->SetTextMeasure(&measure_);
         list_ = std::make_unique<platform::RetainedList>(*engine_);

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/Repaint.h"
+#include "platform/TextFit.h"
 #include "platform/TextLines.h"
 
 // In page/library_brickfall.js: draws one line of white text with canvas 2D
@@ -117,6 +119,7 @@ struct WebPainter::Impl {
     std::unordered_map<const PixelImage*, PictureEntry> pictures;
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<long long, int> fontHeights;
+    TextFit fit;  // the size each text is drawn at
     std::vector<Vertex> batch;
     GLuint batchTexture = 0;
     PixelRect scissor{-1, -1, -1, -1};
@@ -266,11 +269,16 @@ struct WebPainter::Impl {
     template <class F>
     void TextLines(const DrawCmd& cmd, const Letterbox& map, F&& f) {
         if (Quantised(cmd.color.a) <= 0.0f) return;
-        const int px = std::min(512, static_cast<int>(std::lround(cmd.fontSize * map.Scale())));
+        const Rect box = map.ToPixels(cmd.rect);
+        const int px = fit.Pixels(cmd.text, cmd.fontSize * map.Scale(), box.w, cmd.bold, paints,
+                                  [&](std::string_view line, int size) {
+                                      const std::string owned(line);
+                                      return static_cast<float>(
+                                          std::ceil(brickfall_js_text_width(owned.c_str(), size, cmd.bold ? 1 : 0)));
+                                  });
         if (px <= 0) return;
         const int lineH = FontHeight(px, cmd.bold);
         const int blockH = LineCount(cmd.text) * lineH;
-        const Rect box = map.ToPixels(cmd.rect);
         float y = std::round(box.y + (box.h - static_cast<float>(blockH)) / 2.0f);
         ForEachLine(cmd.text, [&](std::string_view line) {
             if (const TextEntry* t = line.empty() ? nullptr : TextTexture(line, px, cmd.bold)) {
@@ -372,6 +380,7 @@ struct WebPainter::Impl {
             glDeleteTextures(1, &kv.second.texture);
             return true;
         });
+        fit.Sweep(paints, kTextIdlePaints);
     }
 };
 
