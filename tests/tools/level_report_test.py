@@ -69,6 +69,28 @@ class CurveRules(unittest.TestCase):
         self.assertIn("4-16 careful: the ordinary player should need one continue, took [0, 0, 0]", found)
         self.assertFalse(any(p.startswith("4-17") for p in found), found)
 
+    def test_one_continue_on_most_seeds_and_never_two_for_each_model(self):
+        limits = {(4, l): 60 for l in range(1, 21)}
+        used = [20 + l for l in range(1, 21)]
+        cases = [
+            # (continues per seed on 4-17, kept)
+            ([1, 1, 1], True),
+            ([0, 1, 1], True),
+            ([1, 0, 1], True),
+            ([0, 0, 1], False),  # one seed of three is not most
+            ([0, 0, 0], False),
+            ([1, 1, 2], False),  # never two, even on one seed
+            ([0, 1, 2], False),
+        ]
+        for took, kept in cases:
+            with self.subTest(took=took):
+                # The careful player takes one on every seed; the greedy one takes the case's.
+                games = world_games(4, limits, used, continues=[0] * 15 + [1] * 5)
+                games += world_games(4, limits, used, model="greedy", continues=[0] * 15 + [1, took, 1, 1, 1])
+                found = [p for p in self.problems(games, limits) if "continue" in p]
+                expected = [] if kept else ["4-17 greedy: the ordinary player should need one continue, took %s" % took]
+                self.assertEqual(found, expected)
+
     def test_a_world_must_start_easier_than_the_last_one_ended(self):
         limits = {(1, 20): 40, (2, 1): 40}
         games = [g for g in world_games(1, {(1, l): 40 for l in range(1, 21)}, [20] * 20) if g["level"] == 20]
