@@ -25,6 +25,7 @@
 #include "platform/TextLines.h"
 #include "platform/sdl/FontFace.h"
 #include "platform/sdl/FontLookup.h"
+#include "platform/sdl/GpuDevices.h"
 
 namespace platform::sdl {
 namespace {
@@ -843,8 +844,12 @@ SdlPainter::~SdlPainter() = default;
 std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, std::optional<FontFile> font) {
     auto impl = std::make_unique<Impl>();
     impl->log = log;
-    impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!impl->renderer) {
+    // With no graphics device Mesa could only load its CPU rasteriser, to be dropped below.
+    const bool gpu = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || HasGpuDevice();
+    if (gpu) impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!gpu) {
+        impl->Note("sdl: no graphics device under /dev, painting into the window's surface");
+    } else if (!impl->renderer) {
         impl->Note(std::string("sdl: no accelerated renderer (") + SDL_GetError() + "), painting in software");
     } else if (const std::string gl = SoftwareGl(impl->renderer.get()); !gl.empty()) {
         // Its every present copies the whole window; the window's own surface keeps its
