@@ -141,6 +141,15 @@ TEST_F(MusicPlayer, WithMusicOffTheTrackIsSelectedButSilent) {
     EXPECT_EQ(Loops(), 0);
 }
 
+platform::BootOptions QuietOptions(const testsupport::TempDir& dir) {
+    platform::BootOptions options;
+    options.seed = 1;
+    options.prefsDir = dir.Path() / "prefs";
+    options.resourcesDir = testsupport::RepoResources();
+    options.echoLog = false;
+    return options;
+}
+
 // A device that takes each clip whole, as the browser's does.
 class WholeClipsOnly final : public platform::AudioDevice {
 public:
@@ -166,11 +175,7 @@ TEST(MusicPlayerInBackground, PlaysAsSoonAsTheDeviceAllows) {
     for (const bool growing : {true, false}) {
         SCOPED_TRACE(growing ? "a device that reads growing clips" : "a device that needs them whole");
         testsupport::TempDir dir;
-        platform::BootOptions options;
-        options.seed = 1;
-        options.prefsDir = dir.Path() / "prefs";
-        options.resourcesDir = testsupport::RepoResources();
-        options.echoLog = false;
+        const platform::BootOptions options = QuietOptions(dir);
         auto device = growing ? std::unique_ptr<platform::AudioDevice>(std::make_unique<platform::SilentAudioDevice>())
                               : std::make_unique<WholeClipsOnly>();
         auto* whole = dynamic_cast<WholeClipsOnly*>(device.get());
@@ -204,11 +209,7 @@ TEST(MusicPlayerInBackground, PlaysAsSoonAsTheDeviceAllows) {
 // frame after the first: no frame holds the whole synthesis.
 TEST(MusicPlayerInBackground, WithoutWorkerThreadsABlockIsMadeEachFrame) {
     testsupport::TempDir dir;
-    platform::BootOptions options;
-    options.seed = 1;
-    options.prefsDir = dir.Path() / "prefs";
-    options.resourcesDir = testsupport::RepoResources();
-    options.echoLog = false;
+    const platform::BootOptions options = QuietOptions(dir);
     platform::Engine engine(platform::MakeServices(options, std::make_unique<WholeClipsOnly>()));
     engine.SetWorkerThreads(false);
     auto node = std::make_unique<platform::Node>("Music");
