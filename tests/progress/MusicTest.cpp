@@ -150,6 +150,14 @@ platform::BootOptions QuietOptions(const testsupport::TempDir& dir) {
     return options;
 }
 
+Music& AddBackgroundMusic(platform::Engine& engine) {
+    auto node = std::make_unique<platform::Node>("Music");
+    Music& music = node->AddComponent<Music>();
+    music.synthesizeInBackground = true;
+    engine.SceneRoot().AddChild(std::move(node));
+    return music;
+}
+
 // A device that takes each clip whole, as the browser's does.
 class WholeClipsOnly final : public platform::AudioDevice {
 public:
@@ -180,10 +188,7 @@ TEST(MusicPlayerInBackground, PlaysAsSoonAsTheDeviceAllows) {
                               : std::make_unique<WholeClipsOnly>();
         auto* whole = dynamic_cast<WholeClipsOnly*>(device.get());
         platform::Engine engine(platform::MakeServices(options, std::move(device)));
-        auto node = std::make_unique<platform::Node>("Music");
-        Music& music = node->AddComponent<Music>();
-        music.synthesizeInBackground = true;
-        engine.SceneRoot().AddChild(std::move(node));
+        Music& music = AddBackgroundMusic(engine);
         engine.Step(kFrame);
         const platform::Clip clip = music.musicClips[static_cast<std::size_t>(Music::Type::MainMusic)];
         ASSERT_NE(clip, nullptr) << "the clip is there at once, to be filled";
@@ -212,10 +217,7 @@ TEST(MusicPlayerInBackground, WithoutWorkerThreadsABlockIsMadeEachFrame) {
     const platform::BootOptions options = QuietOptions(dir);
     platform::Engine engine(platform::MakeServices(options, std::make_unique<WholeClipsOnly>()));
     engine.SetWorkerThreads(false);
-    auto node = std::make_unique<platform::Node>("Music");
-    Music& music = node->AddComponent<Music>();
-    music.synthesizeInBackground = true;
-    engine.SceneRoot().AddChild(std::move(node));
+    Music& music = AddBackgroundMusic(engine);
     engine.Step(kFrame);
     const platform::Clip clip = music.musicClips[static_cast<std::size_t>(Music::Type::MainMusic)];
     ASSERT_NE(clip, nullptr);
