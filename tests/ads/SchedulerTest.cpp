@@ -152,17 +152,24 @@ TEST_F(SchedulerTest, ChannelNoneShowsAndClosesNoBannerWhateverSwitchesIt) {
     EXPECT_TRUE(NewCalls().empty());
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "k" + std::to_string(i).
+std::string NumberedKey(std::size_t i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 // With no driver to take them, a long session keeps only the newest requests.
 TEST_F(SchedulerTest, RequestsNobodyTakesAreKeptOnlyUpToTheirLimit) {
     ZorMoxaAdManager& m = Start(Channel::NONE);
     m.TakeRequests();
     const std::size_t extra = 3;
     for (std::size_t i = 0; i < ZorMoxaAdManager::kKeptRequests + extra; ++i)
-        ZorGlobal::StartAds().CallAds("k" + std::to_string(i), nullptr, nullptr);
+        ZorGlobal::StartAds().CallAds(NumberedKey(i), nullptr, nullptr);
     const std::vector<std::string> kept = m.TakeRequests();
     ASSERT_EQ(kept.size(), ZorMoxaAdManager::kKeptRequests);
-    EXPECT_EQ(kept.front(), "k" + std::to_string(extra));
-    EXPECT_EQ(kept.back(), "k" + std::to_string(ZorMoxaAdManager::kKeptRequests + extra - 1));
+    EXPECT_EQ(kept.front(), NumberedKey(extra));
+    EXPECT_EQ(kept.back(), NumberedKey(ZorMoxaAdManager::kKeptRequests + extra - 1));
     EXPECT_TRUE(m.TakeRequests().empty());
 }
 
