@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "platform/TextFit.h"
 #include "platform/sdl/FontLookup.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -23,7 +24,7 @@ class MappedFile;
 
 class FontFace {
 public:
-    static constexpr int kLargestPixels = 512;
+    static constexpr int kLargestPixels = kLargestTextPixels;
 
     // SDL_ttf must be initialised while the object lives. An empty path: no
     // font, At() answers null. `log` (not owned) hears a font that fails to open, once.

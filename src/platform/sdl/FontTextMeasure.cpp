@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/Log.h"
+#include "platform/TextFit.h"
 #include "platform/TextLines.h"
 
 namespace platform::sdl {
@@ -27,7 +28,7 @@ FontTextMeasure::~FontTextMeasure() {
 }
 
 float FontTextMeasure::Width(const std::string& text, float fontSize, bool bold) const {
-    const int px = std::clamp(static_cast<int>(std::lround(fontSize)), 1, FontFace::kLargestPixels);
+    const int px = std::max(1, NearestTextPixels(fontSize));
     TTF_Font* font = HasFont() ? face_->At(px, bold) : nullptr;
     if (font == nullptr) return EstimatedTextWidth(text, fontSize);
     // Measured at the nearest whole size, then scaled to the size asked.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/TextFit.h"
 #include "platform/TextLines.h"
 
 extern "C" {
@@ -12,7 +13,7 @@ double brickfall_js_text_width(const char* text, int px, int bold);
 namespace platform::web {
 
 float WebTextMeasure::Width(const std::string& text, float fontSize, bool bold) const {
-    const int px = std::clamp(static_cast<int>(std::lround(fontSize)), 1, 512);
+    const int px = std::max(1, NearestTextPixels(fontSize));
     const float toSize = fontSize / static_cast<float>(px);
     return WidestLine(text, [px, bold, toSize](const std::string& line) {
         return static_cast<float>(std::ceil(brickfall_js_text_width(line.c_str(), px, bold ? 1 : 0))) * toSize;
