@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "platform/replay/Recorder.h"
 #include "platform/replay/ReplayClocks.h"
 #include "platform/replay/StateDigest.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/FontTextMeasure.h"
 #include "platform/sdl/HeadlessRunner.h"
 #include "platform/sdl/SdlApp.h"
@@ -82,6 +84,8 @@ int CheckReplayed(platform::Engine& engine, const platform::replay::Replay& repl
 }
 
 int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
+    // fontconfig takes a while to load its configuration: it finds the font while the game starts.
+    auto fontLookup = std::async(std::launch::async, &platform::sdl::FindChineseFont);
     std::optional<platform::replay::Replay> replayed;
     if (!o.replayFile.empty()) {
         std::string error;
@@ -160,8 +164,9 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         services.java = std::move(java);
     }
     platform::Engine engine(std::move(services));
-    // Labels sized to their text and text broken at a width use the font drawn with.
-    const platform::sdl::FontTextMeasure measure(engine.log());
+    // Labels sized to their text and text broken at a width use the font drawn with: the
+    // window's painter draws with this measure's face.
+    const platform::sdl::FontTextMeasure measure(engine.log(), std::move(fontLookup));
     engine.SetTextMeasure(&measure);
     // A replay sets its own recorded insets.
     if (recorded == nullptr) engine.SetScreenInsets(o.insets);
@@ -196,6 +201,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         } else {
             platform::sdl::WindowOptions w;
             w.launchedAt = launchedAt;
+            w.font = measure.Face();
             w.stepFrame = [&player] { return player->StepFrame(); };
             rc = platform::sdl::RunWindow(engine, w);
         }
@@ -236,6 +242,7 @@ int Run(const app::LaunchOptions& o, const char* argv0, double launchedAt) {
         platform::sdl::WindowOptions w;
         w.runSeconds = o.seconds;
         w.launchedAt = launchedAt;
+        w.font = measure.Face();
         if (recorder) w.pauseChanged = [&recorder](bool paused) { recorder->NotePause(paused); };
         rc = platform::sdl::RunWindow(engine, w);
     }

@@ -676,3 +676,71 @@ TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing every command as one kind (the GPU's way: blended copies of linearly
+// filtered textures, plain fills copying a white texel) leaves every pixel the
+// many kinds leave: opaque and translucent fills and pictures, text, a mirrored
+// picture, region repaints and an output of another shape. One kind is the
+// accelerated renderer's: CTest runs this under Xvfb on OpenGL (SdlPainterOnOpenGL).
+TEST_F(SdlPainterTest, OneKindOfDrawPaintsTheSamePixelsAsTheManyKinds) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    struct Window {
+        SDL_Window* window = nullptr;
+        std::unique_ptr<SdlPainter> painter;
+        ~Window() {
+            painter.reset();
+            if (window != nullptr) SDL_DestroyWindow(window);
+        }
+    };
+    Window one, many;
+    for (Window* w : {&one, &many}) {
+        w->window = SDL_CreateWindow("kinds", 0, 0, 405, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(w->window, nullptr) << SDL_GetError();
+        w->painter = SdlPainter::ForWindow(w->window);
+    }
+    if (!one.painter->Accelerated()) {
+        one.painter->SetOneKindOfDraw(true);
+        EXPECT_FALSE(one.painter->OneKindOfDraw()) << "the software renderer keeps its own kinds";
+        GTEST_SKIP() << "no accelerated renderer here (" << one.painter->RendererName() << ")";
+    }
+    EXPECT_TRUE(one.painter->OneKindOfDraw()) << "an accelerated window draws one kind from the start";
+    many.painter->SetOneKindOfDraw(false);
+    DisplayList list = HomeLikeScreen();
+    DrawCmd veil = Fill({0, 300, 580, 200}, Color{0.05f, 0.1f, 0.3f, 0.45f});
+    DrawCmd mirrored = Fill({500, 700, -80, 60}, Color::White(), platform::art::Star(48, Color::Rgb(250, 200, 60)));
+    list.push_back(veil);
+    list.push_back(mirrored);
+    list.build = 1;
+    const auto compare = [&](const std::string& step) {
+        SCOPED_TRACE(step + " on " + one.painter->RendererName());
+        for (Window* w : {&one, &many}) w->painter->Paint(list);
+        const std::string a = (dir.Path() / "one.png").string(), b = (dir.Path() / "many.png").string();
+        ASSERT_TRUE(one.painter->SavePng(a));
+        ASSERT_TRUE(many.painter->SavePng(b));
+        const Png pa(a), pb(b);
+        ASSERT_TRUE(pa.Loaded() && pb.Loaded());
+        ASSERT_EQ(pa.Width(), pb.Width());
+        ASSERT_EQ(pa.Height(), pb.Height());
+        const Difference d = Compare(pa.Width(), pa.Height(), pa, pb);
+        EXPECT_EQ(d.count, 0) << d.first;
+    };
+    compare("first paint");
+    for (int i = 0; i < 3; ++i) {
+        list[5].text = "挑战 " + std::to_string(i);
+        NextBuild(list, {5});
+        compare("label " + std::to_string(i));
+    }
+    for (const float alpha : {0.2f, 1.0f}) {
+        list[6].color.a = alpha;
+        NextBuild(list, {6});
+        compare("fading panel");
+    }
+    for (Window* w : {&one, &many}) SDL_SetWindowSize(w->window, 1280, 720);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    compare("sideways");
+}
+
+}  // namespace

@@ -16,13 +16,20 @@ void FontFace::Close::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 
 FontFace::FontFace(FontFile file, Log* log) : file_(std::move(file)), log_(log) {}
 
+FontFace::FontFace(std::future<FontFile> lookup, Log* log) : lookup_(std::move(lookup)), log_(log) {}
+
+const FontFile& FontFace::File() const {
+    if (lookup_.valid()) file_ = lookup_.get();
+    return file_;
+}
+
 FontFace::~FontFace() {
     face_.reset();  // before the mapping it reads
     data_.reset();
 }
 
 TTF_Font* FontFace::At(int px, bool bold) {
-    if (file_.path.empty() || failed_) return nullptr;
+    if (failed_ || File().path.empty()) return nullptr;
     px = std::clamp(px, 1, kLargestPixels);
     if (!face_) {
         // Over one mapping of the file: drawing a glyph makes no system call.

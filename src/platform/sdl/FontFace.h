@@ -5,8 +5,10 @@
 // face per size kept a copy for each of the ten sizes the screens use. One face
 // switched to the size asked for keeps one copy; the pixels are those of a face
 // opened at that size. Switching empties SDL_ttf's glyph cache, so callers keep
-// what they render (text textures) rather than render again.
+// what they render (text textures) rather than render again. The window's
+// painter and the layouts' text measure share one face.
 
+#include <future>
 #include <memory>
 
 #include "platform/TextFit.h"
@@ -29,6 +31,9 @@ public:
     // SDL_ttf must be initialised while the object lives. An empty path: no
     // font, At() answers null. `log` (not owned) hears a font that fails to open, once.
     explicit FontFace(FontFile file, Log* log = nullptr);
+    // The file a lookup still running finds (fontconfig loading its configuration
+    // while the program starts), waited for when the face is first needed.
+    explicit FontFace(std::future<FontFile> lookup, Log* log = nullptr);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -37,7 +42,7 @@ public:
     // weight; valid until the next call asks for another size or weight. Null
     // without a font or when it cannot be opened.
     TTF_Font* At(int px, bool bold);
-    const FontFile& File() const { return file_; }
+    const FontFile& File() const;
     // Times the face was opened: once, however many sizes were asked for (for tests).
     int Opens() const { return opens_; }
 
@@ -46,7 +51,8 @@ private:
         void operator()(TTF_Font* f) const;
     };
 
-    FontFile file_;
+    mutable std::future<FontFile> lookup_;  // valid until File() has waited for it
+    mutable FontFile file_;
     Log* log_;
     std::unique_ptr<MappedFile> data_;  // read in place by the face
     std::unique_ptr<TTF_Font, Close> face_;

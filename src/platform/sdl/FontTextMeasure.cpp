@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <SDL_ttf.h>
 
@@ -12,14 +13,28 @@
 namespace platform::sdl {
 
 FontTextMeasure::FontTextMeasure(Log& log, std::optional<FontFile> font) : log_(log) {
+    Start();
+    if (ready_) face_ = std::make_unique<FontFace>(font ? *font : FindChineseFont(), &log_);
+}
+
+FontTextMeasure::FontTextMeasure(Log& log, std::future<FontFile> lookup) : log_(log) {
+    Start();
+    if (ready_) face_ = std::make_unique<FontFace>(std::move(lookup), &log_);
+}
+
+void FontTextMeasure::Start() {
     ready_ = TTF_Init() == 0;  // counted by SDL_ttf, shared with the painters
-    if (!ready_) {
+    if (!ready_)
         log_.Write(std::string("sdl: font library failed, texts are measured by estimate: ") + TTF_GetError());
-        return;
+}
+
+bool FontTextMeasure::HasFont() const {
+    const bool has = ready_ && face_ && !face_->File().path.empty();
+    if (!has && ready_ && !toldNoFont_) {
+        log_.Write("sdl: no Chinese font found, texts are measured by estimate");
+        toldNoFont_ = true;
     }
-    font_ = font ? *font : FindChineseFont();
-    if (font_.path.empty()) log_.Write("sdl: no Chinese font found, texts are measured by estimate");
-    face_ = std::make_unique<FontFace>(font_, &log_);
+    return has;
 }
 
 FontTextMeasure::~FontTextMeasure() {

@@ -160,8 +160,8 @@ struct SdlPainter::Impl {
     std::uint64_t shownBuild = 0;  // the list build the kept pixels show
     RendererPtr renderer;
     bool ttfReady = false;
-    FontFile fontFile;
-    std::unique_ptr<FontFace> face;  // one face for every size and weight
+    std::unique_ptr<FontFace> ownFace;
+    FontFace* face = nullptr;  // one face for every size and weight: its own, or the text measure's
     TextFit fit;                     // the size each text is drawn at
     std::unordered_map<const PixelImage*, PictureEntry> pictures;
     std::unordered_map<std::string, TextEntry> texts;
@@ -195,6 +195,14 @@ struct SdlPainter::Impl {
     // command a full repaint would draw, so a region repaint stretches as it would.
     std::vector<const ScaledEntry*> prepared;
     bool usePrepared = false;
+    // On a GPU every draw is one kind: a blended copy of a linearly filtered
+    // texture, a plain fill copying one white texel. The driver then builds one
+    // pipeline for the frame instead of one per shader, blend and filter (on
+    // Mesa each costs a shader compile at the first frame). Blending an opaque
+    // pixel stores it, and a 1:1 copy samples texel centres, so the pixels are
+    // those of the many kinds. The software renderer keeps its own, faster kinds.
+    bool oneKind = false;
+    TexturePtr white;
     DisplayList last;
     Letterbox map;
     std::optional<Vec2> fixedView;
@@ -202,11 +210,12 @@ struct SdlPainter::Impl {
 
     ~Impl() {
         // Textures and fonts go before the renderer and the font library.
+        white.reset();
         frame.reset();
         texts.clear();
         scaled.clear();
         pictures.clear();
-        face.reset();
+        ownFace.reset();
         renderer.reset();
         surface.reset();
         if (ttfReady) TTF_Quit();
@@ -216,15 +225,19 @@ struct SdlPainter::Impl {
         if (log != nullptr) log->Write(line);
     }
 
-    void InitText(std::optional<FontFile> found = std::nullopt) {
+    void InitText(FontFace* shared = nullptr) {
         ttfReady = TTF_Init() == 0;  // counted by SDL_ttf, so several painters may share it
         if (!ttfReady) {
             Note(std::string("sdl: font library failed: ") + TTF_GetError());
             return;
         }
-        fontFile = found ? *found : FindChineseFont();
-        if (fontFile.path.empty()) Note("sdl: no Chinese font found, texts are not drawn");
-        face = std::make_unique<FontFace>(fontFile, log);
+        if (shared != nullptr) {
+            face = shared;  // its owner tells when there is no font
+            return;
+        }
+        ownFace = std::make_unique<FontFace>(FindChineseFont(), log);
+        face = ownFace.get();
+        if (face->File().path.empty()) Note("sdl: no Chinese font found, texts are not drawn");
     }
 
     Letterbox MappingNow() const {
@@ -367,6 +380,8 @@ struct SdlPainter::Impl {
             TexturePtr tex(SDL_CreateTextureFromSurface(renderer.get(), s.get()));
             if (!tex) return nullptr;
             SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+            // Drawn 1:1 at whole pixels, so filtering changes nothing but the kind of draw.
+            if (oneKind) SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
             ++stats.textRenders;
             it = texts.emplace(key, TextEntry{std::move(tex), s->w, s->h, 0}).first;
         }
@@ -433,22 +448,47 @@ struct SdlPainter::Impl {
         return Scaled(picture, w, h, border, slice);
     }
 
+    // A plain rectangle of one colour: a fill, or on a GPU the white texel copied over it.
+    void FillPlain(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a, const PixelRect* cut) {
+        if (oneKind && WhiteTexel() != nullptr) {
+            Tint(white.get(), SDL_BLENDMODE_BLEND, r, g, b, a);
+            SDL_RenderCopyF(renderer.get(), white.get(), nullptr, &dst);
+            return;
+        }
+        // Blending at full alpha stores the colour anyway; storing it directly is a plain fill.
+        SDL_SetRenderDrawBlendMode(renderer.get(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer.get(), r, g, b, a);
+        AroundCut(cut, [&] { SDL_RenderFillRectF(renderer.get(), &dst); });
+    }
+
+    SDL_Texture* WhiteTexel() {
+        if (!white) {
+            white.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+            const std::uint32_t opaqueWhite = 0xFFFFFFFFu;
+            if (!white || SDL_UpdateTexture(white.get(), nullptr, &opaqueWhite, 4) != 0) {
+                Note(std::string("sdl: no white texel, plain fills are filled: ") + SDL_GetError());
+                white.reset();
+                oneKind = false;
+                return nullptr;
+            }
+            SDL_SetTextureScaleMode(white.get(), SDL_ScaleModeLinear);
+        }
+        return white.get();
+    }
+
     void FillRect(const DrawCmd& cmd, const PixelRect* cut, std::size_t index) {
         const Uint8 r = Byte(cmd.color.r), g = Byte(cmd.color.g), b = Byte(cmd.color.b), a = Byte(cmd.color.a);
         if (a == 0) return;
         if (!cmd.picture) {
             const Rect p = map.ToPixels(cmd.rect);
-            const SDL_FRect dst{p.x, p.y, p.w, p.h};
-            // Blending at full alpha stores the colour anyway; storing it directly is a plain fill.
-            SDL_SetRenderDrawBlendMode(renderer.get(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer.get(), r, g, b, a);
-            AroundCut(keepScaled ? cut : nullptr, [&] { SDL_RenderFillRectF(renderer.get(), &dst); });
+            FillPlain({p.x, p.y, p.w, p.h}, r, g, b, a, keepScaled ? cut : nullptr);
             return;
         }
         const PictureEntry* pic = PictureTexture(cmd.picture);
         if (pic == nullptr) return;
         SDL_Texture* tex = pic->texture.get();
-        const SDL_BlendMode blend = pic->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        const SDL_BlendMode blend =
+            pic->opaque && a == 255 && !oneKind ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         const PixelImage& img = *cmd.picture;
         if (img.slice > 0) {
             const PixelRect box = map.ToPixelRect(cmd.rect);
@@ -685,9 +725,10 @@ struct SdlPainter::Impl {
             retained = false;
             return false;
         }
-        // Copied whole at its own size, replacing what was there.
-        SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(frame.get(), SDL_ScaleModeNearest);
+        // Copied whole at its own size, replacing what was there: every pixel of it is
+        // opaque, so blending it stores it too.
+        SDL_SetTextureBlendMode(frame.get(), oneKind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame.get(), oneKind ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         frameW = w;
         frameH = h;
         return true;
@@ -777,10 +818,9 @@ struct SdlPainter::Impl {
             ++stats.resumedPaints;
             for (const PixelRect& r : plan.Regions()) {
                 SetClip(r);
-                const SDL_Rect box = ToSdl(r);
-                SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-                SDL_RenderFillRect(renderer.get(), &box);
+                FillPlain({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                           static_cast<float>(r.h)},
+                          0, 0, 0, 255, nullptr);
                 for (std::size_t i = 0; i < list.size(); ++i)
                     if (reach[i].Meets(r)) ++stats.drawnCommands;
                 DrawRange(list, area, &r);
@@ -841,7 +881,7 @@ struct SdlPainter::Impl {
 SdlPainter::SdlPainter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlPainter::~SdlPainter() = default;
 
-std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, std::optional<FontFile> font) {
+std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, FontFace* font) {
     auto impl = std::make_unique<Impl>();
     impl->log = log;
     // With no graphics device Mesa could only load its CPU rasteriser, to be dropped below.
@@ -865,7 +905,8 @@ std::unique_ptr<SdlPainter> SdlPainter::ForWindow(SDL_Window* window, Log* log, 
     }
     if (!impl->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     impl->UseSoftwareScaling();
-    impl->InitText(std::move(font));
+    impl->oneKind = !impl->software;
+    impl->InitText(font);
     auto painter = std::unique_ptr<SdlPainter>(new SdlPainter(std::move(impl)));
     painter->SetRetained(true);
     return painter;
@@ -964,9 +1005,25 @@ bool SdlPainter::Accelerated() const {
     return SDL_GetRendererInfo(impl_->renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
-const std::string& SdlPainter::FontPath() const { return impl_->fontFile.path; }
+const std::string& SdlPainter::FontPath() const {
+    static const std::string none;
+    return impl_->face != nullptr ? impl_->face->File().path : none;
+}
 
 void SdlPainter::SetPrescaling(bool on) { impl_->keepScaled = on && impl_->software; }
+
+void SdlPainter::SetOneKindOfDraw(bool on) {
+    // The software renderer stretches the white texel through its scaled blit,
+    // which a clip rectangle cuts to nothing: it keeps its own fills.
+    impl_->oneKind = on && !impl_->software;
+    // What was made the other way is made again.
+    impl_->texts.clear();
+    impl_->frame.reset();
+    impl_->frameValid = false;
+    impl_->plan.Forget();
+}
+
+bool SdlPainter::OneKindOfDraw() const { return impl_->oneKind; }
 
 void SdlPainter::SetRetained(bool on) {
     impl_->retained =

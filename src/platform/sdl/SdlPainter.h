@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/Render.h"
-#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/ScreenMapping.h"
 
 struct SDL_Window;
@@ -30,6 +29,8 @@ class Log;
 }
 
 namespace platform::sdl {
+
+class FontFace;
 
 // What the painter has done so far, for tests and benchmarks.
 struct PainterStats {
@@ -51,9 +52,9 @@ class SdlPainter final : public Painter {
 public:
     // Paints into `window` (not owned): with its OpenGL renderer on a GPU, else into its
     // surface in software. Throws std::runtime_error when no renderer can be made.
-    // `font` is a lookup already made (the window starts it early); none looks it up now.
-    static std::unique_ptr<SdlPainter> ForWindow(SDL_Window* window, Log* log = nullptr,
-                                                 std::optional<FontFile> font = std::nullopt);
+    // `font` (not owned, outlives the painter) is the face the text measure uses, shared
+    // so the font's tables are read once; none: the painter looks the font up and opens its own.
+    static std::unique_ptr<SdlPainter> ForWindow(SDL_Window* window, Log* log = nullptr, FontFace* font = nullptr);
     // Paints into an offscreen surface of width x height pixels with the software renderer.
     static std::unique_ptr<SdlPainter> Offscreen(int width, int height, Log* log = nullptr);
     ~SdlPainter() override;
@@ -80,6 +81,12 @@ public:
     // Pre-scaled copies and the direct backdrop write (software renderer only, on
     // by default). Off paints every stretch through SDL each time, for comparisons.
     void SetPrescaling(bool on);
+    // Every draw one kind (a blended copy of a linearly filtered texture; a plain
+    // fill copies a white texel), so a GPU driver builds one pipeline, not one per
+    // shader, blend and filter. Same pixels. Only where the renderer is accelerated,
+    // and on there by default: the software renderer keeps its own faster kinds.
+    void SetOneKindOfDraw(bool on);
+    bool OneKindOfDraw() const;
     // Retained drawing (on by default in a window): the last frame is kept in a
     // target texture, and a repaint of a retained list (RetainedList) draws again
     // only the regions where commands came, went or changed (RepaintPlan), then

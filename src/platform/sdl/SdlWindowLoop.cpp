@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlWindowLoop.h"
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,7 +11,6 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
-#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlPainter.h"
 
@@ -91,8 +89,6 @@ int RunWindow(Engine& engine, WindowOptions options) {
     Clock& clock = options.stepFrame ? realClock : engine.clock();
     StartMarks marks(clock, options.launchedAt);
     marks.Mark("before the window");
-    // fontconfig takes a while to load its configuration: let it run while the video starts.
-    auto font = std::async(std::launch::async, &FindChineseFont);
     VideoSubsystem video;
     marks.Mark("video");
     int w = options.width, h = options.height;
@@ -102,9 +98,7 @@ int RunWindow(Engine& engine, WindowOptions options) {
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     marks.Mark("window");
-    FontFile fontFile = font.get();
-    marks.Mark("font lookup");
-    auto painter = SdlPainter::ForWindow(window.get(), &engine.log(), std::move(fontFile));
+    auto painter = SdlPainter::ForWindow(window.get(), &engine.log(), options.font);
     marks.Mark("renderer");
     PainterScope scope(engine, painter.get());
     engine.log().Write("sdl: window " + std::to_string(w) + "x" + std::to_string(h) + " on " +

@@ -12,6 +12,8 @@ class Engine;
 
 namespace platform::sdl {
 
+class FontFace;
+
 struct WindowOptions {
     int width = 405;   // a portrait phone's shape (9:16); any size and shape works
     int height = 720;
@@ -23,6 +25,8 @@ struct WindowOptions {
     // Steps one frame in place of real time (a replay), ignoring the player's
     // keys, touches and focus; returns false when there is nothing more to show.
     std::function<bool()> stepFrame;
+    // The text measure's face (not owned), drawn with too; none: the painter opens its own.
+    FontFace* font = nullptr;
 };
 
 // Runs until the window is closed. Throws std::runtime_error when no window can be opened.
