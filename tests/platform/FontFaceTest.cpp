@@ -4,6 +4,7 @@
 #include "platform/sdl/FontFace.h"
 
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,31 @@ TEST_F(FontFaceTest, WithoutAFontItAnswersNothingAndSaysSoOnce) {
     EXPECT_EQ(lines[0].rfind("sdl: cannot open font /nonexistent/brickfall-font.ttc: ", 0), 0u) << lines[0];
     EXPECT_EQ(missing.Opens(), 0);
     EXPECT_EQ(none.Opens(), 0);
+}
+
+// A face given a lookup still running waits for it only when first asked for a
+// size, opens the file it found, and a lookup that finds nothing leaves no face.
+TEST_F(FontFaceTest, ALookupStillRunningIsWaitedForAtTheFirstUse) {
+    struct Case {
+        FontFile found;
+        bool draws;
+    };
+    for (const Case& c : {Case{file, true}, Case{FontFile{}, false}}) {
+        SCOPED_TRACE(c.found.path.empty() ? "nothing found" : c.found.path);
+        int lookups = 0;
+        FontFace face(std::async(std::launch::deferred, [&] {
+            ++lookups;
+            return c.found;
+        }));
+        EXPECT_EQ(lookups, 0);
+        TTF_Font* font = face.At(24, false);
+        EXPECT_EQ(lookups, 1);
+        EXPECT_EQ(font != nullptr, c.draws);
+        EXPECT_EQ(face.File().path, c.found.path);
+        EXPECT_EQ(face.At(30, true) != nullptr, c.draws);
+        EXPECT_EQ(lookups, 1);
+        EXPECT_EQ(face.Opens(), c.draws ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -743,4 +743,47 @@ TEST_F(SdlPainterTest, OneKindOfDrawPaintsTheSamePixelsAsTheManyKinds) {
     compare("sideways");
 }
 
+// A window's painter draws with the text measure's face (the font's tables read
+// once): one open of the font for both, and with the layouts measuring at other
+// sizes between its paints, every pixel is that of a painter with a face of its own.
+TEST_F(SdlPainterTest, AWindowDrawsWithTheTextMeasuresFace) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    platform::Log log(false);
+    const platform::sdl::FontTextMeasure measure(log);
+    ASSERT_TRUE(measure.HasFont());
+    struct Window {
+        SDL_Window* window = nullptr;
+        std::unique_ptr<SdlPainter> painter;
+        ~Window() {
+            painter.reset();
+            if (window != nullptr) SDL_DestroyWindow(window);
+        }
+    };
+    Window shared, own;
+    for (Window* w : {&shared, &own}) {
+        w->window = SDL_CreateWindow("face", 0, 0, 405, 720, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(w->window, nullptr) << SDL_GetError();
+        w->painter = SdlPainter::ForWindow(w->window, nullptr, w == &shared ? measure.Face() : nullptr);
+    }
+    EXPECT_EQ(shared.painter->FontPath(), measure.Face()->File().path);
+    DisplayList list = HomeLikeScreen();
+    list.build = 1;
+    for (const char* text : {"挑战", "经典 12", "暂停中"}) {
+        SCOPED_TRACE(text);
+        list[5].text = text;
+        NextBuild(list, {5});
+        EXPECT_GT(measure.Width("设置与隐私", 31.0f, true), 0.0f);  // the layouts, between paints
+        for (Window* w : {&shared, &own}) w->painter->Paint(list);
+        EXPECT_GT(measure.Width(text, 17.0f, false), 0.0f);
+        const std::string a = (dir.Path() / "shared.png").string(), b = (dir.Path() / "own.png").string();
+        ASSERT_TRUE(shared.painter->SavePng(a));
+        ASSERT_TRUE(own.painter->SavePng(b));
+        const Png pa(a), pb(b);
+        ASSERT_TRUE(pa.Loaded() && pb.Loaded());
+        const Difference d = Compare(pa.Width(), pa.Height(), pa, pb);
+        EXPECT_EQ(d.count, 0) << d.first;
+    }
+    EXPECT_EQ(measure.Face()->Opens(), 1);
+}
+
 }  // namespace
