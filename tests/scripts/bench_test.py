@@ -121,6 +121,19 @@ class ChildLines(unittest.TestCase):
         self.assertIn("starting", child.text())
 
 
+class FirstFrameRuns(unittest.TestCase):
+    @unittest.skipIf(bench.shutil.which("Xvfb") is None, "Xvfb is missing (tools/setup installs it)")
+    def test_each_program_is_launched_with_its_own_environment(self):
+        # Says the first frame came after as many ms as its environment tells it, when told.
+        script = ('echo "first frame shown ${BENCH_TEST_MS:-0} ms after launch" >&2; '
+                  'echo "first frame: video ${BENCH_TEST_MS:-0} ms, paint and present 2 ms" >&2; exec sleep 30')
+        programs = {"told": ["sh", "-c", script], "untold": ["sh", "-c", script]}
+        starts = bench.first_frame_runs(programs, 2, {"told": {"BENCH_TEST_MS": "17"}})
+        self.assertEqual(starts["told"]["all"], [17, 17])
+        self.assertEqual(starts["untold"]["all"], [0, 0])
+        self.assertEqual(starts["told"]["steps"], {"video": 17, "paint and present": 2})
+
+
 class StepTable(unittest.TestCase):
     def test_steps_of_both_programs_line_up_in_their_order_with_sums(self):
         starts = {"game": {"steps": {"before the window": 9, "video": 30, "window": 1, "renderer": 90}},
