@@ -208,21 +208,21 @@ Picture Panel(Color top, Color bottom, int radius) {
             col = Mix(col, {rim.r, rim.g, rim.b, col.a}, edge);
             cv.Blend(x, y, col, cover);
         };
-        // The distance grows with the distance from the centre column (w is even, so
-        // columns x and w-1-x are mirrors): a row's deep pixels are one run, drawn
-        // once and copied.
+        // The distance grows with the distance from the centre column, and w is even,
+        // so columns x and w-1-x are mirrors (the same distance, so the same pixel):
+        // the left half is drawn, a row's deep pixels are one run copied, and the
+        // right half is the left one mirrored.
         for (int y = 0; y < h; ++y) {
             int x = 0;
             float d = 0.0f;
             for (; x < w / 2 && (d = distance(x, y)) > kDeep; ++x) pixel(x, y, d);
-            if (x == w / 2) {
-                for (; x < w; ++x) pixel(x, y, distance(x, y));
-                continue;
+            int last = w / 2 - 1;  // the last column drawn; the rest are mirrors
+            if (x < w / 2) {
+                last = w - 1 - x;
+                pixel(x, y, d);
+                cv.Fill(x + 1, last, y, cv.At(x, y));
             }
-            const int last = w - 1 - x;
-            pixel(x, y, d);
-            cv.Fill(x + 1, last, y, cv.At(x, y));
-            for (x = last + 1; x < w; ++x) pixel(x, y, distance(x, y));
+            for (int m = last + 1; m < w; ++m) cv.Fill(m, m, y, cv.At(w - 1 - m, y));
         }
         return cv.Finish(slice);
     });
