@@ -91,7 +91,47 @@ DrawCmd Label(Rect r, std::string text, float size, Color c = Color::White()) {
     return cmd;
 }
 
+// Pixels where two renders differ, with the first one for the failure message.
+struct Difference {
+    int count = 0;
+    std::string first;
+};
+
+template <class A, class B>
+Difference Compare(int w, int h, const A& a, const B& b) {
+    Difference d;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgb pa = a.At(x, y), pb = b.At(x, y);
+            if (pa == pb) continue;
+            if (d.count++ == 0) {
+                std::ostringstream out;
+                out << "first at (" << x << "," << y << "): " << pa.r << " " << pa.g << " " << pa.b << " vs " << pb.r
+                    << " " << pb.g << " " << pb.b;
+                d.first = out.str();
+            }
+        }
+    }
+    return d;
+}
+
 class SdlPainterTest : public testsupport::EngineTest {
+public:
+    // Both painters paint the list, and their screenshots are the same pixel for pixel.
+    void PaintAlike(SdlPainter& a, SdlPainter& b, const DisplayList& list) {
+        a.Paint(list);
+        b.Paint(list);
+        const std::string pathA = (dir.Path() / "a.png").string(), pathB = (dir.Path() / "b.png").string();
+        ASSERT_TRUE(a.SavePng(pathA));
+        ASSERT_TRUE(b.SavePng(pathB));
+        const Png pa(pathA), pb(pathB);
+        ASSERT_TRUE(pa.Loaded() && pb.Loaded());
+        ASSERT_EQ(pa.Width(), pb.Width());
+        ASSERT_EQ(pa.Height(), pb.Height());
+        const Difference d = Compare(pa.Width(), pa.Height(), pa, pb);
+        EXPECT_EQ(d.count, 0) << d.first;
+    }
+
 protected:
     // Paints a list offscreen and reads the saved screenshot back.
     std::unique_ptr<Png> Shot(const DisplayList& list, int w = 580, int h = 866) {
@@ -134,29 +174,6 @@ protected:
     int shots_ = 0;
 };
 
-// Pixels where two renders differ, with the first one for the failure message.
-struct Difference {
-    int count = 0;
-    std::string first;
-};
-
-template <class A, class B>
-Difference Compare(int w, int h, const A& a, const B& b) {
-    Difference d;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Rgb pa = a.At(x, y), pb = b.At(x, y);
-            if (pa == pb) continue;
-            if (d.count++ == 0) {
-                std::ostringstream out;
-                out << "first at (" << x << "," << y << "): " << pa.r << " " << pa.g << " " << pa.b << " vs " << pb.r
-                    << " " << pb.g << " " << pb.b;
-                d.first = out.str();
-            }
-        }
-    }
-    return d;
-}
 
 // The straightforward way to paint with SDL, as the painter did before it kept
 // pre-scaled copies: each picture copied from its own texture with linear
@@ -613,46 +630,30 @@ TEST_F(SdlPainterTest, ALabelChangeRepaintsItsPlaceAndNothingElse) {
     EXPECT_EQ(kept->Stats().drawnCommands - before.drawnCommands, static_cast<long long>(list.size()));
 }
 
-// The same through windows, as the game paints: on the test's dummy driver (and
-// under a display whose OpenGL draws on the CPU) the software renderer in the
-// window's own surface, under a display with a GPU the OpenGL renderer. A retained window and one that repaints in full save the
-// same screenshots while a label changes, a panel fades and the output is resized.
-TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    struct Window {
-        SDL_Window* window = nullptr;
-        std::unique_ptr<SdlPainter> painter;
-        ~Window() {
-            painter.reset();
-            if (window != nullptr) SDL_DestroyWindow(window);
-        }
-    };
-    Window kept, full;
-    for (Window* w : {&kept, &full}) {
-        w->window = SDL_CreateWindow("painter", 0, 0, 405, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-        ASSERT_NE(w->window, nullptr) << SDL_GetError();
-        w->painter = SdlPainter::ForWindow(w->window);
+// A hidden window of the test's video driver with a painter in it, as the game paints.
+struct TestWindow {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    explicit TestWindow(platform::sdl::FontFace* font = nullptr)
+        : window(SDL_CreateWindow("painter", 0, 0, 405, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE)) {
+        if (window != nullptr) painter = SdlPainter::ForWindow(window, nullptr, font);
     }
-    full.painter->SetRetained(false);
-    // The software renderer's pre-scaled copies can differ from its own stretch by one
-    // step of a channel at some sizes (the backdrop at 720 x 1280), and a full repaint
-    // switches to them on its second paint at a size: compare the retaining alone.
-    for (Window* w : {&kept, &full}) w->painter->SetPrescaling(false);
-    ASSERT_TRUE(kept.painter->Retained()) << kept.painter->RendererName();
-    DisplayList list = HomeLikeScreen();
+    ~TestWindow() {
+        painter.reset();
+        if (window != nullptr) SDL_DestroyWindow(window);
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+};
+
+// Paints `list` (its label 5 on its button, its panel 6) in both windows while the label
+// changes, the panel fades and the windows are resized to w x h, and finds the same
+// pixels in both at every step.
+void PaintAlikeWhileItChanges(SdlPainterTest& test, TestWindow& a, TestWindow& b, DisplayList list, int w, int h) {
     list.build = 1;
     const auto compare = [&](const std::string& step) {
-        SCOPED_TRACE(step + " on " + kept.painter->RendererName());
-        for (Window* w : {&kept, &full}) w->painter->Paint(list);
-        const std::string a = (dir.Path() / "kept.png").string(), b = (dir.Path() / "full.png").string();
-        ASSERT_TRUE(kept.painter->SavePng(a));
-        ASSERT_TRUE(full.painter->SavePng(b));
-        const Png pa(a), pb(b);
-        ASSERT_TRUE(pa.Loaded() && pb.Loaded());
-        ASSERT_EQ(pa.Width(), pb.Width());
-        ASSERT_EQ(pa.Height(), pb.Height());
-        const Difference d = Compare(pa.Width(), pa.Height(), pa, pb);
-        EXPECT_EQ(d.count, 0) << d.first;
+        SCOPED_TRACE(step + " on " + a.painter->RendererName());
+        test.PaintAlike(*a.painter, *b.painter, list);
     };
     compare("first paint");
     for (int i = 0; i < 4; ++i) {
@@ -665,13 +666,31 @@ TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
         NextBuild(list, {6});
         compare("fading panel");
     }
-    for (Window* w : {&kept, &full}) SDL_SetWindowSize(w->window, 720, 1280);
-    SDL_PumpEvents();  // the renderers see the new size through the window's events, as in the game
+    // The renderers see the new size through the windows' events, as in the game.
+    for (TestWindow* t : {&a, &b}) SDL_SetWindowSize(t->window, w, h);
+    SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     compare("resized");
     list[5].text = "挑战";
     NextBuild(list, {5});
     compare("label after the resize");
+}
+
+// The same through windows, as the game paints: on the test's dummy driver (and
+// under a display whose OpenGL draws on the CPU) the software renderer in the
+// window's own surface, under a display with a GPU the OpenGL renderer. A retained window and one that repaints in full save the
+// same screenshots while a label changes, a panel fades and the output is resized.
+TEST_F(SdlPainterTest, AWindowPaintsTheSamePixelsRetainedAsInFull) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    TestWindow kept, full;
+    for (TestWindow* w : {&kept, &full}) ASSERT_NE(w->painter, nullptr) << SDL_GetError();
+    full.painter->SetRetained(false);
+    // The software renderer's pre-scaled copies can differ from its own stretch by one
+    // step of a channel at some sizes (the backdrop at 720 x 1280), and a full repaint
+    // switches to them on its second paint at a size: compare the retaining alone.
+    for (TestWindow* w : {&kept, &full}) w->painter->SetPrescaling(false);
+    ASSERT_TRUE(kept.painter->Retained()) << kept.painter->RendererName();
+    PaintAlikeWhileItChanges(*this, kept, full, HomeLikeScreen(), 720, 1280);
     EXPECT_GT(kept.painter->Stats().resumedPaints, 0);
 }
 
@@ -686,20 +705,8 @@ namespace {
 // accelerated renderer's: CTest runs this under Xvfb on OpenGL (SdlPainterOnOpenGL).
 TEST_F(SdlPainterTest, OneKindOfDrawPaintsTheSamePixelsAsTheManyKinds) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    struct Window {
-        SDL_Window* window = nullptr;
-        std::unique_ptr<SdlPainter> painter;
-        ~Window() {
-            painter.reset();
-            if (window != nullptr) SDL_DestroyWindow(window);
-        }
-    };
-    Window one, many;
-    for (Window* w : {&one, &many}) {
-        w->window = SDL_CreateWindow("kinds", 0, 0, 405, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-        ASSERT_NE(w->window, nullptr) << SDL_GetError();
-        w->painter = SdlPainter::ForWindow(w->window);
-    }
+    TestWindow one, many;
+    for (TestWindow* w : {&one, &many}) ASSERT_NE(w->painter, nullptr) << SDL_GetError();
     if (!one.painter->Accelerated()) {
         one.painter->SetOneKindOfDraw(true);
         EXPECT_FALSE(one.painter->OneKindOfDraw()) << "the software renderer keeps its own kinds";
@@ -712,35 +719,7 @@ TEST_F(SdlPainterTest, OneKindOfDrawPaintsTheSamePixelsAsTheManyKinds) {
     DrawCmd mirrored = Fill({500, 700, -80, 60}, Color::White(), platform::art::Star(48, Color::Rgb(250, 200, 60)));
     list.push_back(veil);
     list.push_back(mirrored);
-    list.build = 1;
-    const auto compare = [&](const std::string& step) {
-        SCOPED_TRACE(step + " on " + one.painter->RendererName());
-        for (Window* w : {&one, &many}) w->painter->Paint(list);
-        const std::string a = (dir.Path() / "one.png").string(), b = (dir.Path() / "many.png").string();
-        ASSERT_TRUE(one.painter->SavePng(a));
-        ASSERT_TRUE(many.painter->SavePng(b));
-        const Png pa(a), pb(b);
-        ASSERT_TRUE(pa.Loaded() && pb.Loaded());
-        ASSERT_EQ(pa.Width(), pb.Width());
-        ASSERT_EQ(pa.Height(), pb.Height());
-        const Difference d = Compare(pa.Width(), pa.Height(), pa, pb);
-        EXPECT_EQ(d.count, 0) << d.first;
-    };
-    compare("first paint");
-    for (int i = 0; i < 3; ++i) {
-        list[5].text = "挑战 " + std::to_string(i);
-        NextBuild(list, {5});
-        compare("label " + std::to_string(i));
-    }
-    for (const float alpha : {0.2f, 1.0f}) {
-        list[6].color.a = alpha;
-        NextBuild(list, {6});
-        compare("fading panel");
-    }
-    for (Window* w : {&one, &many}) SDL_SetWindowSize(w->window, 1280, 720);
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    compare("sideways");
+    PaintAlikeWhileItChanges(*this, one, many, list, 1280, 720);
 }
 
 // A window's painter draws with the text measure's face (the font's tables read
@@ -751,20 +730,8 @@ TEST_F(SdlPainterTest, AWindowDrawsWithTheTextMeasuresFace) {
     platform::Log log(false);
     const platform::sdl::FontTextMeasure measure(log);
     ASSERT_TRUE(measure.HasFont());
-    struct Window {
-        SDL_Window* window = nullptr;
-        std::unique_ptr<SdlPainter> painter;
-        ~Window() {
-            painter.reset();
-            if (window != nullptr) SDL_DestroyWindow(window);
-        }
-    };
-    Window shared, own;
-    for (Window* w : {&shared, &own}) {
-        w->window = SDL_CreateWindow("face", 0, 0, 405, 720, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(w->window, nullptr) << SDL_GetError();
-        w->painter = SdlPainter::ForWindow(w->window, nullptr, w == &shared ? measure.Face() : nullptr);
-    }
+    TestWindow shared(measure.Face()), own;
+    for (TestWindow* w : {&shared, &own}) ASSERT_NE(w->painter, nullptr) << SDL_GetError();
     EXPECT_EQ(shared.painter->FontPath(), measure.Face()->File().path);
     DisplayList list = HomeLikeScreen();
     list.build = 1;
@@ -773,15 +740,9 @@ TEST_F(SdlPainterTest, AWindowDrawsWithTheTextMeasuresFace) {
         list[5].text = text;
         NextBuild(list, {5});
         EXPECT_GT(measure.Width("设置与隐私", 31.0f, true), 0.0f);  // the layouts, between paints
-        for (Window* w : {&shared, &own}) w->painter->Paint(list);
+        shared.painter->Paint(list);
         EXPECT_GT(measure.Width(text, 17.0f, false), 0.0f);
-        const std::string a = (dir.Path() / "shared.png").string(), b = (dir.Path() / "own.png").string();
-        ASSERT_TRUE(shared.painter->SavePng(a));
-        ASSERT_TRUE(own.painter->SavePng(b));
-        const Png pa(a), pb(b);
-        ASSERT_TRUE(pa.Loaded() && pb.Loaded());
-        const Difference d = Compare(pa.Width(), pa.Height(), pa, pb);
-        EXPECT_EQ(d.count, 0) << d.first;
+        PaintAlike(*shared.painter, *own.painter, list);
     }
     EXPECT_EQ(measure.Face()->Opens(), 1);
 }
