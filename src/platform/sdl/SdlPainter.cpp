@@ -681,7 +681,10 @@ struct SdlPainter::Impl {
         map = MappingNow();
         changedRects.clear();
         changedAll = true;
-        if (retained && FrameReady()) {
+        // A GPU window's first paint goes straight to the output: a kept frame would first cost
+        // a target texture, its pipeline and a full-window copy before anything is shown.
+        const bool firstOnGpu = window == nullptr && !surface && stats.paints <= 1;
+        if (retained && !firstOnGpu && FrameReady()) {
             DrawRetained(list);
             return;
         }
