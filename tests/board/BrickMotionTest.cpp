@@ -235,7 +235,8 @@ TEST_F(BrickMotionTest, CollisionsAndTheShadowAgreeWithEveryCellOnMixedBoards) {
         for (Brick* b : std::vector<Brick*>(mc->bricks)) mc->RemoveBrick(*b);
         const int pieces = pick(3, 14);
         for (int i = 0; i < pieces; ++i) {
-            Brick& b = Resting(pick(0, Brick::NUM_TYPES - 1), {static_cast<float>(pick(0, 9)), static_cast<float>(pick(0, 16))});
+            Brick& b = Resting(pick(0, Brick::NUM_TYPES - 1),
+                               {static_cast<float>(pick(0, 9)), static_cast<float>(pick(0, 16))});
             if (pick(0, 2) == 0) {
                 b.movable = true;
                 b.Rotate();
@@ -247,7 +248,8 @@ TEST_F(BrickMotionTest, CollisionsAndTheShadowAgreeWithEveryCellOnMixedBoards) {
         for (const Brick* b : mc->bricks)
             for (const Cell& c : CellsOf(*b)) settled.insert(c);
 
-        Brick& active = Active(pick(0, Brick::NUM_TYPES - 1), {static_cast<float>(pick(1, 8)), static_cast<float>(pick(2, 19))});
+        Brick& active =
+            Active(pick(0, Brick::NUM_TYPES - 1), {static_cast<float>(pick(1, 8)), static_cast<float>(pick(2, 19))});
         if (pick(0, 1) == 0) active.Rotate();
         const auto freeAfter = [&](int dx, int dy) {
             for (const auto& [x, y] : CellsOf(active))
@@ -256,7 +258,8 @@ TEST_F(BrickMotionTest, CollisionsAndTheShadowAgreeWithEveryCellOnMixedBoards) {
         };
         for (const Vec2 delta : {Vec2{0, -1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, 0}}) {
             const bool expected = freeAfter(static_cast<int>(delta.x), static_cast<int>(delta.y));
-            EXPECT_EQ(mc->CanMove(active, delta), expected) << "board " << board << " delta " << delta.x << "," << delta.y;
+            EXPECT_EQ(mc->CanMove(active, delta), expected)
+                << "board " << board << " delta " << delta.x << "," << delta.y;
             ++(expected ? free : blocked);
         }
         int drop = 0;

@@ -518,7 +518,11 @@ TEST(NodeActivity, KeptActivityFollowsSwitchesAndMoves) {
         {"switching a node off under a switched-off one", [&] { b.SetActive(false); }},
         {"switching the upper one on again", [&] { a.SetActive(true); }},
         {"switching the lower one on again", [&] { b.SetActive(true); }},
-        {"moving a subtree under a switched-off node", [&] { c.SetActive(false); b.SetParent(c); }},
+        {"moving a subtree under a switched-off node",
+         [&] {
+             c.SetActive(false);
+             b.SetParent(c);
+         }},
         {"taking the subtree out of the tree", [&] { loose = b.DetachFromParent(); }},
         {"adding it back under a switched-on node", [&] { root.AddChild(std::move(loose)); }},
         {"adding a subtree built with a node off into a switched-off node",
@@ -537,8 +541,7 @@ TEST(NodeActivity, KeptActivityFollowsSwitchesAndMoves) {
              ExpectKeptActivityRight(*copy, "the copy, on its own");
              root.AddChild(std::move(copy));
          }},
-        {"copying a switched-off subtree into a switched-on node",
-         [&] { a.AddChild(c.Clone()); }},
+        {"copying a switched-off subtree into a switched-on node", [&] { a.AddChild(c.Clone()); }},
         {"a setter that changes nothing", [&] { c.SetActive(false); }},
     };
     for (const auto& [name, step] : steps) {
