@@ -19,6 +19,9 @@ constexpr std::uint16_t kPcm = 1;
 constexpr std::uint16_t kBits = 16;
 constexpr std::size_t kHeader = 44;
 constexpr auto kRate = static_cast<std::uint32_t>(SoundClip::kRate);
+// Some twelve minutes of sound, far past any clip of the game: a file larger than
+// this is not one, and is refused before anything is allocated for it.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
 void Put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xffu));
@@ -126,6 +129,7 @@ ClipRead ReadClipFile(const std::filesystem::path& path, std::string name) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return {nullptr, "missing"};
+    if (size > kMaxFileBytes) return {nullptr, "too large for a clip"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {nullptr, "unreadable"};
     // The whole file goes into what becomes the clip's samples, and the samples

@@ -18,7 +18,7 @@ std::string EncodeWav(const SoundClip& clip);
 bool WriteClipFile(const std::filesystem::path& path, const SoundClip& clip);
 
 // A clip read back, or null with `problem` saying why ("missing", "truncated",
-// "not 16-bit mono PCM at 44100 Hz", ...). Only the clips' own format is taken:
+// "not 16-bit mono PCM at 44100 Hz", "too large for a clip", ...). Only the clips' own format is taken:
 // anything else would play at the wrong speed or as noise.
 struct ClipRead {
     Clip clip;

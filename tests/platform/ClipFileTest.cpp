@@ -108,6 +108,9 @@ TEST(ClipFile, AnythingButAWholeFileInTheClipsFormatIsRefused) {
     EXPECT_EQ(missing.clip, nullptr);
     EXPECT_EQ(missing.problem, "missing");
     EXPECT_EQ(platform::ReadClipFile(dir.Path(), "Folder").problem, "missing") << "a folder is no file";
+    // A file far larger than any clip is refused before its size is allocated (sparse: nothing is written).
+    std::filesystem::resize_file(path, std::uintmax_t{65} << 20);
+    EXPECT_EQ(platform::ReadClipFile(path, "Huge").problem, "too large for a clip");
 }
 
 }  // namespace
