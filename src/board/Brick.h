@@ -89,6 +89,9 @@ public:
     bool rightFirst = true;
     std::vector<BrickPart*> parts;
     std::vector<platform::Node*> borders;
+    // Bounds of the cells' offsets (UpdateCorner): every move of a cell within the
+    // piece is followed by UpdateCorner, and a cell taken away only leaves them wider,
+    // so the board's searches may pass over a piece whose bounds miss what they look for.
     Vec2 botLeft;
     Vec2 topRight;
     bool isShadow = false;

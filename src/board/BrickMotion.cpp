@@ -40,12 +40,14 @@ void Brick::Begin() {
 }
 
 void Brick::Update() {
+    // Settled cells are most of the board: they leave before the host is asked
+    // (Start has begun every piece that gets here).
+    if (!movable && !falling) return;
     const BrickHost* host = Host();
     if (host == nullptr || !host->IsPlaying() || isShadow) return;
     const platform::Time& time = GetEngine().time();
     if (time.timeScale == 0.0f || GetNode().IsMarkedForDestroy()) return;
     Begin();
-    if (!movable && !falling) return;
 
     const double quotient = static_cast<double>(time.deltaTime) / static_cast<double>(speed);
     int passes = 1;

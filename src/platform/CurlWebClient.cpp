@@ -195,6 +195,9 @@ public:
     }
 
     void Poll() override {
+        // An answer waits only for a request still held here (its callback or its
+        // worker): with none, there is nothing to take, and no frame builds an empty deque.
+        if (callbacks_.empty() && workers_.empty()) return;
         std::deque<std::pair<std::uint64_t, WebResponse>> ready;
         {
             const std::lock_guard lock(mutex_);

@@ -62,7 +62,15 @@ Vec2 Engine::FitView(Vec2 pixels) {
 
 double Engine::LocalWallSeconds() const {
     const double wall = s_.clock->WallSeconds();
-    return wall + LocalOffsetSeconds(wall);
+    // The offset is the zone's for a whole second: asked again only when the second changes
+    // (the falling piece asks several times a frame, and localtime_r is most of the cost).
+    const auto second = static_cast<std::time_t>(wall);
+    if (!offsetKnown_ || second != offsetSecond_) {
+        offsetSecond_ = second;
+        offset_ = LocalOffsetSeconds(wall);
+        offsetKnown_ = true;
+    }
+    return wall + offset_;
 }
 
 // ---- scenes ----
@@ -253,7 +261,10 @@ void Engine::ForEachLive(F&& f) {
     const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n && i < ticking_.size(); ++i) {
         Component* c = ticking_[i];
-        if (c == nullptr || c->destroyed_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        // IsActiveAndEnabled, read in place: this runs for every ticking component twice a frame.
+        if (c == nullptr || c->destroyed_ || !c->started_ || !c->enabled_ || c->node_ == nullptr ||
+            !c->node_->activeInTree_)
+            continue;
         f(*c);
     }
 }

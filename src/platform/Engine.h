@@ -9,6 +9,7 @@
 // destroy marked nodes.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -280,6 +281,11 @@ private:
     };
     std::vector<Press> presses_;
     void EndPress(std::vector<Press>::iterator press, Node* hit);
+
+    // LocalWallSeconds' zone offset and the whole second it is for.
+    mutable bool offsetKnown_ = false;
+    mutable std::time_t offsetSecond_ = 0;
+    mutable double offset_ = 0.0;
 
     std::uint64_t flushTried_ = 0;
     std::uint64_t changes_ = 0;

@@ -15,6 +15,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
     Node& ref = *child;
     child->parent_ = this;
     children_.push_back(std::move(child));
+    ref.RefreshActiveInTree();
     if (engine_ != nullptr && ref.engine_ != engine_) {
         ref.AttachEngine(engine_);
         if (ref.ActiveInHierarchy()) engine_->WakeSubtree(ref);
@@ -34,6 +35,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     // What it drew is gone from the picture.
     if (engine_ != nullptr && !Unseen()) engine_->NoteChange();
     parent_ = nullptr;
+    RefreshActiveInTree();
     return self;
 }
 
@@ -91,15 +93,18 @@ bool Node::MayDraw() const {
     return false;
 }
 
-bool Node::ActiveInHierarchy() const {
-    for (const Node* n = this; n != nullptr; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
+void Node::RefreshActiveInTree() {
+    const bool now = active_ && (parent_ == nullptr || parent_->activeInTree_);
+    // Unchanged here, unchanged below.
+    if (now == activeInTree_) return;
+    activeInTree_ = now;
+    for (auto& child : children_) child->RefreshActiveInTree();
 }
 
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    RefreshActiveInTree();
     Touch();
     // Components of a subtree that becomes active for the first time wake now.
     if (active && engine_ != nullptr && ActiveInHierarchy()) engine_->WakeSubtree(*this);
@@ -231,15 +236,16 @@ Rect Node::WorldRect() const { return ToWorld(WorldTransform(), LocalRect()); }
 
 std::unique_ptr<Node> Node::Clone() const {
     CloneMap map;
-    auto copy = CloneInto(map);
+    auto copy = CloneInto(map, true);  // detached: its own root
     copy->RemapAll(map);
     return copy;
 }
 
-std::unique_ptr<Node> Node::CloneInto(CloneMap& map) const {
+std::unique_ptr<Node> Node::CloneInto(CloneMap& map, bool parentActive) const {
     auto copy = std::make_unique<Node>(name_);
     map.Add(this, copy.get());
     copy->active_ = active_;
+    copy->activeInTree_ = active_ && parentActive;
     copy->layout_ = layout_;
     for (const auto& c : components_) {
         auto cc = c->Clone();
@@ -248,7 +254,7 @@ std::unique_ptr<Node> Node::CloneInto(CloneMap& map) const {
         copy->components_.push_back(std::move(cc));
     }
     for (const auto& ch : children_) {
-        auto cc = ch->CloneInto(map);
+        auto cc = ch->CloneInto(map, copy->activeInTree_);
         cc->parent_ = copy.get();
         copy->children_.push_back(std::move(cc));
     }

@@ -59,7 +59,9 @@ public:
     const Node* Find(std::string_view name) const;
 
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and by moves in the tree, so the frame's
+    // passes ask it of every component without climbing the ancestors.
+    bool ActiveInHierarchy() const { return activeInTree_; }
     void SetActive(bool active);
 
     // Components.
@@ -136,7 +138,9 @@ private:
     friend class Engine;
     friend struct ListWalk;
     void AttachEngine(Engine* engine);
-    std::unique_ptr<Node> CloneInto(CloneMap& map) const;
+    std::unique_ptr<Node> CloneInto(CloneMap& map, bool parentActive) const;
+    // Sets activeInTree_ from active_ and the parent's, and again below while it changes.
+    void RefreshActiveInTree();
     void RemapAll(const CloneMap& map);
     Rect ParentRect() const;
     // Nothing of this subtree is in the picture now: it or an ancestor is switched
@@ -150,6 +154,7 @@ private:
     Node* parent_ = nullptr;
     Engine* engine_ = nullptr;
     bool active_ = true;
+    bool activeInTree_ = true;  // active_ here and on every ancestor
     bool markedForDestroy_ = false;
     RectLayout layout_;
     std::uint64_t stamp_ = 0;

@@ -184,6 +184,9 @@ public:
     nlohmann::json Inspect() const;
 
 private:
+    // A board coordinate's whole part, toward zero (a plain conversion: std::trunc
+    // first costs a dozen instructions more, in the searches run every frame).
+    static int Whole(float v) { return static_cast<int>(v); }
     void RequireLayout() const;
     bool SetUpChallenge();
     void ShowGoalBanner();
@@ -218,5 +221,12 @@ private:
     platform::ComponentHandle continueDialog_;
     // Top row of the last spawned piece when it left the board, for the top-out test.
     int removedCurrentTop_ = 0;
+    // The falling piece's cells as UpdateShadow reads them (kept, so no frame allocates).
+    struct ShadowCell {
+        int col;
+        float row;
+    };
+    std::vector<ShadowCell> shadowCells_;
+    std::vector<float> columnLow_;  // the lowest of those in each column they span
     platform::ComponentHandle pauseDialog_;  // the pause dialog this controller listens to
 };

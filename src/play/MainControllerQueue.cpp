@@ -2,7 +2,7 @@
 // shadow that the pieces ask the controller for.
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 #include "board/BrickPart.h"
 #include "platform/Engine.h"
@@ -13,12 +13,6 @@
 #include "progress/Utils.h"
 
 using platform::Vec2;
-
-namespace {
-
-int Whole(float v) { return static_cast<int>(std::trunc(v)); }
-
-}  // namespace
 
 int MainController::RandomType() { return GetEngine().random().Range(0, Brick::NUM_TYPES); }
 
@@ -107,9 +101,23 @@ void MainController::OnHoldClick() {
     if (empty) RandomNextBrick();
 }
 
+namespace {
+
+// Room around a piece's kept bounds (botLeft, topRight: supersets of its cells'
+// offsets) within which a cell may still be Near a point: far more than Near's reach.
+constexpr float kBoundsSlack = 0.5f;
+
+// Whether every cell of `b` lies clear of the box from `lo` to `hi`, by its bounds alone.
+bool Clear(const Brick& b, Vec2 lo, Vec2 hi) {
+    return b.brickPos.x + b.topRight.x < lo.x - kBoundsSlack || b.brickPos.x + b.botLeft.x > hi.x + kBoundsSlack ||
+           b.brickPos.y + b.topRight.y < lo.y - kBoundsSlack || b.brickPos.y + b.botLeft.y > hi.y + kBoundsSlack;
+}
+
+}  // namespace
+
 bool MainController::FindPart(Vec2 pos, const Brick* exceptBrick) const {
     for (const Brick* b : bricks) {
-        if (b == exceptBrick) continue;
+        if (b == exceptBrick || Clear(*b, pos, pos)) continue;
         for (const BrickPart* p : b->parts)
             if ((b->brickPos + p->pos).Near(pos)) return true;
     }
@@ -117,8 +125,23 @@ bool MainController::FindPart(Vec2 pos, const Brick* exceptBrick) const {
 }
 
 bool MainController::CanMove(const Brick& brick, Vec2 delta) const {
-    for (const BrickPart* p : brick.parts)
-        if (FindPart(brick.brickPos + p->pos + delta, &brick)) return false;
+    if (brick.parts.empty()) return true;
+    // The moved cells' box: the pieces clear of it are passed over whole.
+    Vec2 lo = brick.brickPos + brick.parts.front()->pos + delta;
+    Vec2 hi = lo;
+    for (const BrickPart* p : brick.parts) {
+        const Vec2 to = brick.brickPos + p->pos + delta;
+        lo = {std::min(lo.x, to.x), std::min(lo.y, to.y)};
+        hi = {std::max(hi.x, to.x), std::max(hi.y, to.y)};
+    }
+    for (const Brick* b : bricks) {
+        if (b == &brick || Clear(*b, lo, hi)) continue;
+        for (const BrickPart* q : b->parts) {
+            const Vec2 at = b->brickPos + q->pos;
+            for (const BrickPart* p : brick.parts)
+                if (at.Near(brick.brickPos + p->pos + delta)) return false;
+        }
+    }
     return true;
 }
 
@@ -144,19 +167,43 @@ void MainController::UpdateShadow() {
     shadow.UpdateCorner();
 
     int drop = Whole(active.LowestRow());
-    for (const BrickPart* p : active.parts) {
-        const int col = Whole(active.brickPos.x + p->pos.x);
-        const float row = active.brickPos.y + p->pos.y;
-        for (const Brick* q : bricks) {
-            if (q == &active) continue;
-            if (static_cast<float>(col) < q->brickPos.x + q->botLeft.x ||
-                static_cast<float>(col) > q->brickPos.x + q->topRight.x)
+    // The piece's cells once, the columns they span (the pieces and cells wholly
+    // beside those are passed over) and the lowest of its cells in each column.
+    shadowCells_.clear();
+    for (const BrickPart* p : active.parts)
+        shadowCells_.push_back({Whole(active.brickPos.x + p->pos.x), active.brickPos.y + p->pos.y});
+    int colLo = shadowCells_.front().col;
+    int colHi = colLo;
+    for (const ShadowCell& c : shadowCells_) {
+        colLo = std::min(colLo, c.col);
+        colHi = std::max(colHi, c.col);
+    }
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    columnLow_.assign(static_cast<std::size_t>(colHi - colLo) + 1, kNone);
+    for (const ShadowCell& c : shadowCells_) {
+        float& low = columnLow_[static_cast<std::size_t>(c.col - colLo)];
+        low = std::min(low, c.row);
+    }
+    for (const Brick* q : bricks) {
+        if (q == &active) continue;
+        const float left = q->brickPos.x + q->botLeft.x;
+        const float right = q->brickPos.x + q->topRight.x;
+        if (static_cast<float>(colHi) < left || static_cast<float>(colLo) > right) continue;
+        for (const BrickPart* r : q->parts) {
+            const int under = Whole(q->brickPos.x + r->pos.x);
+            if (under < colLo || under > colHi) continue;
+            // The piece's cells in this column count, as long as it lies within q's bounds.
+            if (static_cast<float>(under) < left || static_cast<float>(under) > right) continue;
+            const float low = columnLow_[static_cast<std::size_t>(under - colLo)];
+            if (low == kNone) continue;
+            const float below = q->brickPos.y + r->pos.y;
+            if (below < low) {
+                // Under all of the column's cells: the lowest is the nearest.
+                drop = std::min(drop, Whole(low - below - 1));
                 continue;
-            for (const BrickPart* r : q->parts) {
-                if (Whole(q->brickPos.x + r->pos.x) != col) continue;
-                const float below = q->brickPos.y + r->pos.y;
-                if (row > below) drop = std::min(drop, Whole(row - below - 1));
             }
+            for (const ShadowCell& c : shadowCells_)
+                if (c.col == under && c.row > below) drop = std::min(drop, Whole(c.row - below - 1));
         }
     }
     shadow.brickPos = {active.brickPos.x, active.brickPos.y - static_cast<float>(drop)};

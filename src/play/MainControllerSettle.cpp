@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "board/BrickPart.h"
 #include "platform/Engine.h"
@@ -12,12 +11,6 @@
 #include "play/MainController.h"
 #include "progress/GameMode.h"
 #include "progress/PlaySfx.h"
-
-namespace {
-
-int Whole(float v) { return static_cast<int>(std::trunc(v)); }
-
-}  // namespace
 
 int MainController::PointsFor(int rowsCleared) {
     if (rowsCleared <= 0) return 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,55 @@ TEST_F(BrickMotionTest, ShadowStandsWhereThePieceWouldLand) {
     b.Rotate();
     EXPECT_EQ(shadow.brickPos.y + shadow.botLeft.y, 0);
     for (std::size_t i = 0; i < b.parts.size(); ++i) EXPECT_EQ(shadow.parts[i]->pos, b.parts[i]->pos);
+}
+
+// The collision and shadow searches pass over whole pieces by their kept bounds.
+// On mixed boards (pieces turned, pieces that lost cells to a clear and so keep
+// wider bounds) they answer as a look at every settled cell does.
+TEST_F(BrickMotionTest, CollisionsAndTheShadowAgreeWithEveryCellOnMixedBoards) {
+    std::mt19937 rng(20261226);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int blocked = 0;
+    int free = 0;
+    for (int board = 0; board < 40; ++board) {
+        for (Brick* b : std::vector<Brick*>(mc->bricks)) mc->RemoveBrick(*b);
+        const int pieces = pick(3, 14);
+        for (int i = 0; i < pieces; ++i) {
+            Brick& b = Resting(pick(0, Brick::NUM_TYPES - 1),
+                               {static_cast<float>(pick(0, 9)), static_cast<float>(pick(0, 16))});
+            if (pick(0, 2) == 0) {
+                b.movable = true;
+                b.Rotate();
+                b.movable = false;
+            }
+            if (pick(0, 2) == 0) b.RemovePart(static_cast<int>(b.LowestRow()) + pick(0, 1));
+        }
+        std::set<Cell> settled;
+        for (const Brick* b : mc->bricks)
+            for (const Cell& c : CellsOf(*b)) settled.insert(c);
+
+        Brick& active =
+            Active(pick(0, Brick::NUM_TYPES - 1), {static_cast<float>(pick(1, 8)), static_cast<float>(pick(2, 19))});
+        if (pick(0, 1) == 0) active.Rotate();
+        const auto freeAfter = [&](int dx, int dy) {
+            for (const auto& [x, y] : CellsOf(active))
+                if (settled.count({x + dx, y + dy}) != 0) return false;
+            return true;
+        };
+        for (const Vec2 delta : {Vec2{0, -1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, 0}}) {
+            const bool expected = freeAfter(static_cast<int>(delta.x), static_cast<int>(delta.y));
+            EXPECT_EQ(mc->CanMove(active, delta), expected)
+                << "board " << board << " delta " << delta.x << "," << delta.y;
+            ++(expected ? free : blocked);
+        }
+        int drop = 0;
+        while (static_cast<int>(active.LowestRow()) - (drop + 1) >= 0 && freeAfter(0, -(drop + 1))) ++drop;
+        const Vec2 landing = active.brickPos - Vec2{0, static_cast<float>(drop)};
+        EXPECT_EQ(mc->shadowBrick->brickPos, landing) << "board " << board;
+    }
+    // The boards held both answers, many times.
+    EXPECT_GT(blocked, 20);
+    EXPECT_GT(free, 20);
 }
 
 TEST_F(BrickMotionTest, AfterAPauseTheFirstFrameCatchesUp) {

@@ -1,8 +1,10 @@
 #include "platform/Engine.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +220,20 @@ TEST_F(EngineCore, InactiveSubtreesSleepUntilActivated) {
     raw.SetActive(false);
     Frames(2);
     EXPECT_EQ(p.updates, 2);
+}
+
+TEST_F(EngineCore, AComponentMovedUnderASwitchedOffNodeStopsUpdating) {
+    Probe& p = AddProbe("mover");
+    Node& off = engine->SceneRoot().CreateChild("off");
+    off.SetActive(false);
+    Frames(2);
+    EXPECT_EQ(p.updates, 2);
+    p.GetNode().SetParent(off);
+    Frames(2);
+    EXPECT_EQ(p.updates, 2);
+    p.GetNode().SetParent(engine->SceneRoot());
+    Frames(1);
+    EXPECT_EQ(p.updates, 3);
 }
 
 TEST_F(EngineCore, CopiesOfATemplateAreIndependent) {
@@ -471,6 +487,70 @@ TEST(NodeLayout, AnchorsPivotAndScaleCompose) {
     Node& fill = panel.CreateChild("fill");
     fill.Stretch();
     EXPECT_EQ(fill.WorldRect(), (platform::Rect{100, 200, 100, 50}));
+}
+
+// Whether a node and all its ancestors are switched on, climbing the tree.
+bool ActiveUpTheTree(const Node& n) {
+    for (const Node* p = &n; p != nullptr; p = p->Parent())
+        if (!p->ActiveSelf()) return false;
+    return true;
+}
+
+void ExpectKeptActivityRight(const Node& root, const std::string& step) {
+    EXPECT_EQ(root.ActiveInHierarchy(), ActiveUpTheTree(root)) << root.Name() << " after " << step;
+    for (const auto& child : root.Children()) ExpectKeptActivityRight(*child, step);
+}
+
+// The activity each node keeps follows every switch and every move in the tree,
+// the nodes below included, however deep.
+TEST(NodeActivity, KeptActivityFollowsSwitchesAndMoves) {
+    Node root("root");
+    Node& a = root.CreateChild("a");
+    Node& b = a.CreateChild("b");
+    b.CreateChild("b1").CreateChild("b2");
+    Node& c = root.CreateChild("c");
+    c.CreateChild("c1");
+    std::unique_ptr<Node> loose;  // a subtree out of the tree between steps
+    std::unique_ptr<Node> copy;
+
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"switching off a node with a subtree", [&] { a.SetActive(false); }},
+        {"switching a node off under a switched-off one", [&] { b.SetActive(false); }},
+        {"switching the upper one on again", [&] { a.SetActive(true); }},
+        {"switching the lower one on again", [&] { b.SetActive(true); }},
+        {"moving a subtree under a switched-off node",
+         [&] {
+             c.SetActive(false);
+             b.SetParent(c);
+         }},
+        {"taking the subtree out of the tree", [&] { loose = b.DetachFromParent(); }},
+        {"adding it back under a switched-on node", [&] { root.AddChild(std::move(loose)); }},
+        {"adding a subtree built with a node off into a switched-off node",
+         [&] {
+             auto built = std::make_unique<Node>("built");
+             built->CreateChild("off").SetActive(false);
+             built->Find("off")->CreateChild("under-off");
+             built->CreateChild("on");
+             c.AddChild(std::move(built));
+         }},
+        {"switching on the node it went into", [&] { c.SetActive(true); }},
+        {"copying a subtree from under a switched-off node",
+         [&] {
+             c.SetActive(false);
+             copy = c.Find("built")->Clone();
+             ExpectKeptActivityRight(*copy, "the copy, on its own");
+             root.AddChild(std::move(copy));
+         }},
+        {"copying a switched-off subtree into a switched-on node", [&] { a.AddChild(c.Clone()); }},
+        {"a setter that changes nothing", [&] { c.SetActive(false); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        ExpectKeptActivityRight(root, name);
+    }
+    // The steps did reach both answers deep down.
+    EXPECT_FALSE(root.Find("under-off")->ActiveInHierarchy());
+    EXPECT_TRUE(root.Find("b2")->ActiveInHierarchy());
 }
 
 }  // namespace
