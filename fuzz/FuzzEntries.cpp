@@ -21,6 +21,7 @@
 #include "ads/ZorMoxaAdManager.h"
 #include "app/SceneRegistry.h"
 #include "platform/Bootstrap.h"
+#include "platform/ClipFile.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -524,10 +525,30 @@ void ReplayHarness::Run(std::string_view text) {
     }
 }
 
+// ---- sound file ----
+
+void SoundFileHarness::Run(std::string_view bytes) {
+    const platform::ClipRead decoded = platform::DecodeWav(bytes, "Fuzz");
+    const fs::path file = dir_.Path() / "Fuzz.wav";
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const platform::ClipRead read = platform::ReadClipFile(file, "Fuzz");
+    if ((decoded.clip == nullptr) != (read.clip == nullptr) || decoded.problem != read.problem)
+        Fail("the file and the same bytes in memory were judged differently: " + decoded.problem + " / " + read.problem);
+    if (!decoded.clip) {
+        if (decoded.problem.empty()) Fail("a sound file was refused without a reason");
+        return;
+    }
+    if (decoded.clip->samples != read.clip->samples) Fail("the file and the same bytes in memory gave other samples");
+    if (decoded.clip->samples.empty() || decoded.clip->samples.size() * 2 + 44 > bytes.size())
+        Fail("an accepted sound holds more samples than its bytes, or none");
+    const platform::ClipRead back = platform::DecodeWav(platform::EncodeWav(*decoded.clip), "Fuzz");
+    if (!back.clip || back.clip->samples != decoded.clip->samples) Fail("an accepted sound written back read back different");
+}
+
 // ---- by name ----
 
 std::vector<std::string> TargetNames() {
-    return {"level", "levelplay", "prefs", "sdk", "adrecords", "driver", "fetch", "replay"};
+    return {"level", "levelplay", "prefs", "sdk", "adrecords", "driver", "fetch", "replay", "sound"};
 }
 
 std::function<void(std::string_view)> MakeHarness(const std::string& target, const fs::path& resources) {
@@ -540,6 +561,7 @@ std::function<void(std::string_view)> MakeHarness(const std::string& target, con
     if (target == "driver") return wrap(std::make_shared<DriverHarness>(resources));
     if (target == "fetch") return wrap(std::make_shared<FetchHarness>());
     if (target == "replay") return wrap(std::make_shared<ReplayHarness>());
+    if (target == "sound") return wrap(std::make_shared<SoundFileHarness>());
     return {};
 }
 

@@ -156,8 +156,19 @@ public:
     void Run(std::string_view text);
 };
 
+// A sound file as the build writes them: DecodeWav and ReadClipFile must agree
+// (the same clip or the same reason), and an accepted clip written back must
+// read back sample for sample.
+class SoundFileHarness {
+public:
+    void Run(std::string_view bytes);
+
+private:
+    ScratchDir dir_;
+};
+
 // The fuzz targets by name ("level", "levelplay", "prefs", "sdk", "adrecords",
-// "driver", "fetch", "replay").
+// "driver", "fetch", "replay", "sound").
 std::vector<std::string> TargetNames();
 // A harness of that target, as a function of one input; empty for an unknown name.
 std::function<void(std::string_view)> MakeHarness(const std::string& target, const std::filesystem::path& resources);

@@ -1,11 +1,14 @@
 #include "progress/Music.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Timer.h"
 #include "progress/Settings.h"
+#include "progress/SoundFiles.h"
 #include "progress/Synth.h"
 
 namespace {
@@ -20,6 +23,7 @@ Music::Music(const Music& other)
     : Service(other),
       currentType(other.currentType),
       musicClips(other.musicClips),
+      fromFiles(other.fromFiles),
       synthesizeInBackground(other.synthesizeInBackground),
       maker_(other.maker_) {}
 
@@ -28,20 +32,51 @@ Music::~Music() = default;
 void Music::Awake() {
     const auto main = static_cast<std::size_t>(Type::MainMusic);
     if (musicClips[main]) return;
+    wokeFrame_ = GetEngine().time().frameCount;
+    if (fromFiles && synthesizeInBackground) {
+        reading_ = true;
+    } else if (!fromFiles || !ReadFile()) {
+        MakeClip();
+    }
+}
+
+bool Music::ReadFile() {
+    const auto& root = GetEngine().resources().Root();
+    platform::ClipRead got = progress::ReadSoundFile(root, progress::kMusicName);
+    if (!got.clip) {
+        GetEngine().log().Write("music: " + progress::SoundFilePath(root, progress::kMusicName).string() + " " +
+                                got.problem + "; the track is made in code instead");
+        return false;
+    }
+    musicClips[static_cast<std::size_t>(Type::MainMusic)] = std::move(got.clip);
+    return true;
+}
+
+void Music::MakeClip() {
+    const auto main = static_cast<std::size_t>(Type::MainMusic);
     if (synthesizeInBackground) {
         // The clip is there at once, with nothing made yet; making starts a frame later.
         maker_ = std::make_shared<progress::MusicMaker>();
         musicClips[main] = maker_->Clip();
-        wokeFrame_ = GetEngine().time().frameCount;
     } else {
         musicClips[main] = progress::MakeMusicClip();
     }
 }
 
+void Music::ReadOrMake() {
+    reading_ = false;
+    if (!ReadFile()) MakeClip();
+    if (startWhenReady_) {
+        startWhenReady_ = false;
+        FinishChange();  // waits again if the device needs the track whole and it is still being made
+    }
+}
+
 void Music::Update() {
-    if (!maker_) return;
     // The frame this woke in is painted before the next step: it is shown by now.
-    if (GetEngine().time().frameCount > wokeFrame_) MakeMore();
+    if (GetEngine().time().frameCount <= wokeFrame_) return;
+    if (reading_) ReadOrMake();
+    if (maker_) MakeMore();
 }
 
 void Music::MakeMore() {
@@ -62,6 +97,7 @@ void Music::MakeMore() {
 }
 
 void Music::AwaitClips() {
+    if (reading_) ReadOrMake();
     if (!maker_) return;
     maker_->Finish();
     MakeMore();
@@ -104,8 +140,9 @@ void Music::FinishChange() {
     changing_ = false;
     volume_ = 1.0f;
     const auto index = static_cast<std::size_t>(currentType);
-    if (index < musicClips.size() && musicClips[index] && !musicClips[index]->Complete() &&
-        !GetEngine().audio().PlaysGrowingClips()) {
+    if (index < musicClips.size() && ((reading_ && !musicClips[index]) ||
+                                      (musicClips[index] && !musicClips[index]->Complete() &&
+                                       !GetEngine().audio().PlaysGrowingClips()))) {
         startWhenReady_ = true;
         return;
     }

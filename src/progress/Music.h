@@ -34,8 +34,11 @@ public:
     Type currentType = Type::None;
     // Indexed by Type; None has no clip. Filled when the player wakes, unless set before.
     std::array<platform::Clip, 2> musicClips{};
-    // Synthesise the track on a worker thread, starting once the first frame
-    // is shown, so that frame does not wait for it. The track plays while it
+    // Read the track the build made (progress/SoundFiles.h) in place of making
+    // it; when the file is missing or damaged it is made in code, with one log line.
+    bool fromFiles = false;
+    // Read or synthesise the track once the first frame is shown, so that frame
+    // does not wait for it, synthesising on a worker thread. The track plays while it
     // is made (the mixer waits at what is not made yet); where the device
     // needs it whole, a track change that ends before it is made starts it then.
     bool synthesizeInBackground = false;
@@ -60,10 +63,15 @@ private:
     bool changing_ = false;
     Type pendingType_ = Type::None;
     void MakeMore();
+    // The track from its file, else made in code; a change that waited for it goes on.
+    void ReadOrMake();
+    bool ReadFile();
+    void MakeClip();
 
     std::shared_ptr<progress::MusicMaker> maker_;  // while the track is made; copies share it
     long long wokeFrame_ = 0;
     bool makerStarted_ = false;
     bool makerOnThread_ = false;
     bool startWhenReady_ = false;
+    bool reading_ = false;  // the file is read once the first frame is shown
 };

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "progress/Settings.h"
+#include "progress/SoundFiles.h"
 #include "progress/Synth.h"
 
 Sound::Bank Sound::MakeBank() {
@@ -28,7 +30,7 @@ void Sound::Awake() {
         waiting_ = true;
         wokeFrame_ = GetEngine().time().frameCount;
     } else {
-        FillMissing(MakeBank());
+        Prepare();
     }
     // Applied here as well as at Start, so an effect played by another
     // component's Start already honours the switch.
@@ -39,16 +41,41 @@ void Sound::Start() { UpdateSetting(); }
 
 // The frame this woke in is painted before the next step: it is shown by now.
 void Sound::Update() {
-    if (waiting_ && GetEngine().time().frameCount > wokeFrame_) StartMaking();
+    if (waiting_ && GetEngine().time().frameCount > wokeFrame_) Prepare();
 }
 
-void Sound::StartMaking() {
+void Sound::Prepare() {
     waiting_ = false;
-    making_ = std::async(std::launch::async, &Sound::MakeBank).share();
+    if (fromFiles && ReadFiles()) return;
+    if (synthesizeInBackground) {
+        making_ = std::async(std::launch::async, &Sound::MakeBank).share();
+    } else {
+        FillMissing(MakeBank());
+    }
+}
+
+// Clips set before are kept. True when every slot is filled.
+bool Sound::ReadFiles() {
+    const auto& root = GetEngine().resources().Root();
+    std::string first;  // the first file that could not be used, and why
+    int unusable = 0;
+    const auto read = [&](platform::Clip& slot, const char* name) {
+        if (slot) return;
+        platform::ClipRead got = progress::ReadSoundFile(root, name);
+        slot = std::move(got.clip);
+        if (slot) return;
+        if (unusable++ == 0) first = progress::SoundFilePath(root, name).string() + " " + got.problem;
+    };
+    for (auto& clip : buttonClips) read(clip, progress::kButtonName);
+    for (std::size_t i = 0; i < otherClips.size(); ++i) read(otherClips[i], progress::EffectName(static_cast<int>(i)));
+    if (unusable == 0) return true;
+    GetEngine().log().Write("sound: " + first + (unusable > 1 ? " (and " + std::to_string(unusable - 1) + " more)" : "") +
+                            "; the effects are made in code instead");
+    return false;
 }
 
 void Sound::AwaitClips() {
-    if (waiting_) StartMaking();
+    if (waiting_) Prepare();
     if (!making_.valid()) return;
     FillMissing(making_.get());
     making_ = {};

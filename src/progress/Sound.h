@@ -49,9 +49,12 @@ public:
     // Filled from the synthesiser when the player wakes, unless set before.
     std::array<platform::Clip, NUM_BUTTONS> buttonClips{};
     std::array<platform::Clip, NUM_OTHERS> otherClips{};
-    // Synthesise the effects on a worker thread, started once the first frame
-    // is shown so that frame does not wait for it; an effect asked for before
-    // they are ready is skipped.
+    // Read the clips the build made (progress/SoundFiles.h) in place of making
+    // them; when one is missing or damaged they are made in code, with one log line.
+    bool fromFiles = false;
+    // Read or synthesise the effects once the first frame is shown, so that
+    // frame does not wait for them, synthesising on a worker thread; an effect
+    // asked for before they are ready is skipped.
     bool synthesizeInBackground = false;
     // Blocks until effects being made in the background are ready (tests, tools).
     void AwaitClips();
@@ -62,7 +65,9 @@ private:
     void FillMissing(const Bank& bank);
     bool ClipsReady();
 
-    void StartMaking();
+    // Reads the files, or starts making what they could not give.
+    void Prepare();
+    bool ReadFiles();
 
     std::shared_future<Bank> making_;
     bool waiting_ = false;  // to be made once the first frame is shown

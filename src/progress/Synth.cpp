@@ -504,7 +504,7 @@ platform::Clip MakeEffectClip(int index) {
 }
 
 platform::Clip MakeButtonClip() {
-    static const platform::Clip clip = Finish("Button", Click(), kEffectRmsDb, kEffectPeakDb);
+    static const platform::Clip clip = Finish(kButtonName, Click(), kEffectRmsDb, kEffectPeakDb);
     return clip;
 }
 
@@ -529,7 +529,7 @@ MusicMaker::MusicMaker(std::size_t blockSamples)
     : notes_(std::make_unique<Notes>()),
       clip_(std::make_shared<platform::SoundClip>()),
       block_(std::max<std::size_t>(1, blockSamples)) {
-    clip_->name = "MainMusic";
+    clip_->name = kMusicName;
     clip_->SetReady(0);
     clip_->samples.assign(Samples(kSongLength), 0);
 }

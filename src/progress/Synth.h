@@ -18,6 +18,10 @@ namespace progress {
 // BrickStop, Hold, CantHold, EndGame, WarningTime, Star1, Star2, Star3.
 inline constexpr int kEffectCount = 12;
 
+// The names of the button click and of the music, as their clips carry them.
+inline constexpr const char* kButtonName = "Button";
+inline constexpr const char* kMusicName = "MainMusic";
+
 // The name of effect `index` ("Move", ...); "" when out of range.
 const char* EffectName(int index);
 

@@ -70,8 +70,13 @@ platform::Node& AddPersistentTemplate(platform::Node& root) {
     holder->Stretch();
     holder->AddComponent<DonotDestroyOnLoad>();
     holder->AddComponent<DDOLCameraUI>();
-    holder->CreateChild("Sound").AddComponent<Sound>().synthesizeInBackground = true;
-    holder->CreateChild("Music").AddComponent<Music>().synthesizeInBackground = true;
+    // The sounds come from the files the build made, read once the first frame is shown.
+    Sound& sound = holder->CreateChild("Sound").AddComponent<Sound>();
+    sound.fromFiles = true;
+    sound.synthesizeInBackground = true;
+    Music& music = holder->CreateChild("Music").AddComponent<Music>();
+    music.fromFiles = true;
+    music.synthesizeInBackground = true;
     holder->CreateChild("ConfigController").AddComponent<ConfigController>();
     holder->AddChild(MakeToast());
     holder->AddChild(MakeScreenFader());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/SceneRegistry.h"
 #include "platform/Node.h"
 #include "progress/Music.h"
@@ -11,6 +13,7 @@ namespace {
 
 class PersistentObjects : public testsupport::EngineTest {
 protected:
+    std::filesystem::path Resources() const override { return testsupport::BuiltResources(); }
     int Holders() const {
         int n = 0;
         for (const auto& child : engine->PersistentRoot().Children())
@@ -29,18 +32,19 @@ TEST_F(PersistentObjects, TheFirstScreenMakesOneHolderThatEveryScreenKeeps) {
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(music, nullptr);
     ASSERT_NE(Toast::instance, nullptr);
-    // The sounds are made on worker threads that start once the first frame is
-    // shown: nothing of them is made before it.
-    EXPECT_TRUE(music->synthesizeInBackground);
-    const platform::Clip track = music->musicClips[static_cast<std::size_t>(Music::Type::MainMusic)];
-    ASSERT_NE(track, nullptr);
-    EXPECT_EQ(track->Ready(), 0u);
+    // The sounds are read from the files the build made once the first frame
+    // is shown: nothing of them is read before it, and nothing is made in code.
+    EXPECT_TRUE(music->fromFiles && music->synthesizeInBackground);
+    EXPECT_TRUE(sound->fromFiles && sound->synthesizeInBackground);
+    const auto main = static_cast<std::size_t>(Music::Type::MainMusic);
+    EXPECT_EQ(music->musicClips[main], nullptr);
     EXPECT_EQ(sound->otherClips[0], nullptr);
     Frames(1);
-    music->AwaitClips();
-    sound->AwaitClips();
+    const platform::Clip track = music->musicClips[main];
+    ASSERT_NE(track, nullptr);
     EXPECT_TRUE(track->Complete());
     EXPECT_NE(sound->otherClips[0], nullptr);
+    EXPECT_FALSE(engine->log().Contains("made in code"));
     Seconds(1.0);  // past the track change
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(music->currentType, Music::Type::MainMusic);

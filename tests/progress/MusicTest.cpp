@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProgressFixture.h"
+#include "SoundFileFixture.h"
 #include "platform/Node.h"
 #include "progress/Music.h"
 #include "progress/Settings.h"
@@ -234,6 +235,40 @@ TEST(MusicPlayerInBackground, WithoutWorkerThreadsABlockIsMadeEachFrame) {
     ASSERT_TRUE(music.IsPlaying()) << "it plays once the last block is made";
     ASSERT_TRUE(clip->Complete());
     EXPECT_TRUE(clip->samples == progress::MakeMusicClip()->samples);
+}
+
+// Read from the build's file once the first frame is shown, the track is whole
+// before its fade ends, so it starts straight after the fade on either device.
+TEST(MusicPlayerFromFiles, StartsAtTheEndOfItsFadeOnEitherDevice) {
+    for (const bool growing : {true, false}) {
+        SCOPED_TRACE(growing ? "a device that reads growing clips" : "a device that needs them whole");
+        testsupport::TempDir dir;
+        platform::BootOptions options = QuietOptions(dir);
+        options.resourcesDir = dir.Path() / "resources";
+        progresstest::WriteStandIns(options.resourcesDir);
+        auto device = growing ? std::unique_ptr<platform::AudioDevice>(std::make_unique<platform::SilentAudioDevice>())
+                              : std::make_unique<WholeClipsOnly>();
+        auto* whole = dynamic_cast<WholeClipsOnly*>(device.get());
+        platform::Engine engine(platform::MakeServices(options, std::move(device)));
+        auto node = std::make_unique<platform::Node>("Music");
+        Music& music = node->AddComponent<Music>();
+        music.fromFiles = true;
+        music.synthesizeInBackground = true;
+        engine.SceneRoot().AddChild(std::move(node));
+        const auto main = static_cast<std::size_t>(Music::Type::MainMusic);
+
+        const double start = engine.time().time;
+        music.Play(Music::Type::MainMusic);  // asked for as the player wakes, as a screen does
+        EXPECT_EQ(music.musicClips[main], nullptr) << "nothing read before the first frame";
+        while (!music.IsPlaying() && engine.time().time - start < 2.0) engine.Step(kFrame);
+        ASSERT_TRUE(music.IsPlaying());
+        EXPECT_NEAR(engine.time().time - start, 0.5, 2 * kFrame) << "straight after the fade";
+        ASSERT_NE(music.musicClips[main], nullptr);
+        EXPECT_EQ(music.musicClips[main]->samples, progresstest::StandIn(progress::kMusicName)->samples);
+        if (whole) {
+            EXPECT_EQ(whole->playedUnmade, 0);
+        }
+    }
 }
 
 }  // namespace

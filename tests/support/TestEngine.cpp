@@ -55,6 +55,8 @@ std::filesystem::path TestData() { return FromEnv("BRICKFALL_TEST_DATA", BRICKFA
 
 std::string GameBinary() { return FromEnv("BRICKFALL_BIN", "").string(); }
 
+std::filesystem::path BuiltResources() { return std::filesystem::path(GameBinary()).parent_path() / "resources"; }
+
 std::unique_ptr<platform::Engine> MakeTestEngine(const std::filesystem::path& prefsDir,
                                                  const std::filesystem::path& resources, std::uint64_t seed) {
     platform::BootOptions opts;

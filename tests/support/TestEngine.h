@@ -37,6 +37,8 @@ std::filesystem::path RepoResources();
 std::filesystem::path TestData();
 // The built game binary (from BRICKFALL_BIN); empty when unknown.
 std::string GameBinary();
+// The resources beside the built game: the shipped ones and the sounds the build made.
+std::filesystem::path BuiltResources();
 
 std::unique_ptr<platform::Engine> MakeTestEngine(const std::filesystem::path& prefsDir,
                                                  const std::filesystem::path& resources = RepoResources(),
